@@ -1,0 +1,33 @@
+# Settings shared by every target of this project. Kept on the targets rather than set
+# globally, so that a parent project that includes this tree is not affected.
+
+set(KM_RESOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/../resources")
+cmake_path(ABSOLUTE_PATH KM_RESOURCE_DIR NORMALIZE)
+
+function(km_target_defaults target)
+    target_compile_features(${target} PUBLIC cxx_std_20)
+    set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
+    # Every literal becomes a deliberate u"..."_s: the system's texts hold em dashes and emoji.
+    target_compile_definitions(${target} PUBLIC
+        QT_NO_CAST_FROM_ASCII
+        QT_NO_CAST_TO_ASCII
+        QT_NO_CAST_FROM_BYTEARRAY
+        QT_NO_URL_CAST_FROM_STRING
+        QT_NO_KEYWORDS)
+    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+    endif()
+endfunction()
+
+# The fake-name list and the header icon travel next to every built program, which is where
+# the program looks for them when it runs unpackaged.
+function(km_copy_resources target)
+    file(GLOB resources CONFIGURE_DEPENDS "${KM_RESOURCE_DIR}/*")
+    foreach(resource IN LISTS resources)
+        get_filename_component(name "${resource}" NAME)
+        add_custom_command(TARGET ${target} POST_BUILD
+            COMMAND ${CMAKE_COMMAND} -E copy_if_different "${resource}"
+                    "$<TARGET_FILE_DIR:${target}>/${name}"
+            VERBATIM)
+    endforeach()
+endfunction()

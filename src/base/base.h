@@ -1,0 +1,12 @@
+#pragma once
+
+// Shared types and helpers of every subsystem.
+
+#include "base/code_points.h"
+#include "base/error.h"
+#include "base/job_result.h"
+#include "base/log.h"
+#include "base/random.h"
+#include "base/text_rules.h"
+#include "base/thread_safe_queue.h"
+#include "base/utf8_file.h"

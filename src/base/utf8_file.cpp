@@ -1,0 +1,108 @@
+#include "base/utf8_file.h"
+
+#include "base/error.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cerrno>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km {
+
+QString quoted_file_name(const QString& path)
+{
+    return u"“"_s + QFileInfo(path).fileName() + u"”"_s;
+}
+
+QString decode_utf8_strict(const QByteArray& bytes, const QString& what)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError()) {
+        throw Error(u"%1 is not UTF-8 text: it may be damaged, or not the kind of file "
+                    u"expected here."_s.arg(what));
+    }
+    return text;
+}
+
+namespace {
+
+QString size_in_megabytes(qint64 bytes)
+{
+    return QString::number(bytes / (1024.0 * 1024.0), 'f', 1) + u" MB"_s;
+}
+
+}  // namespace
+
+QString read_utf8_file(const QString& path, qint64 max_bytes)
+{
+    const QString name = quoted_file_name(path);
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        throw Error(u"%1 was not found at %2."_s.arg(name, path));
+    }
+    if (info.isDir()) {
+        throw Error(u"%1 is a folder, not a file."_s.arg(name));
+    }
+    if (info.size() > max_bytes) {
+        throw Error(u"%1 is %2, more than the %3 this tool reads."_s.arg(
+            name, size_in_megabytes(info.size()), size_in_megabytes(max_bytes)));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        const bool refused = errno == EACCES || errno == EPERM;
+        throw Error(u"%1 could not be opened (%2)."_s.arg(
+            name, refused ? u"no permission to read it"_s : file.errorString()));
+    }
+    // Read one byte past the limit, so a file that grew since the size check is caught too.
+    const QByteArray bytes = file.read(max_bytes + 1);
+    if (file.error() != QFileDevice::NoError) {
+        throw Error(u"%1 could not be read (%2)."_s.arg(name, file.errorString()));
+    }
+    if (bytes.size() > max_bytes) {
+        throw Error(u"%1 is more than the %2 this tool reads."_s.arg(
+            name, size_in_megabytes(max_bytes)));
+    }
+    return decode_utf8_strict(bytes, name);
+}
+
+void write_utf8_file(const QString& path, const QString& text)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        throw Error(u"%1 could not be written (%2)."_s.arg(quoted_file_name(path),
+                                                          file.errorString()));
+    }
+    file.write(text.toUtf8());
+    if (!file.commit()) {
+        throw Error(u"%1 could not be written (%2)."_s.arg(quoted_file_name(path),
+                                                          file.errorString()));
+    }
+}
+
+QString normalize_line_ends(QString text)
+{
+    text.replace(u"\r\n"_s, u"\n"_s);
+    text.replace(u'\r', u'\n');
+    return text;
+}
+
+QStringList non_blank_lines(const QString& text)
+{
+    QStringList lines;
+    const QString normalized = normalize_line_ends(text);
+    for (const QStringView line : QStringView(normalized).split(u'\n')) {
+        const QStringView trimmed = line.trimmed();
+        if (!trimmed.isEmpty()) {
+            lines.append(trimmed.toString());
+        }
+    }
+    return lines;
+}
+
+}  // namespace km

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace km {
+
+/// Decodes bytes as strict UTF-8: an invalid or truncated sequence is an error, never
+/// replaced. A byte-order mark is kept as U+FEFF, so writing the text back restores it.
+/// Throws km::Error naming `what` (for example "the playlist “x.nml”").
+QString decode_utf8_strict(const QByteArray& bytes, const QString& what);
+
+/// Reads a whole file as strict UTF-8. Throws km::Error that names the file and says what
+/// went wrong: missing, a folder, no permission, larger than `max_bytes`, not UTF-8.
+/// Callable from any thread.
+QString read_utf8_file(const QString& path, qint64 max_bytes = 256 * 1024 * 1024);
+
+/// Writes a text as UTF-8 through a temporary file in the same folder that then takes the
+/// old file's place, so a reader never meets a half-written file and a failure leaves the
+/// old file as it was. Throws km::Error naming the file on failure.
+void write_utf8_file(const QString& path, const QString& text);
+
+/// Turns CR LF and every lone CR into LF.
+QString normalize_line_ends(QString text);
+
+/// The lines of a text split at LF, CR LF or a lone CR, each trimmed of white space, without
+/// the ones left empty.
+QStringList non_blank_lines(const QString& text);
+
+/// A file's name for messages: its last path component in typographic quotes.
+QString quoted_file_name(const QString& path);
+
+}  // namespace km

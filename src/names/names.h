@@ -1,0 +1,6 @@
+#pragma once
+
+// Fake names: cleaning track names, rule-based and AI names, the API key store and the one
+// dispatch that turns a method id into a list of names.
+
+#include "names/track_name_cleaning.h"

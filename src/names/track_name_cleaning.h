@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QRegularExpression>
+#include <QString>
+
+namespace km::names {
+
+/// One bracketed edition tag such as "(Radio Edit)", "[Remastered 2011]" or "(1998)";
+/// the two brackets are matched independently. Case-insensitive; read-only.
+extern const QRegularExpression BLOAT_PATTERNS;
+
+/// One bracketed featured-artist tag such as "(feat. Night Choir)" or "[ft Someone]", ending
+/// at the first closing bracket of either kind. Case-insensitive; read-only.
+extern const QRegularExpression FEAT_PATTERN;
+
+/// Turns a track name as read from a playlist into a plain "Artist - Title" that can also
+/// serve as a file name: removes one leading track number and leading separators, turns
+/// underscores into spaces, removes edition and featured-artist tags, turns the characters
+/// that cannot stand in a file name into "-", merges runs of "-" and of spaces, and trims.
+/// XML references such as "&amp;" are left as they are. Pure; never fails; may give "".
+QString sanitize_track_name(const QString& name);
+
+}  // namespace km::names

@@ -1,0 +1,117 @@
+#include "nml/file_names.h"
+
+#include "base/code_points.h"
+#include "base/text_rules.h"
+#include "base/utf8_file.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::nml {
+
+const QRegularExpression& stamp_fields_pattern()
+{
+    static const QRegularExpression pattern =
+        unicode_regex(uR"~(history_(\d{4})y(\d{2})m(\d{2})d_(\d{2})h(\d{2})m(\d{2})s)~"_s,
+                      QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+const QRegularExpression& stamp_time_part_pattern()
+{
+    static const QRegularExpression pattern =
+        unicode_regex(uR"~(history_\d{4}y\d{2}m\d{2}d_(\d{2}h\d{2}m\d{2}s))~"_s,
+                      QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+const QRegularExpression& stamp_clock_pattern()
+{
+    static const QRegularExpression pattern =
+        unicode_regex(uR"~(history_\d{4}y\d{2}m\d{2}d_(\d{2})h(\d{2})m(\d{2})s)~"_s,
+                      QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+const QRegularExpression& stamp_date_part_pattern()
+{
+    static const QRegularExpression pattern =
+        unicode_regex(uR"~((history_\d{4}y\d{2}m\d{2}d_)\d{2}h\d{2}m\d{2}s)~"_s);
+    return pattern;
+}
+
+const QRegularExpression& stamp_pattern()
+{
+    static const QRegularExpression pattern =
+        unicode_regex(uR"~(history_\d{4}y\d{2}m\d{2}d_\d{2}h\d{2}m\d{2}s)~"_s,
+                      QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
+
+QString read_history_file(const QString& path)
+{
+    return normalize_line_ends(read_utf8_file(path, MAX_HISTORY_FILE_BYTES));
+}
+
+QString mockup_path_for(const QString& nml_path, const std::optional<QString>& fake_prefix)
+{
+    const QFileInfo input(nml_path);
+    QString base_name = input.fileName();
+    if (fake_prefix && !fake_prefix->isEmpty()) {
+        base_name = replace_literal(base_name, stamp_pattern(), *fake_prefix);
+    }
+    return QDir(input.path()).filePath(u"mockup_"_s + base_name);
+}
+
+QString sidecar_path(const QString& mockup_path)
+{
+    constexpr QStringView nml_ending = u".nml";
+    const qsizetype stem = mockup_path.endsWith(nml_ending, Qt::CaseInsensitive)
+                               ? mockup_path.size() - nml_ending.size()
+                               : mockup_path.size();
+    return mockup_path.first(stem) + u".fakenames.txt"_s;
+}
+
+namespace {
+
+QStringList files_matching(const QString& folder, const QString& wildcard)
+{
+    QDir dir(folder, wildcard, QDir::Name,
+             QDir::Files | QDir::System | QDir::CaseSensitive | QDir::NoDotAndDotDot);
+    QStringList paths;
+    for (const QString& name : dir.entryList()) {
+        paths.append(dir.filePath(name));
+    }
+    return paths;
+}
+
+}  // namespace
+
+QStringList mockup_files_in(const QString& folder)
+{
+    return files_matching(folder, u"mockup_*.nml"_s);
+}
+
+QStringList sidecar_files_in(const QString& folder)
+{
+    return files_matching(folder, u"*.fakenames.txt"_s);
+}
+
+std::optional<QString> newest_mockup(const QString& folder)
+{
+    const QStringList paths = mockup_files_in(folder);
+    if (paths.isEmpty()) {
+        return std::nullopt;
+    }
+    return *std::max_element(paths.begin(), paths.end(),
+                             [](const QString& a, const QString& b) {
+                                 return code_point_less(QFileInfo(a).fileName(),
+                                                        QFileInfo(b).fileName());
+                             });
+}
+
+}  // namespace km::nml

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace km::nml {
+
+/// One playlist entry as the system uses it. File name and track name keep the file's XML
+/// escapes ("&amp;" stays as it is); the key is the KEY attribute exactly as written.
+struct TrackRecord {
+    QString track_name;  ///< the file name without its audio extension
+    QString file_name;   ///< the key's last segment
+    QString key;         ///< volume name followed by "/:"-introduced segments
+
+    friend bool operator==(const TrackRecord&, const TrackRecord&) = default;
+};
+
+/// The folder under which volumes are mounted: "/Volumes", unless the environment variable
+/// KESTRINE_MOCKUP_VOLUME_ROOT is non-empty. Read on every call; callable from any thread.
+QString volume_root();
+
+/// The track records of a history playlist's text, in file order, at most `n` of them
+/// (none for n <= 0). An entry is `<ENTRY><PRIMARYKEY TYPE="TRACK" KEY="...">` exactly;
+/// stems and entries written any other way are not tracks. Pure; never fails.
+QList<TrackRecord> get_history_tracks(const QString& content, int n = 30);
+
+/// The absolute path of the audio file that a track key names, under volume_root().
+/// Volume and segments are trimmed; "&amp;", "&quot;" and "&#39;" in the segments are
+/// decoded in one pass. Does not look at the file system; never fails.
+QString key_to_real_path(const QString& key);
+
+/// False when the key's path would leave its volume: an empty volume name or one holding
+/// "/", a volume or path component that is "." or "..", or a NUL character. A real Traktor
+/// key never has these; nothing is linked, listed or swept for a key that fails this.
+bool key_stays_on_volume(const QString& key);
+
+}  // namespace km::nml

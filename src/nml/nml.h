@@ -1,0 +1,11 @@
+#pragma once
+
+// The history playlist text: track list and file-name conventions, playlist length rewrite,
+// start-time nudges and end-time naming. Everything works on text; the text is never parsed
+// into a document tree, so all that is not changed stays byte for byte.
+
+#include "nml/file_names.h"
+#include "nml/history_tracks.h"
+#include "nml/playlist_entries.h"
+#include "nml/playlists_section.h"
+#include "nml/time_nudges.h"

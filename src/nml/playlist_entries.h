@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace km::nml {
+
+/// A track to append to a playlist: its key, already XML-escaped as it is to be written,
+/// and a deck, or none for the deck that alternates after the last entry's.
+struct ExtraEntry {
+    QString key;
+    std::optional<int> deck;
+};
+
+/// Makes the playlist of a history playlist's text hold `n` entries (a negative n counts as 0): surplus
+/// entries are cut, or, when `extra_keys_and_decks` is not empty and no entry has to be cut,
+/// one made-up entry per extra entry is appended before the first </PLAYLIST>, at intervals
+/// of the average duration after the last start time. Every ENTRIES count of the playlists
+/// section is then set. Text outside that section comes back unchanged, and so does a text
+/// without one. Throws km::Error when entries are to be appended and a duration cannot be
+/// read or the last entry has no deck. Pure; linear in the text's length.
+QString _set_playlist_entries(const QString& content, int n,
+                              const QList<ExtraEntry>& extra_keys_and_decks);
+
+}  // namespace km::nml

@@ -1,0 +1,32 @@
+#pragma once
+
+#include "base/log.h"
+
+#include <QString>
+
+namespace km::nml {
+
+/// The seconds from the end of the input's last track to the time in its name's history time
+/// stamp, modulo 86400; 0 when the name has no stamp or the playlists section has no start
+/// time or no duration. Reads the durations only when the name has a stamp, and then throws
+/// km::Error for one that is not a number. Pure.
+int get_shutdown_offset(const QString& nml_name, const QString& content);
+
+/// One start time moved by `shift` seconds, modulo 86400.
+int shift_time(int start_time, qint64 shift);
+
+/// Moves every STARTTIME of the text by the start nudge, and the last one also by the end
+/// nudge, modulo 86400; logs "Start nudge: +5min" / "End nudge: -2min" for each nudge that is
+/// not 0. A text without start times comes back unchanged and nothing is logged. Pure but
+/// for the log.
+QString apply_nudges(const QString& content, int start_nudge_secs, int end_nudge_secs,
+                     const LogFn& log);
+
+/// The fake prefix with its time part set to the end of the mockup's set: the last start plus
+/// the last duration, or, when more tracks are requested than found, plus (extra + 1) average
+/// durations; then plus the shutdown offset. Any failure is logged as "end time calc error: "
+/// with the tag warn and leaves the prefix unchanged. Never throws.
+QString stamp_end_time(const QString& fake_prefix, const QString& content, int n_tracks,
+                       int actual_count, int shutdown_offset, const LogFn& log);
+
+}  // namespace km::nml

@@ -1,0 +1,145 @@
+#include "nml/history_tracks.h"
+
+#include "history_fixture.h"
+#include "support/qt_printers.h"
+#include "support/test_environment.h"
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::nml {
+namespace {
+
+QString entry_line(const QString& key)
+{
+    return u"<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\""_s + key + u"\"></PRIMARYKEY>\n"_s;
+}
+
+TEST(HistoryTracks, records_take_file_and_track_name_from_the_key)
+{
+    const struct {
+        QString key;
+        QString file_name;
+        QString track_name;
+    } cases[] = {
+        {u"Music SSD/:Sets/:2024/:Artist - Title.mp3"_s, u"Artist - Title.mp3"_s,
+         u"Artist - Title"_s},
+        {u"Music SSD/:Song.MP3"_s, u"Song.MP3"_s, u"Song"_s},
+        {u"Music SSD/:Song.aif"_s, u"Song.aif"_s, u"Song.aif"_s},
+        {u"Music SSD/:Song.mp3.mp3"_s, u"Song.mp3.mp3"_s, u"Song.mp3"_s},
+        {u"Music SSD/:a.M4A"_s, u"a.M4A"_s, u"a"_s},
+        {u"Music SSD/:a.Flac"_s, u"a.Flac"_s, u"a"_s},
+        {u"Music SSD/:a.wav"_s, u"a.wav"_s, u"a"_s},
+        {u"Music SSD/:a.AIFF"_s, u"a.AIFF"_s, u"a"_s},
+        {u"Music SSD/:a.ogg"_s, u"a.ogg"_s, u"a"_s},
+        {u"Music SSD/:Tom &amp; Jerry - Song.mp3"_s, u"Tom &amp; Jerry - Song.mp3"_s,
+         u"Tom &amp; Jerry - Song"_s},
+        {u"Music SSD/:AC/DC - Back.mp3"_s, u"AC/DC - Back.mp3"_s, u"AC/DC - Back"_s},
+        {u"no/separator/x.mp3"_s, u"x.mp3"_s, u"x"_s},
+        {u"bare.mp3"_s, u"bare.mp3"_s, u"bare"_s},
+        {u"Vol/:🎲 Dice.ogg"_s, u"🎲 Dice.ogg"_s, u"🎲 Dice"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        const QList<TrackRecord> records = get_history_tracks(entry_line(c.key));
+        ASSERT_EQ(records.size(), 1);
+        EXPECT_EQ(records[0], (TrackRecord{c.track_name, c.file_name, c.key}));
+    }
+}
+
+TEST(HistoryTracks, only_exact_track_entries_count)
+{
+    const QString text =
+        u"<ENTRY> <PRIMARYKEY TYPE=\"TRACK\" KEY=\"V/:blank.mp3\"></PRIMARYKEY>\n"
+        u"<ENTRY><PRIMARYKEY TYPE=\"STEM\" KEY=\"V/:stem.mp3\"></PRIMARYKEY>\n"
+        u"<ENTRY><PRIMARYKEY KEY=\"V/:order.mp3\" TYPE=\"TRACK\"></PRIMARYKEY>\n"
+        u"<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"\"></PRIMARYKEY>\n"
+        u"<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"V/:real.mp3\"></PRIMARYKEY>\n"
+        u"<INFO KEY=\"8m\"></INFO>\n"_s;
+    const QList<TrackRecord> records = get_history_tracks(text);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].key, u"V/:real.mp3"_s);
+    EXPECT_TRUE(get_history_tracks(u"<NML></NML>"_s).isEmpty());
+}
+
+TEST(HistoryTracks, limit_keeps_the_first_records_in_file_order)
+{
+    QList<test::Entry> entries;
+    for (int i = 0; i < 40; ++i) {
+        entries.append({u"Music SSD/:Crate/:Track %1.mp3"_s.arg(i)});
+    }
+    const QString text = test::history_text(entries);
+    const QList<TrackRecord> first = get_history_tracks(text, 35);
+    ASSERT_EQ(first.size(), 35);
+    EXPECT_EQ(first.first().track_name, u"Track 0"_s);
+    EXPECT_EQ(first.last().track_name, u"Track 34"_s);
+    EXPECT_EQ(get_history_tracks(text).size(), 30);
+    EXPECT_EQ(get_history_tracks(text, 9999).size(), 40);
+    EXPECT_TRUE(get_history_tracks(text, 0).isEmpty());
+    EXPECT_TRUE(get_history_tracks(text, -3).isEmpty());
+}
+
+TEST(KeyToRealPath, volume_and_segments_become_a_path_under_the_volume_root)
+{
+    const QString root = test::volume_dir();
+    const struct {
+        QString key;
+        QString path;
+    } cases[] = {
+        {u"Music SSD/:Sets/:2024/:Artist - Title.mp3"_s, u"/Music SSD/Sets/2024/Artist - Title.mp3"_s},
+        {u"Music SSD/:Sets/: Old Stuff /:Tom &amp; Jerry - Song.mp3"_s,
+         u"/Music SSD/Sets/Old Stuff/Tom & Jerry - Song.mp3"_s},
+        {u" Music SSD /:a&amp;quot;b/:x&lt;y&#39;s &quot;z&quot;.mp3"_s,
+         u"/Music SSD/a&quot;b/x&lt;y's \"z\".mp3"_s},
+        {u"Vol &amp; Co/:a.mp3"_s, u"/Vol &amp; Co/a.mp3"_s},  // the volume is not decoded
+        {u"D:/:Música/:Čaša 🎲.flac"_s, u"/D:/Música/Čaša 🎲.flac"_s},
+        {u"nokey.mp3"_s, u"/nokey.mp3/"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        EXPECT_EQ(key_to_real_path(c.key), root + c.path);
+    }
+}
+
+TEST(KeyToRealPath, volume_root_follows_the_environment_on_every_call)
+{
+    const QByteArray saved = qgetenv("KESTRINE_MOCKUP_VOLUME_ROOT");
+    qputenv("KESTRINE_MOCKUP_VOLUME_ROOT", "");
+    EXPECT_EQ(volume_root(), u"/Volumes"_s);
+    EXPECT_EQ(key_to_real_path(u"Music SSD/:a.mp3"_s), u"/Volumes/Music SSD/a.mp3"_s);
+    qputenv("KESTRINE_MOCKUP_VOLUME_ROOT", "/tmp/elsewhere");
+    EXPECT_EQ(volume_root(), u"/tmp/elsewhere"_s);
+    qputenv("KESTRINE_MOCKUP_VOLUME_ROOT", saved);
+}
+
+TEST(KeyStaysOnVolume, keys_that_climb_out_of_their_volume_are_refused)
+{
+    const struct {
+        QString key;
+        bool stays;
+    } cases[] = {
+        {u"Music SSD/:Sets/:a.mp3"_s, true},
+        {u"Music SSD/:Sets/:..a.mp3"_s, true},
+        {u"Music SSD/:.hidden/:a.mp3"_s, true},
+        {u"D:/:a.mp3"_s, true},
+        {u"Music SSD/:../:../:etc/:passwd"_s, false},
+        {u"Music SSD/: .. /:a.mp3"_s, false},
+        {u"Music SSD/:./:a.mp3"_s, false},
+        {u"Music SSD/:a/../../b/:c.mp3"_s, false},
+        {u"Music SSD/:a/:.."_s, false},
+        {u"../:a.mp3"_s, false},
+        {u" . /:a.mp3"_s, false},
+        {u"/:a.mp3"_s, false},
+        {u"  /:a.mp3"_s, false},
+        {u"Vol/ume/:a.mp3"_s, false},
+        {u"Music SSD/:a\0/:b.mp3"_s, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key.toStdString());
+        EXPECT_EQ(key_stays_on_volume(c.key), c.stays);
+    }
+}
+
+}  // namespace
+}  // namespace km::nml

@@ -1,0 +1,194 @@
+#include "nml/time_nudges.h"
+
+#include "base/error.h"
+#include "history_fixture.h"
+#include "support/qt_printers.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using km::test::Entry;
+using km::test::history_text;
+
+namespace km::nml {
+namespace {
+
+struct LogRecorder {
+    QList<LogLine> lines;
+    LogFn fn() { return [this](const QString& text, LogTag tag) { lines.append({text, tag}); }; }
+};
+
+QString with_times(const QList<std::pair<QString, QString>>& starts_and_durations)
+{
+    QList<Entry> entries;
+    for (const auto& [start, duration] : starts_and_durations) {
+        entries.append({u"V/:t%1.mp3"_s.arg(entries.size()), u"0"_s, duration, start});
+    }
+    return history_text(entries);
+}
+
+TEST(ShutdownOffset, gap_from_the_last_end_to_the_stamp)
+{
+    const struct {
+        const char* what;
+        QString name;
+        QString content;
+        int offset;
+    } cases[] = {
+        {"worked example", u"history_2024y05m17d_23h41m07s.nml"_s,
+         with_times({{u"84000"_s, u"200"_s}, {u"84750"_s, u"250.5"_s}}), 267},
+        {"stamp after midnight", u"history_2024y05m18d_00h10m00s.nml"_s,
+         with_times({{u"85700"_s, u"300.9"_s}}), 1000},
+        {"stamp in capitals", u"HISTORY_2024Y05M18D_00H10M00S.NML"_s,
+         with_times({{u"85700"_s, u"300"_s}}), 1000},
+        {"no stamp", u"my set.nml"_s, with_times({{u"100"_s, u"100"_s}}), 0},
+        {"no section", u"history_2024y05m17d_23h41m07s.nml"_s, u"<NML></NML>"_s, 0},
+        {"no duration", u"history_2024y05m17d_23h41m07s.nml"_s,
+         u"<PLAYLISTS>STARTTIME=\"5\"</PLAYLISTS>"_s, 0},
+        {"no start time", u"history_2024y05m17d_23h41m07s.nml"_s,
+         u"<PLAYLISTS>DURATION=\"5\"</PLAYLISTS>"_s, 0},
+        {"unchecked clock fields", u"history_2024y05m17d_99h99m99s.nml"_s,
+         with_times({{u"0"_s, u"0"_s}}), (99 * 3600 + 99 * 60 + 99) % 86400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(get_shutdown_offset(c.name, c.content), c.offset);
+    }
+}
+
+TEST(ShutdownOffset, unreadable_duration_fails_only_for_a_stamped_name)
+{
+    const QString content = with_times({{u"100"_s, u"1.2.3"_s}});
+    EXPECT_EQ(get_shutdown_offset(u"my set.nml"_s, content), 0);
+    EXPECT_THROW(get_shutdown_offset(u"history_2024y05m17d_23h41m07s.nml"_s, content), Error);
+}
+
+TEST(Nudges, every_start_moves_and_the_last_also_by_the_end_nudge)
+{
+    LogRecorder log;
+    const QString input = with_times({{u"100"_s, u"1"_s}, {u"400"_s, u"1"_s}, {u"700"_s, u"1"_s}});
+    const QString output = apply_nudges(input, 300, -120, log.fn());
+    EXPECT_EQ(output, QString(input)
+                          .replace(u"STARTTIME=\"700\""_s, u"STARTTIME=\"880\""_s)
+                          .replace(u"STARTTIME=\"400\""_s, u"STARTTIME=\"700\""_s)
+                          .replace(u"STARTTIME=\"100\""_s, u"STARTTIME=\"400\""_s));
+    EXPECT_EQ(log.lines, (QList<LogLine>{{u"Start nudge: +5min"_s, LogTag::ok},
+                                         {u"End nudge: -2min"_s, LogTag::ok}}));
+}
+
+TEST(Nudges, times_wrap_around_midnight_both_ways)
+{
+    const struct {
+        QString start;
+        int nudge;
+        QString moved;
+    } cases[] = {
+        {u"86300"_s, 300, u"200"_s},
+        {u"100"_s, -600, u"85900"_s},
+        {u"0"_s, -86400 * 3, u"0"_s},
+        {u"٣٦٠٠"_s, 60, u"3660"_s},  // digits of another script are read, written in ASCII
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start.toStdString());
+        const QString output =
+            apply_nudges(u"STARTTIME=\""_s + c.start + u"\""_s, c.nudge, 0, [](auto&&...) {});
+        EXPECT_EQ(output, u"STARTTIME=\""_s + c.moved + u"\""_s);
+    }
+}
+
+TEST(Nudges, starts_outside_the_playlists_section_move_too)
+{
+    const QString output =
+        apply_nudges(u"<X STARTTIME=\"10\"/><PLAYLISTS>STARTTIME=\"20\"</PLAYLISTS>"_s, 5, 1,
+                     [](auto&&...) {});
+    EXPECT_EQ(output, u"<X STARTTIME=\"15\"/><PLAYLISTS>STARTTIME=\"26\"</PLAYLISTS>"_s);
+}
+
+TEST(Nudges, log_shows_whole_minutes_rounded_down_and_only_for_nudges_given)
+{
+    const struct {
+        int start;
+        int end;
+        QStringList lines;
+    } cases[] = {
+        {0, 0, {}},
+        {60, 0, {u"Start nudge: +1min"_s}},
+        {0, -300, {u"End nudge: -5min"_s}},
+        {-90, 90, {u"Start nudge: -2min"_s, u"End nudge: +1min"_s}},
+    };
+    for (const auto& c : cases) {
+        LogRecorder log;
+        apply_nudges(u"STARTTIME=\"1\""_s, c.start, c.end, log.fn());
+        QStringList texts;
+        for (const LogLine& line : log.lines) {
+            texts.append(line.text);
+        }
+        EXPECT_EQ(texts, c.lines);
+    }
+}
+
+TEST(Nudges, text_without_start_times_is_left_alone_and_nothing_is_logged)
+{
+    LogRecorder log;
+    EXPECT_EQ(apply_nudges(u"<NML></NML>"_s, 300, 60, log.fn()), u"<NML></NML>"_s);
+    EXPECT_TRUE(log.lines.isEmpty());
+}
+
+TEST(EndTime, prefix_gets_the_end_of_the_mockup_set)
+{
+    // Ten entries averaging 200.4 s, the last starting at 84750 and lasting 250.5 s.
+    QList<std::pair<QString, QString>> times;
+    for (int i = 0; i < 9; ++i) {
+        times.append({QString::number(80000 + i * 200), u"195.4"_s});
+    }
+    times.append({u"84750"_s, u"250.5"_s});
+    const QString content = with_times(times);
+    const QString prefix = u"history_2024y05m17d_23h41m07s"_s;
+
+    const struct {
+        const char* what;
+        int requested;
+        int offset;
+        QString result;
+    } cases[] = {
+        {"two extra tracks", 12, 267, u"history_2024y05m17d_23h46m57s"_s},
+        {"as many as found", 10, 267, u"history_2024y05m17d_23h41m07s"_s},
+        {"fewer than found", 5, 267, u"history_2024y05m17d_23h41m07s"_s},
+        {"past midnight", 30, 267, u"history_2024y05m17d_00h46m57s"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LogRecorder log;
+        EXPECT_EQ(stamp_end_time(prefix, content, c.requested, 10, c.offset, log.fn()), c.result);
+        EXPECT_TRUE(log.lines.isEmpty());
+    }
+}
+
+TEST(EndTime, prefixes_the_pattern_does_not_match_keep_their_time)
+{
+    const QString content = with_times({{u"100"_s, u"100"_s}});
+    for (const QString& prefix : {u"history_2025y1m9d_23h41m07s"_s, u"history_2024y05m17d_23H41M07S"_s,
+                                  u"HISTORY_2024y05m17d_23h41m07s"_s}) {
+        EXPECT_EQ(stamp_end_time(prefix, content, 1, 1, 0, [](auto&&...) {}), prefix);
+    }
+    EXPECT_EQ(stamp_end_time(u"a history_2024y05m17d_23h41m07s b"_s, content, 1, 1, 0, [](auto&&...) {}),
+              u"a history_2024y05m17d_00h03m20s b"_s);
+}
+
+TEST(EndTime, missing_values_keep_the_prefix_and_failures_are_logged)
+{
+    const QString prefix = u"history_2024y05m17d_23h41m07s"_s;
+    LogRecorder quiet;
+    EXPECT_EQ(stamp_end_time(prefix, u"<NML></NML>"_s, 5, 1, 0, quiet.fn()), prefix);
+    EXPECT_TRUE(quiet.lines.isEmpty());
+
+    LogRecorder log;
+    EXPECT_EQ(stamp_end_time(prefix, with_times({{u"100"_s, u"1.2.3"_s}}), 5, 1, 0, log.fn()), prefix);
+    ASSERT_EQ(log.lines.size(), 1);
+    EXPECT_TRUE(log.lines[0].text.startsWith(u"end time calc error: "_s));
+    EXPECT_EQ(log.lines[0].tag, LogTag::warn);
+}
+
+}  // namespace
+}  // namespace km::nml
