@@ -20,6 +20,11 @@ int main(int argc, char* argv[])
     qputenv("KESTRINE_MOCKUP_VOLUME_ROOT", volumes);
     qunsetenv("ANTHROPIC_API_KEY");
     qunsetenv("GEMINI_API_KEY");
+    // Test servers listen on loopback; a proxy from the developer's shell must not intercept.
+    for (const char* proxy : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY",
+                              "HTTPS_PROXY", "ALL_PROXY", "no_proxy", "NO_PROXY"}) {
+        qunsetenv(proxy);
+    }
 
     const QCoreApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
