@@ -4,6 +4,7 @@
 // start-time nudges and end-time naming. Everything works on text; the text is never parsed
 // into a document tree, so all that is not changed stays byte for byte.
 
+#include "nml/attribute_rewrite.h"
 #include "nml/file_names.h"
 #include "nml/history_tracks.h"
 #include "nml/playlist_entries.h"
