@@ -10,3 +10,4 @@
 #include "nml/playlist_entries.h"
 #include "nml/playlists_section.h"
 #include "nml/time_nudges.h"
+#include "nml/xml_escape.h"

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "base/log.h"
+#include "nml/history_tracks.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace km::jobs {
+
+/// Makes the mockup of a history playlist: for each of the first min(tracks, names) tracks a
+/// symbolic link named with its fake name beside the real audio file, the text rewritten so
+/// that each of the file's own entries points at its link (the first FILE and KEY attributes
+/// left that carry the old name and key), tracks at or beyond `actual_count` appended as
+/// made-up entries, and the mockup and sidecar files written beside the input, each replaced
+/// whole. Logs one line per track and a summary; returns the mockup file's path.
+/// Nothing that is not a symbolic link is removed or overwritten, and a link is made only in
+/// its track's own music folder; a track without a safe place gets no link and counts as
+/// skipped. Throws km::Error when a link cannot be removed or made, or a file cannot be
+/// written; links made before stay. Runs on the generate job's thread.
+QString write_mockup(const QString& nml_path, const QString& content,
+                     const QList<nml::TrackRecord>& tracks, const QStringList& fake_names,
+                     int actual_count, const std::optional<QString>& fake_prefix, const LogFn& log);
+
+}  // namespace km::jobs

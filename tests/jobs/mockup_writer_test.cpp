@@ -1,0 +1,387 @@
+#include "jobs/mockup_writer.h"
+
+#include "base/error.h"
+#include "base/utf8_file.h"
+#include "history_generator.h"
+#include "nml/nml.h"
+#include "support/qt_printers.h"
+#include "support/test_environment.h"
+#include "volume_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <random>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::jobs {
+namespace {
+
+QStringList attribute_values(const QString& text, const QString& name)
+{
+    QStringList values;
+    const QRegularExpression pattern(u"\\b"_s + name + uR"~(="([^"]*)")~"_s);
+    for (auto it = pattern.globalMatch(text); it.hasNext();) {
+        values.append(it.next().captured(1));
+    }
+    return values;
+}
+
+QString link_target(const QString& path)
+{
+    return QFileInfo(path).symLinkTarget();
+}
+
+class MockupWriter : public test::VolumeFixture {
+protected:
+    // Writes the mockup of a history holding the given keys, with the tracks read from it
+    // (repeated in turn when more names than entries are given).
+    QString write(const QStringList& keys, const QStringList& names,
+                  const std::optional<QString>& prefix = {},
+                  const QString& file_name = u"history_2024y05m17d_23h41m07s.nml"_s)
+    {
+        nml_path = write_history(file_name, keys);
+        content = read_history_file(nml_path);
+        const QList<nml::TrackRecord> found = nml::get_history_tracks(content, 9999);
+        QList<nml::TrackRecord> tracks;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            tracks.append(found[i % found.size()]);
+        }
+        return write_mockup(nml_path, content, tracks, names, int(found.size()), prefix, log());
+    }
+
+    static QString read_history_file(const QString& path) { return nml::read_history_file(path); }
+
+    QString nml_path;
+    QString content;
+};
+
+TEST_F(MockupWriter, three_tracks_get_links_rewritten_entries_and_a_sidecar)
+{
+    const QStringList keys = {add_audio(u"Crate/A.mp3"_s), add_audio(u"Crate/B.mp3"_s),
+                              add_audio(u"Other/C.mp3"_s)};
+    const QString mockup = write(keys, {u"X"_s, u"Y"_s, u"Z"_s});
+
+    EXPECT_EQ(mockup, history_path() + u"/mockup_history_2024y05m17d_23h41m07s.nml"_s);
+    EXPECT_EQ(link_target(path_of(u"Crate/X.mp3"_s)), path_of(u"Crate/A.mp3"_s));
+    EXPECT_EQ(link_target(path_of(u"Crate/Y.mp3"_s)), path_of(u"Crate/B.mp3"_s));
+    EXPECT_EQ(link_target(path_of(u"Other/Z.mp3"_s)), path_of(u"Other/C.mp3"_s));
+
+    const QString text = read_history_file(mockup);
+    EXPECT_EQ(attribute_values(text, u"FILE"_s), (QStringList{u"X.mp3"_s, u"Y.mp3"_s, u"Z.mp3"_s}));
+    EXPECT_EQ(nml::get_history_tracks(text, 9999).size(), 3);
+    EXPECT_EQ(nml::get_history_tracks(text, 9999)[0].key, key_of(u"Crate/X.mp3"_s));
+    EXPECT_TRUE(text.contains(u"<PLAYLIST ENTRIES=\"3\""_s));
+    EXPECT_EQ(read_utf8_file(nml::sidecar_path(mockup)), u"X\nY\nZ"_s);
+    EXPECT_TRUE(QFileInfo(path_of(u"Crate/A.mp3"_s)).isFile());
+}
+
+TEST_F(MockupWriter, link_names_take_the_real_extension_and_escaped_attributes)
+{
+    const struct {
+        QString real;
+        QString fake;
+        QString link;       // on disk, below the real file's folder
+        QString attribute;  // FILE and the key's last segment
+    } cases[] = {
+        {u"Crate/Song.FLAC"_s, u"Fake - One"_s, u"Fake - One.flac"_s, u"Fake - One.flac"_s},
+        {u"Crate/NoExtension"_s, u"Fake - Two"_s, u"Fake - Two.mp3"_s, u"Fake - Two.mp3"_s},
+        {u"Crate/.hidden"_s, u"Fake - Three"_s, u"Fake - Three.mp3"_s, u"Fake - Three.mp3"_s},
+        {u"Crate/AC.mp3"_s, u"AC/DC - Back"_s, u"AC-DC - Back.mp3"_s, u"AC-DC - Back.mp3"_s},
+        {u"Crate/RR.mp3"_s, u"Rock & Roll - \"Night\" <Live>'s"_s,
+         u"Rock & Roll - \"Night\" <Live>'s.mp3"_s,
+         u"Rock &amp; Roll - &quot;Night&quot; &lt;Live&gt;&#39;s.mp3"_s},
+        {u"Crate/Émoji.m4a"_s, u"Čaša 🎲 - Noć"_s, u"Čaša 🎲 - Noć.m4a"_s, u"Čaša 🎲 - Noć.m4a"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fake.toStdString());
+        logged.clear();
+        const QString mockup = write({add_audio(c.real)}, {c.fake});
+        EXPECT_EQ(link_target(path_of(u"Crate/"_s + c.link)), path_of(c.real));
+        const QString text = read_history_file(mockup);
+        EXPECT_EQ(attribute_values(text, u"FILE"_s), QStringList{c.attribute});
+        EXPECT_EQ(nml::get_history_tracks(text)[0].key, volume() + u"/:Crate/:"_s + c.attribute);
+        EXPECT_EQ(read_utf8_file(nml::sidecar_path(mockup)), c.fake);
+        EXPECT_TRUE(logged_texts().at(1).endsWith(u"  ->  "_s + c.fake));
+    }
+}
+
+TEST_F(MockupWriter, earlier_links_are_replaced_and_nothing_else_is_touched)
+{
+    const QString key = add_audio(u"Crate/A.mp3"_s);
+    QFile::link(u"/nowhere/gone.mp3"_s, path_of(u"Crate/Broken.mp3"_s));
+    QFile::link(path_of(u"Crate/A.mp3"_s), path_of(u"Crate/Elsewhere.mp3"_s));
+    test::write_file(path_of(u"Crate/Plain.mp3"_s), "user's own file");
+    QDir().mkpath(path_of(u"Crate/Folder.mp3"_s));
+
+    const struct {
+        QString fake;
+        bool linked;
+    } cases[] = {
+        {u"Broken"_s, true},   // a broken link from an earlier run
+        {u"Elsewhere"_s, true},
+        {u"Plain"_s, false},   // a regular file stays
+        {u"Folder"_s, false},  // so does a folder
+        {u"A"_s, false},       // the real file itself
+        {u"."_s, false},
+        {u".."_s, false},
+        {u""_s, false},
+        {u"a\0b"_s, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fake.toStdString());
+        logged.clear();
+        write({key}, {c.fake});
+        EXPECT_EQ(logged_texts().contains(u"⚠  1 files not found (symlinks skipped)"_s), !c.linked);
+        if (c.linked) {
+            EXPECT_EQ(link_target(path_of(u"Crate/"_s + c.fake + u".mp3"_s)), path_of(u"Crate/A.mp3"_s));
+        }
+    }
+    EXPECT_EQ(read_utf8_file(path_of(u"Crate/Plain.mp3"_s)), u"user's own file"_s);
+    EXPECT_TRUE(QFileInfo(path_of(u"Crate/Folder.mp3"_s)).isDir());
+    EXPECT_EQ(read_utf8_file(path_of(u"Crate/A.mp3"_s)), u"ID3 audio"_s);
+    EXPECT_FALSE(QFileInfo(path_of(u"Crate/A.mp3"_s)).isSymbolicLink());
+}
+
+TEST_F(MockupWriter, a_missing_file_gets_no_link_but_its_entry_and_stale_link_are_handled)
+{
+    const QString missing = key_of(u"Crate/Gone.mp3"_s);
+    QDir().mkpath(path_of(u"Crate"_s));
+    QFile::link(u"/nowhere/old.mp3"_s, path_of(u"Crate/Fake.mp3"_s));
+    const QString mockup = write({missing}, {u"Fake"_s});
+
+    EXPECT_FALSE(QFileInfo(path_of(u"Crate/Fake.mp3"_s)).isSymbolicLink());
+    EXPECT_EQ(attribute_values(read_history_file(mockup), u"FILE"_s), QStringList{u"Fake.mp3"_s});
+    EXPECT_EQ(logged.at(1), (LogLine{u"  ⚠ Gone                              ->  Fake"_s, LogTag::warn}));
+    EXPECT_TRUE(logged.contains(LogLine{u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn}));
+}
+
+TEST_F(MockupWriter, keys_without_a_safe_folder_get_no_link)
+{
+    add_audio(u"Crate/A.mp3"_s);
+    QDir().mkpath(path_of(u"Crate/Sub"_s));
+    const QString climbing = volume() + u"/:Crate/:Sub/:../:A.mp3"_s;
+    const QString mockup = write({climbing}, {u"Fake"_s});
+    EXPECT_FALSE(QFileInfo::exists(path_of(u"Crate/Fake.mp3"_s)));
+    EXPECT_FALSE(QFileInfo(path_of(u"Crate/Sub/Fake.mp3"_s)).isSymbolicLink());
+    EXPECT_EQ(nml::get_history_tracks(read_history_file(mockup))[0].key,
+              volume() + u"/:Crate/:Sub/:../:Fake.mp3"_s);
+    EXPECT_TRUE(logged.contains(LogLine{u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn}));
+}
+
+TEST_F(MockupWriter, repeats_become_made_up_entries_pointing_at_the_same_links)
+{
+    const QStringList keys = {add_audio(u"Crate/A.mp3"_s), add_audio(u"Crate/B.mp3"_s),
+                              add_audio(u"Crate/C.mp3"_s)};
+    const QString mockup = write(keys, {u"X"_s, u"Y"_s, u"Z"_s, u"X"_s, u"Y"_s});
+    const QString text = read_history_file(mockup);
+    const QList<nml::TrackRecord> tracks = nml::get_history_tracks(text, 9999);
+    ASSERT_EQ(tracks.size(), 5);
+    EXPECT_EQ(tracks[3].key, tracks[0].key);
+    EXPECT_EQ(tracks[4].key, tracks[1].key);
+    EXPECT_TRUE(text.contains(u"<PLAYLIST ENTRIES=\"5\""_s));
+    EXPECT_EQ(attribute_values(text, u"DECK"_s), (QStringList{u"0"_s, u"1"_s, u"0"_s, u"1"_s, u"0"_s}));
+    EXPECT_EQ(link_target(path_of(u"Crate/X.mp3"_s)), path_of(u"Crate/A.mp3"_s));
+    EXPECT_EQ(read_utf8_file(nml::sidecar_path(mockup)), u"X\nY\nZ\nX\nY"_s);
+}
+
+TEST_F(MockupWriter, one_file_played_twice_gets_a_link_per_entry)
+{
+    const QString a = add_audio(u"Crate/A.mp3"_s);
+    const QString b = add_audio(u"Crate/B.mp3"_s);
+    const QString mockup = write({b, a, b, b, a}, {u"P"_s, u"X"_s, u"Q"_s, u"R"_s, u"Y"_s});
+    const QString text = read_history_file(mockup);
+    const QList<nml::TrackRecord> tracks = nml::get_history_tracks(text, 9999);
+    EXPECT_EQ(tracks[1].file_name, u"X.mp3"_s);
+    EXPECT_EQ(tracks[4].file_name, u"Y.mp3"_s);
+    EXPECT_EQ(link_target(path_of(u"Crate/X.mp3"_s)), path_of(u"Crate/A.mp3"_s));
+    EXPECT_EQ(link_target(path_of(u"Crate/Y.mp3"_s)), path_of(u"Crate/A.mp3"_s));
+    // The collection lists A once: its FILE takes the first name.
+    EXPECT_EQ(attribute_values(text, u"FILE"_s), (QStringList{u"P.mp3"_s, u"X.mp3"_s}));
+}
+
+TEST_F(MockupWriter, nothing_to_pair_empties_the_playlist)
+{
+    const QString mockup = write({add_audio(u"Crate/A.mp3"_s)}, {});
+    EXPECT_EQ(nml::get_history_tracks(read_history_file(mockup)).size(), 0);
+    EXPECT_TRUE(read_history_file(mockup).contains(u"<PLAYLIST ENTRIES=\"0\""_s));
+    EXPECT_EQ(read_utf8_file(nml::sidecar_path(mockup)), QString());
+    EXPECT_EQ(logged_texts(), (QStringList{u"\nCreating 0 symlinks..."_s, u"\n✓ Done — 0 tracks"_s,
+                                           u"-> "_s + mockup}));
+}
+
+TEST_F(MockupWriter, the_output_name_takes_the_fake_prefix)
+{
+    const QString key = add_audio(u"Crate/A.mp3"_s);
+    const QString prefix = u"history_2024y06m01d_01h02m03s"_s;
+    const struct {
+        QString input;
+        std::optional<QString> prefix;
+        QString output;
+        bool logged_prefix;
+    } cases[] = {
+        {u"history_2024y05m17d_23h41m07s.nml"_s, prefix, u"mockup_history_2024y06m01d_01h02m03s.nml"_s, true},
+        {u"mylist.nml"_s, prefix, u"mockup_mylist.nml"_s, true},
+        {u"mylist.nml"_s, u""_s, u"mockup_mylist.nml"_s, false},
+        {u"mylist.nml"_s, std::nullopt, u"mockup_mylist.nml"_s, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.input.toStdString());
+        logged.clear();
+        EXPECT_EQ(write({key}, {u"X"_s}, c.prefix, c.input), history_path() + u'/' + c.output);
+        EXPECT_EQ(logged.contains(LogLine{u"\nUsing fake prefix: "_s + prefix, LogTag::ok}),
+                  c.logged_prefix);
+    }
+}
+
+TEST_F(MockupWriter, a_full_run_logs_each_line_in_order)
+{
+    const QStringList keys = {add_audio(u"Crate/01 - Deep Water - Low Tide (Radio Edit).mp3"_s),
+                              key_of(u"Crate/Gone.mp3"_s)};
+    const QString mockup = write(keys, {u"Velvet Engine - Static Bloom"_s, u"🎲 Dice"_s},
+                                 u"history_2024y06m01d_01h02m03s"_s);
+    EXPECT_EQ(logged, (QList<LogLine>{
+                          {u"\nCreating 2 symlinks..."_s, LogTag::section},
+                          {u"  ✓ Deep Water - Low Tide             ->  Velvet Engine - Static Bloom"_s,
+                           LogTag::ok},
+                          {u"  ⚠ Gone                              ->  🎲 Dice"_s, LogTag::warn},
+                          {u"\nUsing fake prefix: history_2024y06m01d_01h02m03s"_s, LogTag::ok},
+                          {u"\n✓ Done — 2 tracks"_s, LogTag::ok},
+                          {u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn},
+                          {u"-> "_s + mockup, LogTag::path},
+                      }));
+}
+
+TEST_F(MockupWriter, the_name_column_counts_characters)
+{
+    write({add_audio(u"Crate/🎲🎲🎲 Forty Characters Long Name With Emoji!!.mp3"_s)}, {u"X"_s});
+    EXPECT_EQ(logged.at(1).text, u"  ✓ 🎲🎲🎲 Forty Characters Long Name W  ->  X"_s);
+}
+
+TEST_F(MockupWriter, an_earlier_mockup_is_replaced_whole)
+{
+    const QString key = add_audio(u"Crate/A.mp3"_s);
+    const QString old_mockup = history_path() + u"/mockup_history_2024y05m17d_23h41m07s.nml"_s;
+    test::write_file(old_mockup, QByteArray(200000, 'x'));
+    const QString mockup = write({key}, {u"X"_s});
+    EXPECT_EQ(mockup, old_mockup);
+    EXPECT_FALSE(read_history_file(mockup).contains(u'x' + QString(100, u'x')));
+    EXPECT_EQ(QDir(history_path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+TEST_F(MockupWriter, a_read_only_music_folder_stops_the_writer_with_a_clear_error)
+{
+    const test::PermissionsBind permissions;
+    if (!permissions.active()) {
+        GTEST_SKIP() << "file permissions cannot be made to bind here";
+    }
+    const QString key = add_audio(u"Locked/A.mp3"_s);
+    QFile::setPermissions(path_of(u"Locked"_s), QFile::ReadOwner | QFile::ExeOwner);
+    EXPECT_THAT([&] { write({key}, {u"X"_s}); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr("the link “X.mp3” could not be made")));
+    EXPECT_FALSE(QFileInfo::exists(history_path() + u"/mockup_history_2024y05m17d_23h41m07s.nml"_s));
+    QFile::setPermissions(path_of(u"Locked"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+// The rule done literally, kept here only: search the whole text again for every track.
+QString rewrite_literally(QString text, const QList<nml::TrackRecord>& tracks,
+                          const QStringList& links, int actual_count)
+{
+    for (qsizetype i = 0; i < std::min<qsizetype>(tracks.size(), actual_count); ++i) {
+        const auto replace_first = [&text](const QString& from, const QString& to) {
+            const qsizetype at = text.indexOf(from);
+            if (at >= 0) {
+                text.replace(at, from.size(), to);
+            }
+        };
+        const QString escaped = nml::xml_escape(links[i]);
+        const QString& key = tracks[i].key;
+        replace_first(u"FILE=\""_s + tracks[i].file_name + u'"', u"FILE=\""_s + escaped + u'"');
+        replace_first(u"KEY=\""_s + key + u'"',
+                      u"KEY=\""_s + key.first(key.lastIndexOf(u"/:"_s) + 2) + escaped + u'"');
+    }
+    return text;
+}
+
+TEST_F(MockupWriter, rewrites_agree_with_the_literal_rule_on_generated_playlists)
+{
+    std::mt19937 random(7);
+    for (std::uint32_t seed = 1; seed <= 25; ++seed) {
+        SCOPED_TRACE(seed);
+        const bench::GeneratedHistory history =
+            bench::generate_history({.entries = 60, .folders = 3, .repeat_share = 0.3,
+                                     .volume = volume(), .seed = seed});
+        const QString input = history_path() + u"/history_%1.nml"_s.arg(seed);
+        test::write_file(input, history.content.toUtf8());
+        const QList<nml::TrackRecord> tracks = nml::get_history_tracks(history.content, 9999);
+
+        // Fake names taken from other tracks' file names, so links and rewrites collide.
+        QStringList names;
+        for (qsizetype i = 0; i < tracks.size(); ++i) {
+            const nml::TrackRecord& other = tracks[random() % tracks.size()];
+            names.append(random() % 2 ? other.track_name : u"Fake %1"_s.arg(random() % 7));
+        }
+        QStringList links;
+        for (qsizetype i = 0; i < tracks.size(); ++i) {
+            const QString real = nml::key_to_real_path(tracks[i].key);
+            links.append(QString(names[i]).replace(u'/', u'-') +
+                         real.sliced(real.lastIndexOf(u'.')).toLower());
+        }
+        const int actual = int(tracks.size()) - 5;  // the last five count as repeats
+        const QString mockup = write_mockup(input, history.content, tracks, names, actual, {},
+                                            [](auto&&...) {});
+        const QList<nml::ExtraEntry> extras = [&] {
+            QList<nml::ExtraEntry> list;
+            for (qsizetype i = actual; i < tracks.size(); ++i) {
+                const QString& key = tracks[i].key;
+                list.append({key.first(key.lastIndexOf(u"/:"_s) + 2) + nml::xml_escape(links[i]), {}});
+            }
+            return list;
+        }();
+        EXPECT_EQ(nml::read_history_file(mockup),
+                  nml::_set_playlist_entries(rewrite_literally(history.content, tracks, links, actual),
+                                             int(tracks.size()), extras));
+    }
+}
+
+TEST_F(MockupWriter, a_generated_history_becomes_well_formed_xml)
+{
+    const bench::GeneratedHistory history =
+        bench::generate_history({.entries = 300, .folders = 4, .volume = volume()});
+    for (const QString& audio : history.audio_paths) {
+        test::write_file(test::volume_dir() + u'/' + audio, "ID3");
+    }
+    const QString input = history_path() + u"/history_2024y05m17d_23h41m07s.nml"_s;
+    test::write_file(input, history.content.toUtf8());
+    QList<nml::TrackRecord> tracks = nml::get_history_tracks(history.content, 9999);
+    tracks += tracks.first(20);
+    QStringList names;
+    for (qsizetype i = 0; i < tracks.size(); ++i) {
+        names.append(u"Fake & \"Odd\" <%1> - It's/Night"_s.arg(i % 290));
+    }
+    const QString mockup = write_mockup(input, history.content, tracks, names, 300, {}, log());
+
+    QFile file(mockup);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    int entries = 0;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == u"PRIMARYKEY"_s) {
+            ++entries;
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(entries, 320);
+    EXPECT_FALSE(logged.contains(LogLine{u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn}));
+}
+
+}  // namespace
+}  // namespace km::jobs

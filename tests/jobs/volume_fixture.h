@@ -1,0 +1,52 @@
+#pragma once
+
+#include "base/log.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace km::test {
+
+/// A volume of audio files under the test's volume root and a History folder beside it, both
+/// new for each test, with helpers to write history playlists that point into the volume.
+class VolumeFixture : public ::testing::Test {
+protected:
+    VolumeFixture();
+    ~VolumeFixture() override;
+
+    /// The volume's name as a Traktor key writes it.
+    QString volume() const { return m_volume; }
+    /// The volume's folder on disk.
+    QString volume_path() const;
+    /// The History folder that holds the playlists.
+    QString history_path() const { return m_history.path(); }
+
+    /// Creates an audio file at a path below the volume ("Crate/a.mp3") and returns its key.
+    QString add_audio(const QString& relative_path);
+    /// The key of a path below the volume, whether or not the file exists.
+    QString key_of(const QString& relative_path) const;
+    /// The full path of a path below the volume.
+    QString path_of(const QString& relative_path) const;
+
+    /// Writes a history playlist with one entry per key into the History folder.
+    QString write_history(const QString& file_name, const QStringList& keys);
+
+    /// Log lines received through log().
+    QList<LogLine> logged;
+    LogFn log();
+    QStringList logged_texts() const;
+
+private:
+    QString m_volume;
+    QTemporaryDir m_history;
+};
+
+/// The text of a small history playlist in Traktor's layout with one entry per key, decks
+/// alternating, 200-second tracks from 22:00.
+QString history_with_keys(const QStringList& keys);
+
+}  // namespace km::test
