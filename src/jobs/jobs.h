@@ -1,0 +1,6 @@
+#pragma once
+
+// Mockup jobs: the work that runs off the window's thread, the writer of links and mockup
+// files, the sweep that removes links again, and the probes of the host machine.
+
+#include "jobs/host_probes.h"
