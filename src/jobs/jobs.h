@@ -4,3 +4,4 @@
 // files, the sweep that removes links again, and the probes of the host machine.
 
 #include "jobs/host_probes.h"
+#include "jobs/symlink_sweep.h"
