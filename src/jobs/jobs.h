@@ -1,6 +1,8 @@
 #pragma once
 
-// Mockup jobs: the work that runs off the window's thread, the writer that makes links and
-// files, the symlink sweep and the probes of the host machine.
+// Mockup jobs: the work that runs off the window's thread, the writer of links and mockup
+// files, the sweep that removes links again, and the probes of the host machine.
 
+#include "jobs/host_probes.h"
 #include "jobs/mockup_writer.h"
+#include "jobs/symlink_sweep.h"
