@@ -1,6 +1,6 @@
 #pragma once
 
-#include <deque>
+#include <list>
 #include <mutex>
 #include <optional>
 #include <utility>
@@ -23,18 +23,20 @@ public:
     /// Callable from any thread.
     std::optional<T> try_get()
     {
-        const std::lock_guard lock(m_mutex);
-        if (m_items.empty()) {
-            return std::nullopt;
+        std::list<T> taken;
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_items.empty()) {
+                return std::nullopt;
+            }
+            taken.splice(taken.begin(), m_items, m_items.begin());
         }
-        T value = std::move(m_items.front());
-        m_items.pop_front();
-        return value;
+        return std::move(taken.front());
     }
 
 private:
     std::mutex m_mutex;
-    std::deque<T> m_items;
+    std::list<T> m_items;  // a taken node is moved out after the lock is released
 };
 
 }  // namespace km
