@@ -3,4 +3,5 @@
 // Fake names: cleaning track names, rule-based and AI names, the API key store and the one
 // dispatch that turns a method id into a list of names.
 
+#include "names/api_key_store.h"
 #include "names/track_name_cleaning.h"
