@@ -4,6 +4,7 @@
 // dispatch that turns a method id into a list of names.
 
 #include "names/ai_answer.h"
+#include "names/ai_client.h"
 #include "names/ai_prompt.h"
 #include "names/ai_repair.h"
 #include "names/api_key_store.h"
