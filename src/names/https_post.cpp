@@ -1,0 +1,241 @@
+#include "names/https_post.h"
+
+#include "base/error.h"
+
+#include <QEventLoop>
+#include <QHash>
+#include <QIODevice>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslConfiguration>
+#include <QSslError>
+#include <QSslSocket>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::names {
+
+namespace {
+
+// Qt sends a request again, once, when a server closes the connection before answering. The
+// service may have acted on the first one already, so a body that has been read cannot be
+// read again: Qt then reports ContentReSendError instead of sending it a second time. Before
+// the first byte is read a rewind changes nothing and is allowed.
+class OneShotBody : public QIODevice {
+public:
+    OneShotBody(const QByteArray& bytes, QObject* parent) : QIODevice(parent), m_bytes(bytes)
+    {
+        open(QIODevice::ReadOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool reset() override { return m_read == 0; }
+    qint64 bytesAvailable() const override
+    {
+        return m_bytes.size() - m_read + QIODevice::bytesAvailable();
+    }
+
+protected:
+    qint64 readData(char* data, qint64 max_size) override
+    {
+        const qint64 count = std::min(max_size, m_bytes.size() - m_read);
+        std::copy_n(m_bytes.constData() + m_read, count, data);
+        m_read += count;
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray m_bytes;
+    qint64 m_read = 0;
+};
+
+QSslConfiguration tls_configuration(const QList<QSslCertificate>& extra_ca)
+{
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    tls.setProtocol(QSsl::SecureProtocols);
+    if (!extra_ca.isEmpty()) {
+        // Set together with the system's roots: adding to the default list alone would stop
+        // Qt from loading those roots when they are needed.
+        tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra_ca);
+    }
+    return tls;
+}
+
+bool has_any(const QList<QSslError>& errors, std::initializer_list<QSslError::SslError> kinds)
+{
+    return std::any_of(errors.begin(), errors.end(), [&](const QSslError& error) {
+        return std::find(kinds.begin(), kinds.end(), error.error()) != kinds.end();
+    });
+}
+
+// Qt's own error strings name the whole address, and the Gemini address holds the key, so
+// every text here is our own.
+QString certificate_failure(const QList<QSslError>& errors)
+{
+    if (has_any(errors, {QSslError::SelfSignedCertificate, QSslError::SelfSignedCertificateInChain,
+                         QSslError::UnableToGetIssuerCertificate,
+                         QSslError::UnableToGetLocalIssuerCertificate,
+                         QSslError::UnableToVerifyFirstCertificate, QSslError::CertificateUntrusted,
+                         QSslError::CertificateRejected, QSslError::InvalidCaCertificate})) {
+        return u"the service's certificate is not trusted"_s;
+    }
+    if (has_any(errors, {QSslError::CertificateExpired, QSslError::CertificateNotYetValid})) {
+        return u"the service's certificate has expired or is not yet valid"_s;
+    }
+    if (has_any(errors, {QSslError::CertificateRevoked})) {
+        return u"the service's certificate has been revoked"_s;
+    }
+    if (has_any(errors, {QSslError::HostNameMismatch})) {
+        return u"the service's certificate is made out to another host"_s;
+    }
+    return u"a secure connection to the service could not be set up"_s;
+}
+
+QString network_failure(QNetworkReply::NetworkError error, const QList<QSslError>& ssl_errors,
+                        int timeout_ms)
+{
+    switch (error) {
+        case QNetworkReply::OperationCanceledError:  // how Qt ends a transfer that timed out
+        case QNetworkReply::TimeoutError:
+            return u"the connection timed out (no data for %1 seconds)"_s.arg(timeout_ms / 1000.0);
+        case QNetworkReply::ConnectionRefusedError:
+            return u"the service refused the connection"_s;
+        case QNetworkReply::RemoteHostClosedError:
+        case QNetworkReply::ContentReSendError:
+            return u"the service closed the connection before it answered"_s;
+        case QNetworkReply::HostNotFoundError:
+            return u"the service's server could not be found (is the computer online?)"_s;
+        case QNetworkReply::SslHandshakeFailedError:
+            return certificate_failure(ssl_errors);
+        case QNetworkReply::TemporaryNetworkFailureError:
+        case QNetworkReply::NetworkSessionFailedError:
+            return u"the network is not available"_s;
+        case QNetworkReply::ProxyConnectionRefusedError:
+        case QNetworkReply::ProxyConnectionClosedError:
+        case QNetworkReply::ProxyNotFoundError:
+        case QNetworkReply::ProxyTimeoutError:
+        case QNetworkReply::ProxyAuthenticationRequiredError:
+            return u"the network proxy could not be used"_s;
+        default:
+            return u"could not reach the service"_s;
+    }
+}
+
+QString http_failure(int status, const QByteArray& sent_phrase)
+{
+    // HTTP/2 answers carry no reason phrase at all.
+    QString phrase = QString::fromUtf8(sent_phrase).simplified();
+    if (phrase.isEmpty()) {
+        phrase = standard_reason_phrase(status);
+    }
+    return u"HTTP Error %1: %2"_s.arg(status).arg(phrase);
+}
+
+}  // namespace
+
+QString standard_reason_phrase(int status)
+{
+    static const QHash<int, QString> phrases = {
+        {300, u"Multiple Choices"_s},
+        {301, u"Moved Permanently"_s},
+        {302, u"Found"_s},
+        {303, u"See Other"_s},
+        {304, u"Not Modified"_s},
+        {307, u"Temporary Redirect"_s},
+        {308, u"Permanent Redirect"_s},
+        {400, u"Bad Request"_s},
+        {401, u"Unauthorized"_s},
+        {402, u"Payment Required"_s},
+        {403, u"Forbidden"_s},
+        {404, u"Not Found"_s},
+        {405, u"Method Not Allowed"_s},
+        {406, u"Not Acceptable"_s},
+        {408, u"Request Timeout"_s},
+        {409, u"Conflict"_s},
+        {410, u"Gone"_s},
+        {411, u"Length Required"_s},
+        {413, u"Content Too Large"_s},
+        {414, u"URI Too Long"_s},
+        {415, u"Unsupported Media Type"_s},
+        {422, u"Unprocessable Content"_s},
+        {425, u"Too Early"_s},
+        {429, u"Too Many Requests"_s},
+        {451, u"Unavailable For Legal Reasons"_s},
+        {500, u"Internal Server Error"_s},
+        {501, u"Not Implemented"_s},
+        {502, u"Bad Gateway"_s},
+        {503, u"Service Unavailable"_s},
+        {504, u"Gateway Timeout"_s},
+        {505, u"HTTP Version Not Supported"_s},
+        {529, u"Site Overloaded"_s},  // Anthropic's "overloaded" answer
+    };
+    if (const auto it = phrases.find(status); it != phrases.end()) {
+        return *it;
+    }
+    switch (status / 100) {
+        case 1:
+            return u"Informational"_s;
+        case 2:
+            return u"Success"_s;
+        case 3:
+            return u"Redirection"_s;
+        case 4:
+            return u"Client Error"_s;
+        case 5:
+            return u"Server Error"_s;
+        default:
+            return u"Unknown Status"_s;
+    }
+}
+
+QByteArray https_post(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers,
+                      const QByteArray& body, const QList<QSslCertificate>& extra_ca,
+                      int timeout_ms)
+{
+    QEventLoop loop;
+    QNetworkAccessManager manager;
+
+    QNetworkRequest request(url);
+    request.setTransferTimeout(timeout_ms);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    request.setSslConfiguration(tls_configuration(extra_ca));
+    // Unbuffered, so Qt reads the one-shot body itself; it then needs the length up front.
+    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
+    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    for (const auto& [name, value] : headers) {
+        request.setRawHeader(name, value);
+    }
+
+    OneShotBody* const upload = new OneShotBody(body, &manager);
+    const std::unique_ptr<QNetworkReply> reply(manager.post(request, upload));
+    QList<QSslError> ssl_errors;
+    // Collected only to word the failure; they are never ignored.
+    QObject::connect(reply.get(), &QNetworkReply::sslErrors,
+                     [&ssl_errors](const QList<QSslError>& errors) { ssl_errors += errors; });
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished()) {
+        loop.exec();
+    }
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        throw Error(http_failure(
+            status.toInt(),
+            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()));
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        throw Error(network_failure(reply->error(), ssl_errors, timeout_ms));
+    }
+    if (!status.isValid()) {
+        throw Error(u"the service sent no answer"_s);
+    }
+    return reply->readAll();
+}
+
+}  // namespace km::names

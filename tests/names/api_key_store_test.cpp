@@ -1,0 +1,178 @@
+#include "names/api_key_store.h"
+
+#include "scoped_env.h"
+#include "support/qt_printers.h"
+#include "support/test_environment.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::names {
+namespace {
+
+const QString CLAUDE = u"ANTHROPIC_API_KEY"_s;
+const QString GEMINI = u"GEMINI_API_KEY"_s;
+
+class KeyStore : public testing::Test {
+protected:
+    void SetUp() override { QDir(folder()).removeRecursively(); }
+    void TearDown() override { QDir(folder()).removeRecursively(); }
+
+    static QString folder() { return test::home_dir() + u"/.config/kestrine-mockup"_s; }
+    static QString file() { return folder() + u"/config.json"_s; }
+
+    static QByteArray contents()
+    {
+        QFile in(file());
+        return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<missing>");
+    }
+
+    static void write(const QByteArray& bytes, mode_t mode = 0600)
+    {
+        test::write_file(file(), bytes);
+        ::chmod(QFile::encodeName(file()).constData(), mode);
+    }
+
+    static mode_t mode_of(const QString& path)
+    {
+        struct stat info {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode & 07777 : 0;
+    }
+
+    static QStringList folder_entries()
+    {
+        return QDir(folder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+};
+
+TEST_F(KeyStore, first_store_creates_a_private_folder_and_file_with_one_member)
+{
+    EXPECT_EQ(settings_dir(), folder());
+    EXPECT_EQ(get_api_key(CLAUDE), QString());
+
+    save_api_key(CLAUDE, u"sk-ant-1"_s);
+
+    EXPECT_EQ(mode_of(folder()), 0700u);
+    EXPECT_EQ(mode_of(file()), 0600u);
+    EXPECT_EQ(contents(), R"({"ANTHROPIC_API_KEY": "sk-ant-1"})");
+    EXPECT_EQ(folder_entries(), QStringList{u"config.json"_s});
+    EXPECT_EQ(get_api_key(CLAUDE), u"sk-ant-1"_s);
+    EXPECT_EQ(get_api_key(GEMINI), QString());
+}
+
+TEST_F(KeyStore, members_keep_their_places_and_a_new_one_goes_last)
+{
+    save_api_key(CLAUDE, u"a1"_s);
+    save_api_key(GEMINI, u"g1"_s);
+    save_api_key(CLAUDE, u"a2"_s);
+    EXPECT_EQ(contents(), R"({"ANTHROPIC_API_KEY": "a2", "GEMINI_API_KEY": "g1"})");
+
+    save_api_key(GEMINI, QString());
+    EXPECT_EQ(contents(), R"({"ANTHROPIC_API_KEY": "a2", "GEMINI_API_KEY": ""})");
+    EXPECT_EQ(get_api_key(GEMINI), QString());
+    EXPECT_EQ(folder_entries(), QStringList{u"config.json"_s});
+}
+
+TEST_F(KeyStore, key_beyond_ascii_is_written_as_escapes_and_reads_back)
+{
+    const QString key = u"ключ-é-🎧"_s;
+    save_api_key(GEMINI, key);
+    EXPECT_EQ(contents(), R"({"GEMINI_API_KEY": "\u043a\u043b\u044e\u0447-\u00e9-\ud83c\udfa7"})");
+    EXPECT_EQ(get_api_key(GEMINI), key);
+}
+
+TEST_F(KeyStore, unknown_and_non_string_members_survive_in_their_form)
+{
+    write(R"({"theme":{"größe":[1.5,null,true,"🎧",{}]},"ANTHROPIC_API_KEY":42,"x":[]})");
+    EXPECT_EQ(get_api_key(CLAUDE), QString());
+
+    save_api_key(GEMINI, u"g"_s);
+    EXPECT_EQ(contents(),
+              R"({"theme": {"gr\u00f6\u00dfe": [1.5, null, true, "\ud83c\udfa7", {}]}, )"
+              R"("ANTHROPIC_API_KEY": 42, "x": [], "GEMINI_API_KEY": "g"})");
+
+    save_api_key(CLAUDE, u"a"_s);
+    EXPECT_EQ(contents(),
+              R"({"theme": {"gr\u00f6\u00dfe": [1.5, null, true, "\ud83c\udfa7", {}]}, )"
+              R"("ANTHROPIC_API_KEY": "a", "x": [], "GEMINI_API_KEY": "g"})");
+    EXPECT_EQ(get_api_key(CLAUDE), u"a"_s);
+}
+
+TEST_F(KeyStore, damaged_file_reads_as_no_key_and_is_replaced_on_store)
+{
+    const QByteArray damaged[] = {
+        "not json at all",
+        R"({"ANTHROPIC_API_KEY": "a")",          // cut short
+        "{\"ANTHROPIC_API_KEY\": \"caf\xe9\"}",  // not UTF-8
+        "",
+    };
+    for (const QByteArray& bytes : damaged) {
+        SCOPED_TRACE(bytes.toStdString());
+        write(bytes);
+        EXPECT_EQ(get_api_key(CLAUDE), QString());
+        save_api_key(GEMINI, u"g"_s);
+        EXPECT_EQ(contents(), R"({"GEMINI_API_KEY": "g"})");
+    }
+}
+
+TEST_F(KeyStore, json_that_is_not_an_object_is_never_overwritten)
+{
+    for (const QByteArray& bytes :
+         {QByteArray(R"(["ANTHROPIC_API_KEY", "a"])"), QByteArray(R"("ANTHROPIC_API_KEY")"),
+          QByteArray("42"), QByteArray("null")}) {
+        SCOPED_TRACE(bytes.toStdString());
+        write(bytes, 0644);
+        EXPECT_EQ(get_api_key(CLAUDE), QString());
+        save_api_key(CLAUDE, u"a"_s);
+        EXPECT_EQ(contents(), bytes);
+        EXPECT_EQ(mode_of(file()), 0644u);
+        EXPECT_EQ(folder_entries(), QStringList{u"config.json"_s});
+    }
+}
+
+TEST_F(KeyStore, wider_existing_file_ends_readable_by_its_owner_only)
+{
+    write(R"({"GEMINI_API_KEY": "g"})", 0666);
+    save_api_key(CLAUDE, u"a"_s);
+    EXPECT_EQ(mode_of(file()), 0600u);
+    EXPECT_EQ(contents(), R"({"GEMINI_API_KEY": "g", "ANTHROPIC_API_KEY": "a"})");
+}
+
+TEST_F(KeyStore, environment_wins_unless_it_is_empty)
+{
+    write(R"({"ANTHROPIC_API_KEY": "file-a", "GEMINI_API_KEY": "file-g"})");
+    {
+        const test::ScopedEnv gemini("GEMINI_API_KEY", QByteArray("env-g"));
+        const test::ScopedEnv claude("ANTHROPIC_API_KEY", QByteArray());
+        EXPECT_EQ(get_api_key(GEMINI), u"env-g"_s);
+        EXPECT_EQ(get_api_key(CLAUDE), u"file-a"_s);
+
+        save_api_key(GEMINI, u"typed-g"_s);
+        EXPECT_EQ(get_api_key(GEMINI), u"env-g"_s);
+    }
+    EXPECT_EQ(get_api_key(GEMINI), u"typed-g"_s);
+}
+
+TEST_F(KeyStore, failed_store_leaves_the_old_file_and_no_stray_files)
+{
+    const test::PermissionsBind bind;
+    if (!bind.active()) {
+        GTEST_SKIP() << "file permissions cannot be made to bind here";
+    }
+    write(R"({"GEMINI_API_KEY": "g"})");
+    ::chmod(QFile::encodeName(folder()).constData(), 0500);
+    save_api_key(CLAUDE, u"a"_s);
+    ::chmod(QFile::encodeName(folder()).constData(), 0700);
+
+    EXPECT_EQ(contents(), R"({"GEMINI_API_KEY": "g"})");
+    EXPECT_EQ(folder_entries(), QStringList{u"config.json"_s});
+}
+
+}  // namespace
+}  // namespace km::names
