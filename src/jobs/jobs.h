@@ -3,6 +3,8 @@
 // Mockup jobs: the work that runs off the window's thread, the writer of links and mockup
 // files, the sweep that removes links again, and the probes of the host machine.
 
+#include "jobs/generate_job.h"
 #include "jobs/host_probes.h"
 #include "jobs/mockup_writer.h"
+#include "jobs/preview_job.h"
 #include "jobs/symlink_sweep.h"

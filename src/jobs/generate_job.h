@@ -1,0 +1,30 @@
+#pragma once
+
+#include "base/job_result.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace km::jobs {
+
+/// What the window hands the generate job: plain values copied on the window's thread.
+struct GenerateArgs {
+    QString nml_path, method, custom_txt;
+    int n_tracks = 35;
+    bool post_cross = false, post_scramble = false;
+    std::optional<QStringList> editor_names;
+    std::optional<QString> fake_prefix;
+    int start_nudge_secs = 0, end_nudge_secs = 0;
+};
+
+/// Makes one mockup from a history playlist and the user's choices: nudges, the end time in
+/// the fake prefix, tracks cut or repeated to `n_tracks`, names from the editor or the chosen
+/// method (at most 35 asked for, repeated in turn), then the links and files. Sends log lines
+/// on `log_q`, then exactly one result on `done_q`: the mockup's path, or none when the file
+/// holds no track, a list file is missing or anything failed ("Error: " and why, tag warn).
+/// Runs on a worker thread of its own; touches nothing of the window.
+void do_generate(const GenerateArgs& args, LogQueue& log_q, DoneQueue& done_q);
+
+}  // namespace km::jobs

@@ -1,0 +1,26 @@
+#include "jobs/job_guard.h"
+
+#include "base/error.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::jobs {
+
+void run_guarded(LogQueue& log_q, DoneQueue& done_q,
+                 const std::function<JobResult(const LogFn& log)>& work)
+{
+    const LogFn log = queue_log_fn(log_q);
+    JobResult result;
+    try {
+        result = work(log);
+    } catch (const std::bad_alloc&) {
+        log(u"Error: not enough memory for this playlist."_s, LogTag::warn);
+    } catch (const std::exception& error) {
+        log(u"Error: "_s + error_text(error), LogTag::warn);
+    } catch (...) {
+        log(u"Error: something unexpected went wrong."_s, LogTag::warn);
+    }
+    done_q.put(std::move(result));
+}
+
+}  // namespace km::jobs

@@ -1,0 +1,39 @@
+#include "jobs/preview_job.h"
+
+#include "jobs/job_guard.h"
+#include "names/name_dispatch.h"
+#include "names/track_name_cleaning.h"
+#include "nml/nml.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::jobs {
+
+void do_preview(const PreviewArgs& args, LogQueue& log_q, DoneQueue& done_q)
+{
+    run_guarded(log_q, done_q, [&args](const LogFn& log) -> JobResult {
+        const QString content = nml::read_history_file(args.nml_path);
+        const QList<nml::TrackRecord> tracks = nml::get_history_tracks(content, args.n_tracks);
+        if (tracks.isEmpty()) {
+            log(u"no tracks found in NML file."_s, LogTag::warn);
+            return {};
+        }
+        QStringList raw_names;
+        QStringList real_names;
+        for (const nml::TrackRecord& track : tracks) {
+            raw_names.append(track.track_name);
+            real_names.append(names::sanitize_track_name(track.track_name));
+        }
+        const std::optional<QStringList> names =
+            names::_generate_names(args.method, args.custom_txt, raw_names, real_names,
+                                   args.post_cross, args.post_scramble, log);
+        if (!names) {
+            return {};
+        }
+        const qsizetype n = std::min(names->size(), tracks.size());
+        log(u"\n%1 names generated — edit below then hit generate mockup"_s.arg(n), LogTag::ok);
+        return names->first(n);
+    });
+}
+
+}  // namespace km::jobs

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "base/job_result.h"
+
+#include <QString>
+
+namespace km::jobs {
+
+/// What the window hands the preview job: plain values copied on the window's thread.
+struct PreviewArgs {
+    QString nml_path, method, custom_txt;
+    int n_tracks = 35;
+    bool post_cross = false, post_scramble = false;
+};
+
+/// Shows which fake names a run would use: reads the first `n_tracks` tracks (never repeated)
+/// and asks the chosen method. Writes nothing to disk. Sends log lines on `log_q`, then exactly
+/// one result on `done_q`: the names, at most one per track (possibly none), or none when the
+/// file holds no track, a list file is missing or anything failed ("Error: " and why).
+/// Runs on a worker thread of its own; touches nothing of the window.
+void do_preview(const PreviewArgs& args, LogQueue& log_q, DoneQueue& done_q);
+
+}  // namespace km::jobs

@@ -1,0 +1,131 @@
+#include "names/name_dispatch.h"
+
+#include "base/error.h"
+#include "base/utf8_file.h"
+#include "jobs/host_probes.h"
+#include "names/ai_repair.h"
+#include "names/rule_names.h"
+#include "names/track_name_cleaning.h"
+
+#include <QFileInfo>
+#include <QSet>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::names {
+
+namespace {
+
+const QString DEFAULT_LIST_FILE = u"mockup-fake-names.txt"_s;
+
+QStringList read_name_list(const QString& path)
+{
+    return non_blank_lines(read_utf8_file(path));
+}
+
+QStringList swap_rule_names(const QStringList& real_names)
+{
+    QStringList names;
+    names.reserve(real_names.size());
+    for (const QString& name : real_names) {
+        names.append(auto_fake_name(name));
+    }
+    return names;
+}
+
+QStringList pooled_swap_rule_names(const QStringList& real_names)
+{
+    const QString pool_path = jobs::resource_path(DEFAULT_LIST_FILE);
+    const QStringList pool = QFileInfo::exists(pool_path) ? read_name_list(pool_path) : QStringList();
+    QSet<QString> used;
+    QStringList names;
+    names.reserve(real_names.size());
+    for (const QString& name : real_names) {
+        names.append(auto_fake_name(name, &pool, &used));
+    }
+    return names;
+}
+
+// An AI service's names, repaired, or the swap rules' names when anything on the way fails.
+template <class Request>
+QStringList ai_names(const QString& service, const Request& request, bool split_doubled,
+                     const QStringList& raw_names, const QStringList& real_names,
+                     const LogFn& log)
+{
+    log(u"asking %1 for fake names..."_s.arg(service), LogTag::normal);
+    try {
+        QStringList names = request(raw_names);
+        for (QString& name : names) {
+            if (split_doubled) {
+                name = split_keep_second(name);
+            }
+            name = sanitize_track_name(name);
+        }
+        return fix_unchanged_artists(names, raw_names);
+    } catch (const std::exception& error) {
+        log(u"%1 failed: %2 — falling back to auto."_s.arg(service, error_text(error)),
+            LogTag::warn);
+        return swap_rule_names(real_names);
+    }
+}
+
+}  // namespace
+
+std::optional<QStringList> _generate_names(const QString& method, const QString& custom_txt,
+                                           const QStringList& raw_names,
+                                           const QStringList& real_names, bool post_cross,
+                                           bool post_scramble, const LogFn& log)
+{
+    return _generate_names(method, custom_txt, raw_names, real_names, post_cross, post_scramble,
+                           log, AiServices{});
+}
+
+std::optional<QStringList> _generate_names(const QString& method, const QString& custom_txt,
+                                           const QStringList& raw_names,
+                                           const QStringList& real_names, bool post_cross,
+                                           bool post_scramble, const LogFn& log,
+                                           const AiServices& services)
+{
+    QStringList names;
+    if (method == u"auto"_s) {
+        names = pooled_swap_rule_names(real_names);
+    } else if (method == u"claude"_s) {
+        names = ai_names(
+            u"Claude"_s,
+            [&services](const QStringList& sent) { return call_claude(sent, services.claude); },
+            true, raw_names, real_names, log);
+    } else if (method == u"gemini"_s) {
+        names = ai_names(
+            u"Gemini"_s,
+            [&services](const QStringList& sent) { return call_gemini(sent, services.gemini); },
+            false, raw_names, real_names, log);
+    } else if (method == u"shuffle_mix"_s) {
+        names = shuffle_mix(raw_names);
+    } else if (method == u"word_scramble"_s) {
+        for (const QString& name : raw_names) {
+            names.append(word_scramble_track(name));
+        }
+    } else if (method == u"txt_default"_s || method == u"txt_custom"_s) {
+        const QString path =
+            method == u"txt_default"_s ? jobs::resource_path(DEFAULT_LIST_FILE) : custom_txt;
+        if (!QFileInfo::exists(path)) {
+            log(u"txt not found: "_s + path, LogTag::warn);
+            return std::nullopt;
+        }
+        names = read_name_list(path);
+    }
+
+    if (post_cross || post_scramble) {
+        log(u"\napplying chaos boosters..."_s, LogTag::section);
+        if (post_cross) {
+            log(u"  🔀 cross-track mix"_s, LogTag::ok);
+        }
+        if (post_scramble) {
+            log(u"  🎲 word scramble"_s, LogTag::ok);
+        }
+        names = apply_chaos(names, post_cross, post_scramble);
+    }
+    return names;
+}
+
+}  // namespace km::names

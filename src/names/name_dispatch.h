@@ -1,0 +1,40 @@
+#pragma once
+
+#include "base/log.h"
+#include "names/ai_client.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace km::names {
+
+/// The one place where a fake-name method id becomes a list of fake names: "claude",
+/// "gemini" (the AI service, falling back to the swap rules when the request fails), "auto"
+/// (swap rules with the default list file as pool), "shuffle_mix", "word_scramble",
+/// "txt_default" and "txt_custom" (the lines of a list file); any other id gives no names.
+/// The chaos boosters then run on whatever list the method made. `raw_names` are the track
+/// names as read, `real_names` the same cleaned. The list is not cut or extended to the
+/// number of tracks. Gives nothing when a list file the method needs does not exist, after
+/// logging "txt not found: " and its path. Throws km::Error when a list file exists but cannot
+/// be read. Runs on a job's worker thread; blocks while an AI request is under way.
+std::optional<QStringList> _generate_names(const QString& method, const QString& custom_txt,
+                                           const QStringList& raw_names,
+                                           const QStringList& real_names, bool post_cross,
+                                           bool post_scramble, const LogFn& log);
+
+/// Where the AI methods send their requests; tests point them at a local server.
+struct AiServices {
+    AiService claude = claude_service();
+    AiService gemini = gemini_service();
+};
+
+/// As above, asking the given services.
+std::optional<QStringList> _generate_names(const QString& method, const QString& custom_txt,
+                                           const QStringList& raw_names,
+                                           const QStringList& real_names, bool post_cross,
+                                           bool post_scramble, const LogFn& log,
+                                           const AiServices& services);
+
+}  // namespace km::names

@@ -1,0 +1,183 @@
+#include "names/name_dispatch.h"
+
+#include "base/error.h"
+#include "base/random.h"
+#include "base/utf8_file.h"
+#include "jobs/host_probes.h"
+#include "local_https_server.h"
+#include "names/track_name_cleaning.h"
+#include "scoped_env.h"
+#include "support/qt_printers.h"
+#include "support/test_environment.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <nlohmann/json.hpp>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::names {
+namespace {
+
+class NameDispatch : public testing::Test {
+protected:
+    std::optional<QStringList> generate(const QString& method, const QStringList& raw,
+                                        bool cross = false, bool scramble = false,
+                                        const QString& custom = {})
+    {
+        QStringList real;
+        for (const QString& name : raw) {
+            real.append(sanitize_track_name(name));
+        }
+        return _generate_names(method, custom, raw, real, cross, scramble, log());
+    }
+
+    LogFn log()
+    {
+        return [this](const QString& text, LogTag tag) { logged.append({text, tag}); };
+    }
+
+    QString list_file(const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(u"names %1.txt"_s.arg(++files));
+        test::write_file(path, bytes);
+        return path;
+    }
+
+    static QStringList shipped_names()
+    {
+        return non_blank_lines(read_utf8_file(jobs::resource_path(u"mockup-fake-names.txt"_s)));
+    }
+
+    QTemporaryDir dir;
+    int files = 0;
+    QList<LogLine> logged;
+};
+
+TEST_F(NameDispatch, ai_methods_without_a_key_fall_back_to_swap_rules_without_pool)
+{
+    const QStringList raw = {u"01 Queen - Tipsy (Radio Edit)"_s, u"Silver Lanterns - Paper Moon"_s};
+    const struct {
+        QString method;
+        QString service;
+        QString key;
+    } cases[] = {{u"claude"_s, u"Claude"_s, u"ANTHROPIC_API_KEY"_s},
+                 {u"gemini"_s, u"Gemini"_s, u"GEMINI_API_KEY"_s}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.method.toStdString());
+        logged.clear();
+        EXPECT_EQ(generate(c.method, raw),
+                  (QStringList{u"Kings - Sober"_s, u"Silver Lanterns - Paper Moon (alt)"_s}));
+        EXPECT_EQ(logged, (QList<LogLine>{
+                              {u"asking %1 for fake names..."_s.arg(c.service), LogTag::normal},
+                              {u"%1 failed: %2 not set — falling back to auto."_s.arg(c.service, c.key),
+                               LogTag::warn}}));
+    }
+}
+
+TEST_F(NameDispatch, claude_answers_are_split_cleaned_and_repaired)
+{
+    const std::string answer =
+        R"~(```json
+["Velvet Engine - Static Bloom - Copper Owls - Minute Hand", "Queen - Night (Radio Edit)", "Extra - Name"]
+```)~";
+    const nlohmann::ordered_json body = {
+        {"content", nlohmann::ordered_json::array({{{"type", "text"}, {"text", answer}}})}};
+    test::LocalHttpsServer server(u"localhost.pem"_s, u"localhost.key"_s,
+                                  test::http_response("200 OK", QByteArray::fromStdString(body.dump())));
+    QFile ca(test::cert_path(u"ca.pem"_s));
+    ASSERT_TRUE(ca.open(QIODevice::ReadOnly));
+    AiServices services;
+    services.claude = AiService{server.base_url(), {QSslCertificate(ca.readAll())}, 10000};
+    const test::ScopedEnv key("ANTHROPIC_API_KEY", QByteArray("sk-test"));
+
+    const QStringList raw = {u"Deep Water - Low Tide"_s, u"Queen - Bohemian Rhapsody"_s};
+    const test::CallOutcome outcome = test::call_off_thread([&] {
+        return *_generate_names(u"claude"_s, {}, raw, raw, false, false, log(), services);
+    });
+    ASSERT_FALSE(outcome.failure);
+    ASSERT_EQ(outcome.names.size(), 2);  // the third name has no track to pair with
+    EXPECT_EQ(outcome.names[0], u"Copper Owls - Minute Hand"_s);
+    // "Queen" stayed the artist: the vowel rule changes its first "u" (its first vowel).
+    EXPECT_THAT(outcome.names[1].toStdString(), testing::MatchesRegex("Q[aeio]een - Night"));
+    EXPECT_EQ(logged, (QList<LogLine>{{u"asking Claude for fake names..."_s, LogTag::normal}}));
+}
+
+TEST_F(NameDispatch, auto_hands_out_the_shipped_list_to_names_no_rule_touches)
+{
+    const QStringList pool = shipped_names();
+    ASSERT_GE(pool.size(), 150);
+    QStringList raw = {u"AC/DC - Night Shift"_s, u"Queen - Tipsy"_s, u"Unknown &amp; Co - A"_s};
+    for (int i = 0; i < pool.size(); ++i) {
+        raw.append(u"Nobody %1 - Nothing"_s.arg(i));
+    }
+    const QStringList names = *generate(u"auto"_s, raw);
+    ASSERT_EQ(names.size(), raw.size());
+    EXPECT_EQ(names[0], pool[0]);  // "AC/DC" is cleaned to "AC-DC" before the rules see it
+    EXPECT_EQ(names[1], u"Kings - Sober"_s);
+    EXPECT_EQ(names[2], pool[1]);
+    EXPECT_EQ(names.mid(3, pool.size() - 2), pool.mid(2));
+    EXPECT_EQ(names.last(), u"Nobody %1 - Nothing (alt)"_s.arg(pool.size() - 1));
+    EXPECT_TRUE(logged.isEmpty());
+}
+
+TEST_F(NameDispatch, list_methods_give_the_file_lines_or_nothing_when_it_is_missing)
+{
+    const QStringList raw = {u"A - B"_s};
+    EXPECT_EQ(generate(u"txt_default"_s, raw), shipped_names());
+    EXPECT_EQ(generate(u"txt_custom"_s, raw, false, false,
+                       list_file("  One - 1 \r\n\r\nTwo - 2\rThree - 3\n")),
+              (QStringList{u"One - 1"_s, u"Two - 2"_s, u"Three - 3"_s}));
+    EXPECT_EQ(generate(u"txt_custom"_s, raw, false, false, list_file(" \n\n\t\n")), QStringList());
+    EXPECT_TRUE(logged.isEmpty());
+
+    const QString missing = dir.filePath(u"gone.txt"_s);
+    EXPECT_EQ(generate(u"txt_custom"_s, raw, true, true, missing), std::nullopt);
+    EXPECT_EQ(logged, (QList<LogLine>{{u"txt not found: "_s + missing, LogTag::warn}}));
+}
+
+TEST_F(NameDispatch, unreadable_list_files_fail_with_a_clear_error)
+{
+    QDir(dir.path()).mkdir(u"folder.txt"_s);
+    EXPECT_THAT([&] { generate(u"txt_custom"_s, {u"A"_s}, false, false, dir.filePath(u"folder.txt"_s)); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr("“folder.txt” is a folder")));
+    const QString latin = list_file("Caf\xe9 - Noir\n");
+    EXPECT_THAT([&] { generate(u"txt_custom"_s, {u"A"_s}, false, false, latin); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr("is not UTF-8 text")));
+}
+
+TEST_F(NameDispatch, remix_methods_make_one_name_per_track)
+{
+    const QStringList raw = {u"01 - Deep Water - Low Tide"_s, u"Glass Harbour - Open Road"_s,
+                             u"Intro"_s};
+    EXPECT_EQ(generate(u"shuffle_mix"_s, raw)->size(), 3);
+    EXPECT_EQ(generate(u"word_scramble"_s, raw)->size(), 3);
+    EXPECT_EQ(generate(u"word_scramble"_s, {u"Intro"_s}), QStringList{u"Intro"_s});
+    EXPECT_EQ(generate(u"Claude"_s, raw), QStringList());  // ids are matched exactly
+    EXPECT_TRUE(logged.isEmpty());
+}
+
+TEST_F(NameDispatch, boosters_log_what_they_do_and_work_on_the_whole_list)
+{
+    QByteArray two_hundred;
+    for (int i = 0; i < 200; ++i) {
+        two_hundred += "Artist" + QByteArray::number(i) + " - Title" + QByteArray::number(i) + "\n";
+    }
+    const QString list = list_file(two_hundred);
+    const QStringList mixed = *generate(u"txt_custom"_s, {u"A - B"_s}, true, false, list);
+    EXPECT_EQ(mixed.size(), 200);
+    EXPECT_EQ(logged, (QList<LogLine>{{u"\napplying chaos boosters..."_s, LogTag::section},
+                                      {u"  🔀 cross-track mix"_s, LogTag::ok}}));
+
+    logged.clear();
+    generate(u"no_such_method"_s, {u"A - B"_s}, false, true);
+    EXPECT_EQ(logged, (QList<LogLine>{{u"\napplying chaos boosters..."_s, LogTag::section},
+                                      {u"  🎲 word scramble"_s, LogTag::ok}}));
+}
+
+}  // namespace
+}  // namespace km::names
