@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/log.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -15,3 +17,13 @@ inline void PrintTo(QStringView text, std::ostream* out)
 {
     *out << '"' << text.toString().toStdString() << '"';
 }
+
+namespace km {
+
+inline void PrintTo(const LogLine& line, std::ostream* out)
+{
+    static const char* const tags[] = {"normal", "ok", "warn", "path", "section"};
+    *out << "{\"" << line.text.toStdString() << "\", " << tags[int(line.tag)] << "}";
+}
+
+}  // namespace km

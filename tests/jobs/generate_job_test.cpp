@@ -1,0 +1,263 @@
+#include "jobs/generate_job.h"
+
+#include "base/utf8_file.h"
+#include "history_generator.h"
+#include "job_test_support.h"
+#include "nml/nml.h"
+#include "support/qt_printers.h"
+#include "support/test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QXmlStreamReader>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::jobs {
+namespace {
+
+const QString HISTORY = u"history_2024y05m17d_23h41m07s.nml"_s;
+
+class GenerateJob : public test::VolumeFixture {
+protected:
+    // A history of `count` tracks "Nobody N - Nothing", all present on the volume.
+    QString history_of(int count, const QString& name = HISTORY)
+    {
+        QStringList keys;
+        for (int i = 0; i < count; ++i) {
+            keys.append(add_audio(u"Crate/Nobody %1 - Nothing.mp3"_s.arg(i)));
+        }
+        return write_history(name, keys);
+    }
+
+    QString list_file(int count)
+    {
+        QString text;
+        for (int i = 0; i < count; ++i) {
+            text += u"Listed %1 - Name\n"_s.arg(i);
+        }
+        const QString path = history_path() + u"/list %1.txt"_s.arg(count);
+        test::write_file(path, text.toUtf8());
+        return path;
+    }
+
+    test::JobOutput run(GenerateArgs args)
+    {
+        LogQueue log_q;
+        DoneQueue done_q;
+        do_generate(args, log_q, done_q);
+        test::JobOutput output = test::drain(log_q, done_q);
+        EXPECT_EQ(output.results.size(), 1);
+        return output;
+    }
+
+    static QString mockup_of(const test::JobOutput& output)
+    {
+        return std::get<QString>(output.result());
+    }
+
+    static QStringList sidecar_of(const test::JobOutput& output)
+    {
+        return read_utf8_file(nml::sidecar_path(mockup_of(output))).split(u'\n');
+    }
+
+    static QList<nml::TrackRecord> tracks_of(const test::JobOutput& output)
+    {
+        return nml::get_history_tracks(nml::read_history_file(mockup_of(output)), 9999);
+    }
+};
+
+TEST_F(GenerateJob, tracks_are_cut_or_cycled_and_names_repeat_with_them)
+{
+    const struct {
+        const char* what;
+        int found;
+        int requested;
+        QString method;
+        int list_names;   // for txt_custom
+        QString found_line;
+        int entries;
+        int asked;        // distinct names before they repeat
+    } cases[] = {
+        {"more asked than found", 12, 20, u"auto"_s, 0,
+         u"found 12 tracks — cycling to fill 20."_s, 20, 12},
+        {"fewer asked than found", 40, 10, u"auto"_s, 0, u"found 40 tracks."_s, 10, 10},
+        {"at most 35 names are asked for", 40, 40, u"claude"_s, 0, u"found 40 tracks."_s, 40, 35},
+        {"a short list makes a short mockup", 10, 10, u"txt_custom"_s, 3, u"found 10 tracks."_s, 3, 3},
+        {"a short list repeats when cycling", 10, 12, u"txt_custom"_s, 3,
+         u"found 10 tracks — cycling to fill 12."_s, 12, 3},
+        {"a long list gives 35 names before repeating", 40, 45, u"txt_custom"_s, 50,
+         u"found 40 tracks — cycling to fill 45."_s, 45, 35},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString nml = history_of(c.found, u"history_%1.nml"_s.arg(QString::fromUtf8(c.what)));
+        const test::JobOutput output =
+            run({.nml_path = nml, .method = c.method,
+                 .custom_txt = c.list_names ? list_file(c.list_names) : QString(),
+                 .n_tracks = c.requested});
+        EXPECT_TRUE(output.texts().contains(c.found_line));
+        const QList<nml::TrackRecord> tracks = tracks_of(output);
+        const QStringList names = sidecar_of(output);
+        ASSERT_EQ(tracks.size(), c.entries);
+        ASSERT_EQ(names.size(), c.entries);
+        for (int i = c.asked; i < c.entries; ++i) {
+            EXPECT_EQ(names[i], names[i % c.asked]) << i;
+        }
+        // A repeated track carries the same name as its first appearance, so the same link.
+        for (int i = c.found; i < c.entries && c.asked == c.found; ++i) {
+            EXPECT_EQ(tracks[i].key, tracks[i % c.found].key) << i;
+        }
+    }
+}
+
+TEST_F(GenerateJob, edited_names_are_used_as_they_are_and_cycled)
+{
+    const QString nml = history_of(12);
+    QStringList ten;
+    for (int i = 0; i < 15; ++i) {
+        ten.append(u"Edited %1 - Name"_s.arg(i));
+    }
+    const test::JobOutput cycled = run({.nml_path = nml, .method = u"txt_custom"_s,
+                                        .n_tracks = 12, .post_cross = true, .post_scramble = true,
+                                        .editor_names = ten.first(10)});
+    EXPECT_EQ(sidecar_of(cycled), ten.first(10) + ten.first(2));
+    EXPECT_TRUE(cycled.texts().contains(u"using edited names from preview."_s));
+    EXPECT_FALSE(cycled.texts().contains(u"\napplying chaos boosters..."_s));
+
+    const test::JobOutput cut = run({.nml_path = nml, .n_tracks = 12, .editor_names = ten});
+    EXPECT_EQ(sidecar_of(cut), ten.first(12));
+    EXPECT_EQ(tracks_of(cut).size(), 12);
+}
+
+TEST_F(GenerateJob, a_full_run_logs_every_step_in_order)
+{
+    const QString nml = write_history(
+        HISTORY, {add_audio(u"Crate/Queen - Tipsy.mp3"_s), add_audio(u"Crate/AC-DC - Low.mp3"_s)});
+    test::write_file(history_path() + u"/mockup_history_2024y05m17d_23h41m07s.fakenames.txt"_s, "old");
+    const test::JobOutput output =
+        run({.nml_path = nml, .method = u"claude"_s, .n_tracks = 3, .post_cross = false,
+             .fake_prefix = u"history_2025y01m09d_23h41m07s"_s, .start_nudge_secs = 300,
+             .end_nudge_secs = -120});
+    // Two tracks start 200 s apart from 22:00 and last 200.5 s; the stamp says 23:41:07, so
+    // the shutdown offset is 85267 - 79600 = 5667 s. Nudged, the starts are 79500 and 79580,
+    // and a third made-up track ends at (79580 + 2 * 200 + 5667) mod 86400 = 85647, 23:47:27.
+    const QString mockup = history_path() + u"/mockup_history_2025y01m09d_23h47m27s.nml"_s;
+    EXPECT_EQ(output.lines, (QList<LogLine>{
+        {u"⚠  Found leftover symlinks from a previous run — run Cleanup first if needed."_s, LogTag::warn},
+        {u"Start nudge: +5min"_s, LogTag::ok},
+        {u"End nudge: -2min"_s, LogTag::ok},
+        {u"found 2 tracks — cycling to fill 3."_s, LogTag::ok},
+        {u"asking Claude for fake names..."_s, LogTag::normal},
+        {u"Claude failed: ANTHROPIC_API_KEY not set — falling back to auto."_s, LogTag::warn},
+        {u"\nCreating 3 symlinks..."_s, LogTag::section},
+        {u"  ✓ Queen - Tipsy                     ->  Kings - Sober"_s, LogTag::ok},
+        {u"  ✓ AC-DC - Low                       ->  AC-DC - Low (alt)"_s, LogTag::ok},
+        {u"  ✓ Queen - Tipsy                     ->  Kings - Sober"_s, LogTag::ok},
+        {u"\nUsing fake prefix: history_2025y01m09d_23h47m27s"_s, LogTag::ok},
+        {u"\n✓ Done — 3 tracks"_s, LogTag::ok},
+        {u"-> "_s + mockup, LogTag::path},
+    }));
+    EXPECT_EQ(output.result(), JobResult{mockup});
+    EXPECT_EQ(nml::start_times_in(nml::read_history_file(mockup)),
+              (QList<int>{79500, 79580, 79780}));
+}
+
+TEST_F(GenerateJob, every_method_works_without_a_network)
+{
+    const QString nml = history_of(6);
+    for (const QString& method : {u"claude"_s, u"gemini"_s, u"auto"_s, u"shuffle_mix"_s,
+                                  u"word_scramble"_s, u"txt_default"_s}) {
+        SCOPED_TRACE(method.toStdString());
+        const test::JobOutput output = run({.nml_path = nml, .method = method, .n_tracks = 6,
+                                            .post_cross = true, .post_scramble = true});
+        EXPECT_EQ(tracks_of(output).size(), 6);
+        EXPECT_EQ(output.lines.last().tag, LogTag::path);
+    }
+}
+
+TEST_F(GenerateJob, failures_end_with_one_line_and_no_result)
+{
+    const QString empty = write_history(u"empty.nml"_s, {});
+    const QString bad_duration = history_path() + u"/history_2024y05m17d_23h41m07s.nml"_s;
+    test::write_file(bad_duration,
+                     "<PLAYLISTS><ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"V/:a.mp3\"></PRIMARYKEY>"
+                     "<EXTENDEDDATA DURATION=\"1.2.3\" STARTTIME=\"5\"></EXTENDEDDATA></ENTRY>"
+                     "</PLAYLISTS>");
+    const QString latin = history_path() + u"/latin.nml"_s;
+    test::write_file(latin, "<NML>caf\xe9</NML>");
+    const QString missing_list = history_path() + u"/no list.txt"_s;
+
+    const struct {
+        const char* what;
+        GenerateArgs args;
+        LogLine last;
+    } cases[] = {
+        {"no tracks", {.nml_path = empty}, {u"no tracks found in NML file."_s, LogTag::warn}},
+        {"missing file", {.nml_path = history_path() + u"/gone.nml"_s},
+         {u"Error: “gone.nml” was not found at "_s + history_path() + u"/gone.nml."_s, LogTag::warn}},
+        {"not UTF-8", {.nml_path = latin},
+         {u"Error: “latin.nml” is not UTF-8 text: it may be damaged, or not the kind of file "
+          u"expected here."_s, LogTag::warn}},
+        {"unreadable duration", {.nml_path = bad_duration},
+         {u"Error: the playlist has a track length that is not a number: DURATION=\"1.2.3\""_s,
+          LogTag::warn}},
+        {"missing list", {.nml_path = history_of(2, u"list.nml"_s), .method = u"txt_custom"_s,
+                          .custom_txt = missing_list},
+         {u"txt not found: "_s + missing_list, LogTag::warn}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::JobOutput output = run(c.args);
+        ASSERT_FALSE(output.lines.isEmpty());
+        EXPECT_EQ(output.lines.last(), c.last);
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(output.result()));
+    }
+    EXPECT_TRUE(nml::mockup_files_in(history_path()).isEmpty());
+    EXPECT_TRUE(QDir(path_of(u"Crate"_s)).entryList(QDir::System).isEmpty());
+}
+
+TEST_F(GenerateJob, a_read_only_music_folder_is_reported_and_no_mockup_written)
+{
+    const test::PermissionsBind permissions;
+    if (!permissions.active()) {
+        GTEST_SKIP() << "file permissions cannot be made to bind here";
+    }
+    const QString nml = history_of(3);
+    QFile::setPermissions(path_of(u"Crate"_s), QFile::ReadOwner | QFile::ExeOwner);
+    const test::JobOutput output = run({.nml_path = nml, .method = u"auto"_s, .n_tracks = 3});
+    QFile::setPermissions(path_of(u"Crate"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(output.lines.last().text.startsWith(u"Error: the link “"_s));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(output.result()));
+    EXPECT_TRUE(nml::mockup_files_in(history_path()).isEmpty());
+}
+
+TEST_F(GenerateJob, a_generated_history_becomes_a_well_formed_mockup)
+{
+    const bench::GeneratedHistory history =
+        bench::generate_history({.entries = 1000, .folders = 20, .volume = volume()});
+    for (const QString& audio : history.audio_paths) {
+        test::write_file(test::volume_dir() + u'/' + audio, "ID3");
+    }
+    const QString nml = history_path() + u'/' + HISTORY;
+    test::write_file(nml, history.content.toUtf8());
+    const test::JobOutput output = run({.nml_path = nml, .method = u"auto"_s, .n_tracks = 1200,
+                                        .fake_prefix = u"history_2024y06m01d_00h00m00s"_s});
+    QFile file(mockup_of(output));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    QXmlStreamReader xml(&file);
+    int entries = 0;
+    while (xml.readNext() != QXmlStreamReader::Invalid && !xml.atEnd()) {
+        entries += xml.isStartElement() && xml.name() == u"PRIMARYKEY"_s;
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_EQ(entries, 1200);
+    EXPECT_FALSE(output.texts().contains(u"⚠"_s, Qt::CaseSensitive));
+}
+
+}  // namespace
+}  // namespace km::jobs

@@ -1,0 +1,26 @@
+#include "job_test_support.h"
+
+namespace km::test {
+
+QStringList JobOutput::texts() const
+{
+    QStringList all;
+    for (const LogLine& line : lines) {
+        all.append(line.text);
+    }
+    return all;
+}
+
+JobOutput drain(LogQueue& log_q, DoneQueue& done_q)
+{
+    JobOutput output;
+    while (const std::optional<LogLine> line = log_q.try_get()) {
+        output.lines.append(*line);
+    }
+    while (const std::optional<JobResult> result = done_q.try_get()) {
+        output.results.append(*result);
+    }
+    return output;
+}
+
+}  // namespace km::test

@@ -1,0 +1,115 @@
+#include "jobs/preview_job.h"
+
+#include "job_test_support.h"
+#include "support/qt_printers.h"
+#include "support/test_environment.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::jobs {
+namespace {
+
+class PreviewJob : public test::VolumeFixture {
+protected:
+    QString history_of(int count)
+    {
+        QStringList keys;
+        for (int i = 0; i < count; ++i) {
+            keys.append(key_of(u"Crate/%1 Nobody - Nothing_%1 (Radio Edit).mp3"_s.arg(i)));
+        }
+        return write_history(u"history.nml"_s, keys);
+    }
+
+    QString list_of(int count, const QByteArray& extra = {})
+    {
+        QByteArray text = extra;
+        for (int i = 0; i < count; ++i) {
+            text += "Listed " + QByteArray::number(i) + " - Name\n";
+        }
+        const QString path = history_path() + u"/list.txt"_s;
+        test::write_file(path, text);
+        return path;
+    }
+
+    test::JobOutput run(const PreviewArgs& args)
+    {
+        LogQueue log_q;
+        DoneQueue done_q;
+        do_preview(args, log_q, done_q);
+        test::JobOutput output = test::drain(log_q, done_q);
+        EXPECT_EQ(output.results.size(), 1);
+        return output;
+    }
+};
+
+TEST_F(PreviewJob, names_come_back_one_per_track_read_and_nothing_is_written)
+{
+    const struct {
+        const char* what;
+        int entries;
+        int count;
+        QString method;
+        int list;
+        qsizetype names;
+    } cases[] = {
+        {"fewer entries than the count", 20, 35, u"word_scramble"_s, 0, 20},
+        {"a long list is cut to the tracks", 12, 10, u"txt_custom"_s, 100, 10},
+        {"a short list gives what it has", 12, 10, u"txt_custom"_s, 3, 3},
+        {"a blank list gives no names", 12, 10, u"txt_custom"_s, -1, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString nml = history_of(c.entries);
+        const QString list = c.list > 0 ? list_of(c.list) : c.list < 0 ? list_of(0, " \n\n") : QString();
+        const test::JobOutput output =
+            run({.nml_path = nml, .method = c.method, .custom_txt = list, .n_tracks = c.count});
+        const QStringList names = std::get<QStringList>(output.result());
+        EXPECT_EQ(names.size(), c.names);
+        if (c.list > 0) {
+            EXPECT_EQ(names.first(), u"Listed 0 - Name"_s);
+        }
+        EXPECT_EQ(output.lines.last(),
+                  (LogLine{u"\n%1 names generated — edit below then hit generate mockup"_s.arg(c.names),
+                           LogTag::ok}));
+    }
+    EXPECT_TRUE(QDir(history_path()).entryList({u"mockup_*"_s, u"*.fakenames.txt"_s}).isEmpty());
+    EXPECT_FALSE(QDir(path_of(u"Crate"_s)).exists());
+}
+
+TEST_F(PreviewJob, swap_rules_see_the_cleaned_names)
+{
+    const QString nml =
+        write_history(u"history.nml"_s, {key_of(u"Crate/01 Queen_-_Tipsy (Radio Edit).mp3"_s)});
+    const test::JobOutput output = run({.nml_path = nml, .method = u"auto"_s, .n_tracks = 5});
+    EXPECT_EQ(std::get<QStringList>(output.result()), QStringList{u"Kings - Sober"_s});
+}
+
+TEST_F(PreviewJob, failures_end_with_one_line_and_no_result)
+{
+    const QString missing_list = history_path() + u"/gone.txt"_s;
+    const struct {
+        const char* what;
+        PreviewArgs args;
+        LogLine last;
+    } cases[] = {
+        {"no tracks", {.nml_path = write_history(u"empty.nml"_s, {})},
+         {u"no tracks found in NML file."_s, LogTag::warn}},
+        {"path gone", {.nml_path = history_path() + u"/gone.nml"_s},
+         {u"Error: “gone.nml” was not found at "_s + history_path() + u"/gone.nml."_s, LogTag::warn}},
+        {"list gone", {.nml_path = history_of(3), .method = u"txt_custom"_s, .custom_txt = missing_list},
+         {u"txt not found: "_s + missing_list, LogTag::warn}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const test::JobOutput output = run(c.args);
+        EXPECT_EQ(output.lines.last(), c.last);
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(output.result()));
+    }
+}
+
+}  // namespace
+}  // namespace km::jobs
