@@ -15,7 +15,9 @@ function(km_target_defaults target)
         QT_NO_URL_CAST_FROM_STRING
         QT_NO_KEYWORDS)
     if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
-        target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+        # Designated initialisers leave the other members at their defaults on purpose.
+        target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
+                                                 -Wno-missing-field-initializers)
     endif()
 endfunction()
 
