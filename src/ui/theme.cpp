@@ -1,0 +1,41 @@
+#include "ui/theme.h"
+
+#include <QStringList>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::ui {
+
+QFont make_font(const QString& family, int point_size, QFont::Weight weight)
+{
+    QFont font(family);
+    font.setPixelSize(point_size);
+    font.setWeight(weight);
+    return font;
+}
+
+QString label_style(const QString& colour, const QString& bg)
+{
+    static const QString style =
+        u"QLabel { color: %1; background-color: %2; padding: 0px; margin: 0px; }"_s;
+    return style.arg(colour, bg);
+}
+
+void register_font_substitutions()
+{
+    static const bool registered = [] {
+        const QString emoji = u"Noto Color Emoji"_s;
+        // URW Gothic shares Century Gothic's geometric design; both descend from Avant Garde.
+        QFont::insertSubstitutions(u"Century Gothic"_s, {u"URW Gothic"_s, u"DejaVu Sans"_s, emoji});
+        QFont::insertSubstitutions(u"SF Mono"_s, {u"Menlo"_s, u"DejaVu Sans Mono"_s, emoji});
+        for (const QString& family : {u"SF Pro"_s, u"SF Pro Text"_s}) {
+            QFont::insertSubstitutions(
+                family, {u"Helvetica Neue"_s, u"Nimbus Sans"_s, u"DejaVu Sans"_s, emoji});
+        }
+        QFont::insertSubstitutions(u"Helvetica"_s, {u"Nimbus Sans"_s, emoji});
+        return true;
+    }();
+    Q_UNUSED(registered);
+}
+
+}  // namespace km::ui

@@ -1,0 +1,30 @@
+#include "support/sandbox.h"
+
+#include <QDir>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::test {
+
+Sandbox::Sandbox()
+{
+    if (!m_dir.isValid()) {
+        return;
+    }
+    const QString home = QDir(m_dir.path()).filePath(u"home"_s);
+    const QString volumes = QDir(m_dir.path()).filePath(u"Volumes"_s);
+    if (!QDir().mkpath(home) || !QDir().mkpath(volumes)) {
+        return;
+    }
+    qputenv("HOME", home.toUtf8());
+    qputenv("KESTRINE_MOCKUP_VOLUME_ROOT", volumes.toUtf8());
+    qunsetenv("ANTHROPIC_API_KEY");
+    qunsetenv("GEMINI_API_KEY");
+    for (const char* proxy : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY",
+                              "ALL_PROXY", "no_proxy", "NO_PROXY"}) {
+        qunsetenv(proxy);
+    }
+    m_ready = true;
+}
+
+}  // namespace km::test

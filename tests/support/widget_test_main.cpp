@@ -1,0 +1,19 @@
+#include "support/sandbox.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+int main(int argc, char* argv[])
+{
+    const km::test::Sandbox sandbox;
+    if (!sandbox.is_ready()) {
+        return 2;
+    }
+    // Set here rather than by ctest: test discovery runs this program outside ctest's
+    // environment, and widget tests must never need a display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QApplication app(argc, argv);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
