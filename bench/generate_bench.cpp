@@ -7,7 +7,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +22,11 @@ namespace {
 // One volume for all sizes, each size with its own playlist in a History folder.
 QTemporaryDir& volume_root()
 {
-    static QTemporaryDir root;
+    static QTemporaryDir root = [] {
+        QTemporaryDir made;
+        qputenv("KESTRINE_MOCKUP_VOLUME_ROOT", QFile::encodeName(made.path()));
+        return made;
+    }();
     return root;
 }
 
@@ -84,13 +87,3 @@ BENCHMARK(do_generate_auto)
     ->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char* argv[])
-{
-    const QCoreApplication app(argc, argv);
-    qputenv("KESTRINE_MOCKUP_VOLUME_ROOT", QFile::encodeName(volume_root().path()));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

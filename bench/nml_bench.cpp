@@ -6,7 +6,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QHash>
 
 using namespace Qt::Literals::StringLiterals;
@@ -86,12 +85,3 @@ BENCHMARK(set_playlist_entries_extend)->Apply(sizes);
 BENCHMARK(apply_nudges)->Apply(sizes);
 
 }  // namespace
-
-int main(int argc, char* argv[])
-{
-    const QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
