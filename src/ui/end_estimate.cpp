@@ -44,12 +44,13 @@ std::optional<EndEstimate> end_estimate(const PlaylistStats& stats, const QStrin
     if (!s || !e) {
         return std::nullopt;
     }
-    const qint64 extra =
-        stats._actual_count == 0 ? 0 : std::max<qint64>(0, qint64{track_count} - stats._actual_count);
+    const qint64 extra = stats._actual_count == 0
+                             ? 0
+                             : std::max<qint64>(0, qint64{track_count} - stats._actual_count);
     // Reduced modulo a day before multiplying: the result is a time of day all the same.
-    const qint64 tail = extra > 0 ? ((extra + 1) % SECONDS_PER_DAY) *
-                                        (stats._avg_dur_int % SECONDS_PER_DAY)
-                                  : static_cast<qint64>(stats._last_duration) % SECONDS_PER_DAY;
+    const qint64 tail =
+        extra > 0 ? ((extra + 1) % SECONDS_PER_DAY) * (stats._avg_dur_int % SECONDS_PER_DAY)
+                  : static_cast<qint64>(stats._last_duration) % SECONDS_PER_DAY;
     const int end = nml::seconds_of_day(qint64{stats._last_starttime} + *s + *e + tail);
     const int start = nml::seconds_of_day(qint64{stats._nml_start_secs} + *s);
     const int total = nml::seconds_of_day(qint64{end} - start);

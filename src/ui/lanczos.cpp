@@ -76,7 +76,8 @@ struct Plane {
 
 Plane resample_rows(Plane& source, int width)
 {
-    Plane target{width, source.height, std::vector<float>(size_t(width) * source.height * CHANNELS)};
+    Plane target{width, source.height,
+                 std::vector<float>(size_t(width) * source.height * CHANNELS)};
     const std::vector<Contribution> along = contributions(source.width, width);
     for (int y = 0; y < source.height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -95,7 +96,8 @@ Plane resample_rows(Plane& source, int width)
 
 Plane resample_columns(Plane& source, int height)
 {
-    Plane target{source.width, height, std::vector<float>(size_t(source.width) * height * CHANNELS)};
+    Plane target{source.width, height,
+                 std::vector<float>(size_t(source.width) * height * CHANNELS)};
     const std::vector<Contribution> along = contributions(source.height, height);
     for (int y = 0; y < height; ++y) {
         const Contribution& c = along[size_t(y)];

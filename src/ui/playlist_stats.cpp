@@ -7,6 +7,9 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace km::ui {
@@ -41,12 +44,12 @@ PlaylistReading read_playlist_stats(QStringView content, const PlaylistStats& pr
             if (!starts.isEmpty() && !durations.isEmpty()) {
                 stats._last_starttime = starts.last();
                 stats._last_duration = durations.last();
-                stats._avg_dur_int = nml::whole_average(durations);
                 double sum = 0;
                 for (const double duration : durations) {
                     sum += duration;
                 }
                 stats._avg_duration = sum / double(durations.size());
+                stats._avg_dur_int = static_cast<qint64>(stats._avg_duration);
             }
         } catch (const Error&) {
             // A length that is not a number: no estimate rather than a wrong one.
@@ -56,7 +59,8 @@ PlaylistReading read_playlist_stats(QStringView content, const PlaylistStats& pr
 
     const qsizetype entries = content.count(u"<ENTRY><PRIMARYKEY");
     if (entries > 0) {
-        stats._actual_count = static_cast<int>(std::min<qsizetype>(entries, INT_MAX));
+        stats._actual_count =
+            static_cast<int>(std::min<qsizetype>(entries, std::numeric_limits<int>::max()));
         reading.entry_count = stats._actual_count;
     }
     return reading;

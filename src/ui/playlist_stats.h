@@ -8,12 +8,12 @@ namespace km::ui {
 
 /// What the end estimate knows of the chosen playlist. Times are seconds of day.
 struct PlaylistStats {
-    int _nml_start_secs = 0;     ///< the first STARTTIME anywhere in the file
-    int _last_starttime = 0;     ///< the last STARTTIME of the playlists section
-    double _last_duration = 0;   ///< the last DURATION of the playlists section
-    double _avg_duration = 0;    ///< mean DURATION of the section; 0 switches the estimate off
-    qint64 _avg_dur_int = 0;     ///< that mean, truncated
-    int _actual_count = 0;       ///< playlist entries of the file; 0 when none is known
+    int _nml_start_secs = 0;    ///< the first STARTTIME anywhere in the file
+    int _last_starttime = 0;    ///< the last STARTTIME of the playlists section
+    double _last_duration = 0;  ///< the last DURATION of the playlists section
+    double _avg_duration = 0;   ///< mean DURATION of the section; 0 switches the estimate off
+    qint64 _avg_dur_int = 0;    ///< that mean, truncated
+    int _actual_count = 0;      ///< playlist entries of the file; 0 when none is known
 };
 
 /// What reading one playlist's text gives.

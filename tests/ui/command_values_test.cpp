@@ -15,9 +15,9 @@ TEST(CommandValues, fake_prefix_takes_the_fields_as_typed_and_the_playlists_time
     const QString playlist = u"/h/history_2024y05m17d_23h41m07s.nml"_s;
     EXPECT_EQ(fake_prefix_for(playlist, u"2025"_s, u"1"_s, u"9"_s),
               u"history_2025y1m9d_23h41m07s"_s);
-    EXPECT_EQ(fake_prefix_for(u"/h/HISTORY_2024Y05M17D_23H41M07S.nml"_s, u"2025"_s, u"01"_s,
-                              u"09"_s),
-              u"history_2025y01m09d_23H41M07S"_s);
+    EXPECT_EQ(
+        fake_prefix_for(u"/h/HISTORY_2024Y05M17D_23H41M07S.nml"_s, u"2025"_s, u"01"_s, u"09"_s),
+        u"history_2025y01m09d_23H41M07S"_s);
     EXPECT_EQ(fake_prefix_for(u"/h/my set.nml"_s, u"2025"_s, u"01"_s, u"09"_s),
               u"history_2025y01m09d_00h00m00s"_s);
     EXPECT_EQ(fake_prefix_for(playlist, u"2025"_s, u""_s, u"9"_s), std::nullopt);
@@ -30,8 +30,8 @@ TEST(CommandValues, nudges_are_whole_minutes_in_seconds)
         QString minutes;
         int seconds;
     } cases[] = {
-        {u"-3"_s, -180}, {u"2"_s, 120},   {u""_s, 0},
-        {u"x"_s, 0},     {u"1.5"_s, 0},   {u"99999999999"_s, 0},
+        {u"-3"_s, -180}, {u"2"_s, 120}, {u""_s, 0},
+        {u"x"_s, 0},     {u"1.5"_s, 0}, {u"99999999999"_s, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(nudge_seconds(c.minutes), c.seconds) << c.minutes.toStdString();

@@ -17,14 +17,15 @@ namespace {
 QString playlist(const QList<int>& starts, const QStringList& durations,
                  const QString& collection_start = u"12"_s)
 {
-    QString text = u"<COLLECTION><ENTRY><INFO STARTTIME=\"%1\"/></ENTRY></COLLECTION>\n"
-                   u"<PLAYLISTS><PLAYLIST>\n"_s.arg(collection_start);
+    QString text =
+        u"<COLLECTION><ENTRY><INFO STARTTIME=\"%1\"/></ENTRY></COLLECTION>\n"
+        u"<PLAYLISTS><PLAYLIST>\n"_s.arg(collection_start);
     for (qsizetype i = 0; i < starts.size(); ++i) {
-        text += u"<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"v/:a%1.mp3\"></PRIMARYKEY>"
-                u"<EXTENDEDDATA DURATION=\"%2\" STARTTIME=\"%3\"></EXTENDEDDATA></ENTRY>\n"_s
-                    .arg(i)
-                    .arg(durations.value(i, u"300"_s))
-                    .arg(starts[i]);
+        text +=
+            u"<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"v/:a%1.mp3\"></PRIMARYKEY>"
+            u"<EXTENDEDDATA DURATION=\"%2\" STARTTIME=\"%3\"></EXTENDEDDATA></ENTRY>\n"_s.arg(i)
+                .arg(durations.value(i, u"300"_s))
+                .arg(starts[i]);
     }
     return text + u"</PLAYLIST></PLAYLISTS>\n"_s;
 }
@@ -43,9 +44,8 @@ PlaylistStats worked_example()
 
 TEST(PlaylistStats, a_playlist_gives_its_first_start_last_entry_mean_and_count)
 {
-    const PlaylistReading reading =
-        read_playlist_stats(playlist({79200, 80000, 85200}, {u"300"_s, u"310.5"_s, u"301.7"_s}),
-                            {});
+    const PlaylistReading reading = read_playlist_stats(
+        playlist({79200, 80000, 85200}, {u"300"_s, u"310.5"_s, u"301.7"_s}), {});
     EXPECT_EQ(reading.first_start, 12);  // the first anywhere, also outside the section
     EXPECT_EQ(reading.stats._nml_start_secs, 12);
     EXPECT_EQ(reading.stats._last_starttime, 85200);
@@ -67,8 +67,7 @@ TEST(PlaylistStats, what_a_file_lacks_keeps_the_earlier_values)
     EXPECT_EQ(bare.stats._last_starttime, 85200);
     EXPECT_DOUBLE_EQ(bare.stats._avg_duration, 305.4);
 
-    const PlaylistReading broken =
-        read_playlist_stats(playlist({100}, {u"1.2.3"_s}), earlier);
+    const PlaylistReading broken = read_playlist_stats(playlist({100}, {u"1.2.3"_s}), earlier);
     EXPECT_EQ(broken.stats._avg_duration, 0);  // the estimate is off
     EXPECT_EQ(broken.stats._actual_count, 1);
 }
@@ -83,19 +82,32 @@ TEST(EndEstimate, worked_examples)
         QString end, start;
     } cases[] = {
         {"as played", worked_example(), u"0"_s, u"0"_s, 20, u"↘23:45  1h45m"_s, u"↗22:00"_s},
-        {"15 tracks more", worked_example(), u"0"_s, u"0"_s, 35, u"↘01:01  3h01m"_s,
-         u"↗22:00"_s},
+        {"15 tracks more", worked_example(), u"0"_s, u"0"_s, 35, u"↘01:01  3h01m"_s, u"↗22:00"_s},
         {"nudged", worked_example(), u"-10"_s, u"5"_s, 20, u"↘23:40  1h50m"_s, u"↗21:50"_s},
         {"empty nudges count as 0", worked_example(), u""_s, u""_s, 20, u"↘23:45  1h45m"_s,
          u"↗22:00"_s},
-        {"start before midnight", {._nml_start_secs = 300, ._last_starttime = 3000,
-                                   ._last_duration = 200, ._avg_duration = 200,
-                                   ._avg_dur_int = 200},
-         u"-10"_s, u"0"_s, 35, u"↘00:43  0h48m"_s, u"↗23:55"_s},
+        {"start before midnight",
+         {._nml_start_secs = 300,
+          ._last_starttime = 3000,
+          ._last_duration = 200,
+          ._avg_duration = 200,
+          ._avg_dur_int = 200},
+         u"-10"_s,
+         u"0"_s,
+         35,
+         u"↘00:43  0h48m"_s,
+         u"↗23:55"_s},
         {"no entry count: no extra tracks",
-         {._nml_start_secs = 79200, ._last_starttime = 85200, ._last_duration = 301.7,
-          ._avg_duration = 305.4, ._avg_dur_int = 305},
-         u"0"_s, u"0"_s, 99, u"↘23:45  1h45m"_s, u"↗22:00"_s},
+         {._nml_start_secs = 79200,
+          ._last_starttime = 85200,
+          ._last_duration = 301.7,
+          ._avg_duration = 305.4,
+          ._avg_dur_int = 305},
+         u"0"_s,
+         u"0"_s,
+         99,
+         u"↘23:45  1h45m"_s,
+         u"↗22:00"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

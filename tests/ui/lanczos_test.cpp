@@ -1,5 +1,5 @@
-#include "ui/header_icon.h"
 #include "ui/lanczos.h"
+#include "ui/header_icon.h"
 
 #include "support/test_environment.h"
 
