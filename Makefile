@@ -3,10 +3,17 @@ BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
+# On macOS the program is the application bundle's.
+ifeq ($(shell uname -s),Darwin)
+PROGRAM = $(BUILD_DIR)/src/app/kestrine mockup.app/Contents/MacOS/kestrine mockup
+else
+PROGRAM = $(BUILD_DIR)/src/app/kestrine-mockup
+endif
+
 .PHONY: run test bench deps configure build clean
 
 run: build
-	"$(BUILD_DIR)/src/app/kestrine-mockup"
+	"$(PROGRAM)"
 
 test: build
 	ctest --test-dir "$(BUILD_DIR)" --output-on-failure --parallel $(JOBS)

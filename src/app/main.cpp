@@ -1,12 +1,32 @@
-#include <QCoreApplication>
-#include <QTextStream>
+#include "ui/app.h"
+#include "ui/theme.h"
 
-// The window arrives with the desktop subsystem; until then the program only says so.
+#include <QApplication>
+#include <QWidget>
+
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char* argv[])
 {
-    const QCoreApplication app(argc, argv);
-    QTextStream(stdout) << QStringLiteral(
-        "kestrine mockup: the window is not built yet. Run `make test` to check the "
-        "playlist and name functions.\n");
-    return 0;
+    const QApplication app(argc, argv);
+    km::ui::register_font_substitutions();
+
+    QWidget root;
+    km::ui::App controller(&root);
+    root.show();
+    const int status = QApplication::exec();
+
+    // A job still at work may use the process's static objects (the random generator, the
+    // network stack, compiled patterns); ending without their destructors lets the window
+    // close at once without pulling them from under it.
+    if (controller.jobs_alive() > 0) {
+        std::fflush(nullptr);
+#ifdef __APPLE__
+        std::_Exit(status);  // Apple's C library has no quick_exit; nothing is registered for it
+#else
+        std::quick_exit(status);
+#endif
+    }
+    return status;
 }

@@ -25,8 +25,10 @@ void register_font_substitutions()
 {
     static const bool registered = [] {
         const QString emoji = u"Noto Color Emoji"_s;
-        // URW Gothic shares Century Gothic's geometric design; both descend from Avant Garde.
-        QFont::insertSubstitutions(u"Century Gothic"_s, {u"URW Gothic"_s, u"DejaVu Sans"_s, emoji});
+        // Didact Gothic is the free stand-in that the window's font tip asks for; URW Gothic
+        // shares Century Gothic's geometric design, as both descend from Avant Garde.
+        QFont::insertSubstitutions(u"Century Gothic"_s,
+                                   {u"Didact Gothic"_s, u"URW Gothic"_s, u"DejaVu Sans"_s, emoji});
         QFont::insertSubstitutions(u"SF Mono"_s, {u"Menlo"_s, u"DejaVu Sans Mono"_s, emoji});
         for (const QString& family : {u"SF Pro"_s, u"SF Pro Text"_s}) {
             QFont::insertSubstitutions(

@@ -35,7 +35,7 @@ TEST_F(Fonts, missing_families_fall_back_to_close_ones)
         QStringList stand_ins;
         bool fixed_pitch;
     } cases[] = {
-        {FONT_UI, {u"URW Gothic"_s, u"DejaVu Sans"_s}, false},
+        {FONT_UI, {u"Didact Gothic"_s, u"URW Gothic"_s, u"DejaVu Sans"_s}, false},
         {FONT_MONO, {u"Menlo"_s, u"DejaVu Sans Mono"_s}, true},
         {u"SF Pro"_s, {u"Helvetica Neue"_s, u"Nimbus Sans"_s, u"DejaVu Sans"_s}, false},
         {u"SF Pro Text"_s, {u"Helvetica Neue"_s, u"Nimbus Sans"_s, u"DejaVu Sans"_s}, false},

@@ -1,0 +1,341 @@
+#include "ui/app.h"
+
+#include "base/error.h"
+#include "jobs/symlink_sweep.h"
+#include "nml/file_names.h"
+#include "ui/command_values.h"
+#include "ui/log_view.h"
+#include "ui/theme.h"
+#include "ui/track_count_control.h"
+#include "ui/window_button.h"
+
+#include <QBoxLayout>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFrame>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QSet>
+#include <QSplitter>
+#include <QThread>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::ui {
+
+namespace {
+
+constexpr int POLL_MS = 80;
+constexpr int EDITOR_PANE_HEIGHT = 200;
+constexpr int LOG_PANE_HEIGHT = 120;
+
+QString folder_of(const QString& path)
+{
+    return QFileInfo(path).path();
+}
+
+bool file_is_there(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+}  // namespace
+
+App::App(QWidget* root_window, std::unique_ptr<Dialogs> dialogs, HostSeams host)
+    : root(root_window),
+      m_dialogs(dialogs ? std::move(dialogs) : std::make_unique<QtDialogs>()),
+      m_host(std::move(host))
+{
+    history_folder = m_host.find_traktor_history_folder();
+    m_poll_timer.setSingleShot(true);
+    connect(&m_poll_timer, &QTimer::timeout, this, &App::_poll_queue);
+
+    root->setWindowTitle(u"kestrine mockup"_s);
+    QPalette palette = root->palette();
+    palette.setColor(QPalette::Window, QColor::fromString(BG));
+    root->setPalette(palette);
+    root->setAutoFillBackground(true);
+    _build_main_ui();
+}
+
+App::~App() = default;
+
+void App::assert_window_thread() const
+{
+    Q_ASSERT(QThread::currentThread() == thread());
+}
+
+bool App::has_playlist() const
+{
+    return !nml_path.get().isEmpty() && QFileInfo::exists(nml_path.get());
+}
+
+// The checks that both jobs need before they start; each refusal is one warning.
+bool App::choices_are_complete()
+{
+    if (!has_playlist()) {
+        _log(u"no nml file selected."_s, LogTag::warn);
+        return false;
+    }
+    if (method.get() == u"txt_custom"_s && custom_txt.get().isEmpty()) {
+        _log(u"no custom txt file selected."_s, LogTag::warn);
+        return false;
+    }
+    return true;
+}
+
+void App::_run_preview()
+{
+    assert_window_thread();
+    if (running || !choices_are_complete()) {
+        return;
+    }
+    _clear_log();
+    _set_running(true);
+    const jobs::PreviewArgs args{
+        .nml_path = nml_path.get(),
+        .method = method.get(),
+        .custom_txt = custom_txt.get(),
+        .n_tracks = _track_count_ctrl->get(),
+        .post_cross = post_cross.get(),
+        .post_scramble = post_scramble.get(),
+    };
+    start_job(
+        [args, run = m_host.do_preview](LogQueue& log, DoneQueue& done) { run(args, log, done); });
+}
+
+void App::_run_generate()
+{
+    assert_window_thread();
+    if (running || !choices_are_complete()) {
+        return;
+    }
+    if (!QFileInfo::exists(nml::mockup_path_for(nml_path.get()))) {
+        _clear_log();
+        start_generate();
+        return;
+    }
+    m_dialogs->ask(root, u"previous mockup found"_s, previous_mockup_question(), true,
+                   [self = QPointer(this)](Answer answer) {
+                       if (self) {
+                           self->continue_generate(answer);
+                       }
+                   });
+}
+
+void App::continue_generate(Answer answer)
+{
+    // The question left the window to the user for a while; a job may have begun meanwhile.
+    if (answer == Answer::cancel || running || !has_playlist()) {
+        return;
+    }
+    _clear_log();
+    if (answer == Answer::yes) {
+        clean_before_generate();
+    }
+    start_generate();
+}
+
+void App::clean_before_generate()
+{
+    _log(u"scanning for existing symlinks…"_s, LogTag::section);
+    const QStringList links = jobs::find_all_symlinks_in_nml_dirs(nml_path.get());
+    if (links.isEmpty()) {
+        _log(u"no symlinks found."_s, LogTag::ok);
+    } else {
+        const int removed = jobs::remove_symlinks(links);
+        _log(u"✓ removed %1 symlink(s) from music folders."_s.arg(removed), LogTag::ok);
+    }
+    const QString folder = folder_of(nml_path.get());
+    delete_mockup_files(nml::mockup_files_in(folder) + nml::sidecar_files_in(folder), false);
+}
+
+// Deletes each file that is still there; logs each deletion when asked, and always each
+// file that could not be deleted, so that nothing is reported as gone that is not.
+QStringList App::delete_mockup_files(const QStringList& files, bool log_each)
+{
+    QStringList deleted;
+    for (const QString& path : files) {
+        if (!file_is_there(path)) {
+            continue;
+        }
+        const QString name = QFileInfo(path).fileName();
+        if (QFile::remove(path)) {
+            deleted.append(path);
+            if (log_each) {
+                _log(u"✓ deleted "_s + name, LogTag::ok);
+            }
+        } else {
+            _log(u"⚠  could not delete "_s + name, LogTag::warn);
+        }
+    }
+    return deleted;
+}
+
+void App::start_generate()
+{
+    _set_running(true);
+    const jobs::GenerateArgs args{
+        .nml_path = nml_path.get(),
+        .method = method.get(),
+        .custom_txt = custom_txt.get(),
+        .n_tracks = _track_count_ctrl->get(),
+        .post_cross = post_cross.get(),
+        .post_scramble = post_scramble.get(),
+        .editor_names = _get_editor_names(),
+        .fake_prefix =
+            fake_prefix_for(nml_path.get(), fake_year.get(), fake_month.get(), fake_day.get()),
+        .start_nudge_secs = nudge_seconds(start_nudge_m.get()),
+        .end_nudge_secs = nudge_seconds(end_nudge_m.get()),
+    };
+    start_job(
+        [args, run = m_host.do_generate](LogQueue& log, DoneQueue& done) { run(args, log, done); });
+}
+
+// The job gets copies of everything it uses: its arguments, the job function and shared
+// ownership of the queues, so that nothing it touches goes away with the window.
+void App::start_job(std::function<void(LogQueue&, DoneQueue&)> job)
+{
+    ++*m_jobs_alive;
+    try {
+        m_host.start_job([job = std::move(job), log = log_q, done = done_q, alive = m_jobs_alive] {
+            const auto finished = qScopeGuard([&alive] { --*alive; });
+            job(*log, *done);
+        });
+    } catch (const std::exception& error) {
+        --*m_jobs_alive;
+        _set_running(false);
+        _log(u"Error: the job could not be started: "_s + error_text(error), LogTag::warn);
+    }
+}
+
+void App::_run_cleanup()
+{
+    assert_window_thread();
+    if (running) {
+        return;
+    }
+    if (!has_playlist()) {
+        _log(u"no nml file selected."_s, LogTag::warn);
+        return;
+    }
+    const QString folder = folder_of(nml_path.get());
+    QStringList files = nml::mockup_files_in(folder) + nml::sidecar_files_in(folder);
+    files.removeDuplicates();
+    const QStringList links = jobs::find_all_symlinks_in_nml_dirs(nml_path.get());
+    const std::optional<QString> question = cleanup_question(links.size(), files.size());
+    if (!question) {
+        _log(u"nothing to clean up."_s, LogTag::ok);
+        return;
+    }
+    m_dialogs->ask(
+        root, u"cleanup"_s, *question, false, [self = QPointer(this), links, files](Answer answer) {
+            if (!self || answer != Answer::yes || self->running) {
+                return;
+            }
+            self->_clear_log();
+            if (!links.isEmpty()) {
+                const int removed = jobs::remove_symlinks(links);
+                self->_log(u"✓ removed %1 symlink(s)."_s.arg(removed), LogTag::ok);
+            }
+            self->delete_mockup_files(files, true);
+            qDeleteAll(self->_kestrine_row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+        });
+}
+
+void App::_set_running(bool state)
+{
+    assert_window_thread();
+    running = state;
+    const QString look = state ? u"disabled"_s : u"normal"_s;
+    for (RoundedButton* button : {preview_btn, gen_btn, clean_btn}) {
+        button->configure(look);
+    }
+}
+
+std::optional<QStringList> App::_get_editor_names() const
+{
+    return editor_names_from(editor_text->toPlainText());
+}
+
+void App::_clear_editor()
+{
+    assert_window_thread();
+    editor_text->clear();
+    editor_frame->hide();
+}
+
+void App::_poll_queue()
+{
+    assert_window_thread();
+    QList<LogLine> lines;
+    const auto take_lines = [this, &lines] {
+        while (std::optional<LogLine> line = log_q->try_get()) {
+            lines.append(std::move(*line));
+        }
+    };
+    take_lines();
+    const std::optional<JobResult> result = done_q->try_get();
+    if (result) {
+        // A job puts all of its lines before its result: those that came in since the first
+        // take belong before the result too.
+        take_lines();
+    }
+    log_text->append_lines(lines);
+    if (result) {
+        take_result(*result);
+    }
+    m_poll_timer.start(POLL_MS);
+}
+
+void App::take_result(const JobResult& result)
+{
+    _set_running(false);
+    if (const auto* names = std::get_if<QStringList>(&result)) {
+        show_editor_names(*names);
+    } else if (const auto* path = std::get_if<QString>(&result)) {
+        if (!path->isEmpty() && !nml_path.get().isEmpty()) {
+            _update_kestrine_button(nml_path.get());
+        }
+    }
+}
+
+void App::show_editor_names(const QStringList& names)
+{
+    editor_text->setPlainText(names.join(u'\n'));
+    if (editor_frame->isHidden()) {
+        editor_frame->show();
+        _pane->setSizes({EDITOR_PANE_HEIGHT, LOG_PANE_HEIGHT});
+    }
+}
+
+void App::_log(const QString& text, LogTag tag)
+{
+    assert_window_thread();
+    log_text->append_lines({{text, tag}});
+}
+
+void App::_clear_log()
+{
+    assert_window_thread();
+    log_text->clear_lines();
+}
+
+void App::_update_kestrine_button(const QString& nml_path_text)
+{
+    assert_window_thread();
+    qDeleteAll(_kestrine_row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    const std::optional<QString> newest = nml::newest_mockup(folder_of(nml_path_text));
+    if (!newest) {
+        return;
+    }
+    RoundedButton* button =
+        _btn(_kestrine_row, u"▶  open mockup in Kestrine"_s,
+             [open = m_host.open_in_kestrine, path = *newest] { open(path); }, {.accent = true});
+    _kestrine_row->layout()->addWidget(button);
+}
+
+}  // namespace km::ui

@@ -1,0 +1,166 @@
+#pragma once
+
+#include "base/job_result.h"
+#include "ui/dialogs.h"
+#include "ui/host_seams.h"
+#include "ui/playlist_stats.h"
+#include "ui/var.h"
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QBoxLayout;
+class QButtonGroup;
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMimeData;
+class QPlainTextEdit;
+class QPushButton;
+class QSplitter;
+class QWidget;
+
+namespace km::ui {
+
+class ClickFrame;
+class DropZone;
+class LogView;
+class RoundedButton;
+class TrackCountControl;
+
+/// Files dropped on the drop zone arrive through Qt's own drag and drop, on every platform.
+inline constexpr bool HAS_DND = true;
+
+/// The controller of the one window. It owns the window's variables, the two queues that
+/// jobs talk back through, the running state and what it knows of the chosen playlist;
+/// builds the layout into `root`; starts preview and generate jobs on worker threads with
+/// plain values copied here; runs the cleanup itself; and polls the queues every 80 ms.
+/// Everything here runs on the window's thread; only the queues are shared with jobs, and
+/// they stay alive as long as a job holds them, also after the window is gone.
+class App : public QObject {
+    Q_OBJECT
+public:
+    /// Sets up the state, titles `root` and builds the layout into it, ending with the first
+    /// poll. `dialogs` asks the questions (the real boxes when empty); `host` reaches the
+    /// system.
+    explicit App(QWidget* root, std::unique_ptr<Dialogs> dialogs = {}, HostSeams host = {});
+    ~App() override;
+
+    /// How many jobs have started and not yet returned. Any thread.
+    int jobs_alive() const { return m_jobs_alive->load(); }
+
+    // The layout and the API keys window.
+    void _build_main_ui();
+    void _show_api_settings();
+
+    // The three commands, the running state, the editor, the poll and the log.
+    void _run_preview();
+    void _run_generate();
+    void _run_cleanup();
+    void _set_running(bool state);
+    std::optional<QStringList> _get_editor_names() const;
+    void _clear_editor();
+    void _poll_queue();
+    void _log(const QString& text, LogTag tag = LogTag::normal);
+    void _clear_log();
+    void _update_kestrine_button(const QString& nml_path);
+
+    // Choosing the playlist and the custom list, and the time row.
+    void _on_drop(const QMimeData& data);
+    void _browse_nml();
+    void _browse_txt();
+    void _set_nml(const QString& path);
+    void _update_end_estimate();
+    void _on_method_change();
+
+    QWidget* const root;
+
+    // The window's variables.
+    StringVar nml_path;
+    StringVar method{QStringLiteral("claude")};
+    StringVar custom_txt;
+    IntVar track_count{35};
+    BoolVar post_cross{false};
+    BoolVar post_scramble{false};
+    StringVar fake_year;
+    StringVar fake_month;
+    StringVar fake_day;
+    StringVar start_nudge_m{QStringLiteral("0")};
+    StringVar end_nudge_m{QStringLiteral("0")};
+
+    const std::shared_ptr<LogQueue> log_q = std::make_shared<LogQueue>();
+    const std::shared_ptr<DoneQueue> done_q = std::make_shared<DoneQueue>();
+    bool running = false;
+    std::optional<QString> history_folder;
+    PlaylistStats stats;
+
+    // Widgets that the commands change after the build (owned by `root`).
+    QLabel* header_icon_lbl = nullptr;  ///< none when no icon could be loaded
+    RoundedButton* api_btn = nullptr;
+    ClickFrame* font_tip = nullptr;  ///< none when the window's font is installed
+    QLabel* font_tip_lbl = nullptr;
+    QLabel* lexicon_lbl = nullptr;
+    DropZone* drop_zone = nullptr;
+    QLabel* drop_label = nullptr;
+    RoundedButton* browse_btn = nullptr;
+    QLabel* path_lbl = nullptr;
+    QLineEdit* year_entry = nullptr;
+    QLineEdit* month_entry = nullptr;
+    QLineEdit* day_entry = nullptr;
+    QLabel* _current_start_lbl = nullptr;
+    QLabel* _end_est_lbl = nullptr;
+    TrackCountControl* _track_count_ctrl = nullptr;
+    QButtonGroup* method_buttons = nullptr;
+    QWidget* custom_row = nullptr;
+    QLineEdit* custom_entry = nullptr;
+    QCheckBox* cross_check = nullptr;
+    QCheckBox* scramble_check = nullptr;
+    RoundedButton* preview_btn = nullptr;
+    RoundedButton* gen_btn = nullptr;
+    RoundedButton* clean_btn = nullptr;
+    QWidget* _kestrine_row = nullptr;
+    QSplitter* _pane = nullptr;
+    QFrame* editor_frame = nullptr;
+    QPlainTextEdit* editor_text = nullptr;
+    QPushButton* clear_btn = nullptr;
+    QFrame* _log_frame = nullptr;
+    LogView* log_text = nullptr;
+
+private:
+    void assert_window_thread() const;
+
+    void build_header(QBoxLayout* column);
+    void build_font_tip(QBoxLayout* column);
+    void build_lexicon_banner(QBoxLayout* column);
+    void build_drop_zone(QBoxLayout* column);
+    void build_time_row(QBoxLayout* column);
+    void build_method_list(QBoxLayout* column);
+    void build_boosters(QBoxLayout* column);
+    void build_actions(QBoxLayout* column);
+    void build_panes(QBoxLayout* column);
+
+    bool has_playlist() const;
+    bool choices_are_complete();
+    void continue_generate(Answer answer);
+    void clean_before_generate();
+    void start_generate();
+    void start_job(std::function<void(LogQueue&, DoneQueue&)> job);
+    void take_result(const JobResult& result);
+    void show_editor_names(const QStringList& names);
+    QStringList delete_mockup_files(const QStringList& files, bool log_each);
+
+    std::unique_ptr<Dialogs> m_dialogs;
+    HostSeams m_host;
+    QTimer m_poll_timer;
+    const std::shared_ptr<std::atomic<int>> m_jobs_alive = std::make_shared<std::atomic<int>>(0);
+};
+
+}  // namespace km::ui

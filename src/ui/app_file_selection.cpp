@@ -1,0 +1,147 @@
+// How a history playlist gets into the window (drop, browse), what the window reads from it,
+// the estimate of the mockup's end, and the custom list file.
+
+#include "ui/app.h"
+
+#include "base/error.h"
+#include "nml/file_names.h"
+#include "ui/end_estimate.h"
+#include "ui/input_path.h"
+#include "ui/log_view.h"
+#include "ui/theme.h"
+#include "ui/track_count_control.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMimeData>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::ui {
+
+namespace {
+
+// Of the local files in a drop, the first playlist, else the first file.
+std::optional<QString> dropped_file(const QMimeData& data)
+{
+    QStringList files;
+    for (const QUrl& url : data.urls()) {
+        if (url.isLocalFile()) {
+            files.append(url.toLocalFile());
+        }
+    }
+    for (const QString& file : files) {
+        if (is_nml_path(file)) {
+            return file;
+        }
+    }
+    if (files.isEmpty()) {
+        return std::nullopt;
+    }
+    return files.first();
+}
+
+}  // namespace
+
+void App::_on_drop(const QMimeData& data)
+{
+    assert_window_thread();
+    // A file manager hands over exact paths; only text needs its quoting undone.
+    if (const std::optional<QString> file = dropped_file(data)) {
+        _set_nml(*file);
+    } else if (data.hasText()) {
+        _set_nml(dropped_text_path(data.text()));
+    }
+}
+
+void App::_browse_nml()
+{
+    assert_window_thread();
+    m_dialogs->choose_file(
+        root, u"Select NML history file"_s, history_folder.value_or(QDir::homePath()),
+        {u"NML files (*.nml)"_s, u"All files (*)"_s}, [self = QPointer(this)](const QString& path) {
+            if (self) {
+                self->_set_nml(path);
+            }
+        });
+}
+
+void App::_browse_txt()
+{
+    assert_window_thread();
+    m_dialogs->choose_file(root, u"Select fake names txt"_s, QString(),
+                           {u"Text files (*.txt)"_s, u"All files (*)"_s},
+                           [self = QPointer(this)](const QString& path) {
+                               if (self) {
+                                   self->custom_txt.set(path);
+                               }
+                           });
+}
+
+void App::_set_nml(const QString& path)
+{
+    assert_window_thread();
+    if (!is_nml_path(path)) {
+        _log(u"not an .nml file."_s, LogTag::warn);
+        return;
+    }
+    nml_path.set(path);
+    const QString name = QFileInfo(path).fileName();
+    drop_label->setText(u"📄  "_s + name);
+    drop_label->setStyleSheet(label_style(TEXT, BG2));
+    _log(u"loaded: "_s + name, LogTag::ok);
+
+    const QRegularExpressionMatch stamp = nml::stamp_fields_pattern().match(name);
+    if (stamp.hasMatch()) {
+        fake_year.set(stamp.captured(1));
+        fake_month.set(stamp.captured(2));
+        fake_day.set(stamp.captured(3));
+        start_nudge_m.set(u"0"_s);
+        end_nudge_m.set(u"0"_s);
+    }
+
+    QString content;
+    try {
+        content = nml::read_history_file(path);
+    } catch (const Error&) {
+        _current_start_lbl->clear();
+        // An estimate of the playlist before would now mislead.
+        _end_est_lbl->clear();
+        stats._avg_duration = 0;
+        _update_end_estimate();
+        return;
+    }
+    const PlaylistReading reading = read_playlist_stats(content, stats);
+    stats = reading.stats;
+    _current_start_lbl->setText(reading.first_start ? u"↗"_s + clock_text(*reading.first_start)
+                                                    : QString());
+    if (stats._avg_duration == 0) {
+        _end_est_lbl->clear();
+    }
+    if (reading.entry_count) {
+        _track_count_ctrl->set_current(*reading.entry_count);
+    }
+    _update_end_estimate();
+}
+
+void App::_update_end_estimate()
+{
+    assert_window_thread();
+    const std::optional<EndEstimate> estimate =
+        end_estimate(stats, start_nudge_m.get(), end_nudge_m.get(), track_count.get());
+    if (!estimate) {
+        return;
+    }
+    _end_est_lbl->setText(estimate->end_label);
+    _current_start_lbl->setText(estimate->start_label);
+}
+
+void App::_on_method_change()
+{
+    assert_window_thread();
+    custom_row->setVisible(method.get() == u"txt_custom"_s);
+}
+
+}  // namespace km::ui

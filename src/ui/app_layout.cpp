@@ -1,0 +1,468 @@
+// The window's layout, top to bottom: header, font tip, Lexicon banner, drop zone, path,
+// time row, method list, boosters, actions, open-button row, and the editor and log panes.
+
+#include "ui/api_keys_dialog.h"
+#include "ui/app.h"
+#include "ui/click_frame.h"
+#include "ui/drop_zone.h"
+#include "ui/header_icon.h"
+#include "ui/layout_helpers.h"
+#include "ui/log_view.h"
+#include "ui/nudge_control.h"
+#include "ui/pane_text.h"
+#include "ui/theme.h"
+#include "ui/track_count_control.h"
+#include "ui/window_button.h"
+#include "ui/window_geometry.h"
+
+#include "jobs/host_probes.h"
+
+#include <QBoxLayout>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QUrl>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::ui {
+
+namespace {
+
+const QString& font_page()
+{
+    static const QString address = u"https://fonts.google.com/specimen/Didact+Gothic"_s;
+    return address;
+}
+
+struct Method {
+    QString value;
+    QString label;
+};
+
+const QList<Method>& methods()
+{
+    static const QList<Method> list{
+        {u"claude"_s, u"Claude API  (recommended)"_s},
+        {u"gemini"_s, u"Gemini API"_s},
+        {u"auto"_s, u"auto-generate  (swap rules)"_s},
+        {u"shuffle_mix"_s, u"remix names from this tracklist"_s},
+        {u"word_scramble"_s, u"🎲  scramble words within each track"_s},
+        {u"txt_default"_s, u"mockup-fake-names.txt"_s},
+        {u"txt_custom"_s, u"custom .txt file…"_s},
+    };
+    return list;
+}
+
+// A radio or check button's caption as Qt shows it: "&" is otherwise a mnemonic marker.
+QString caption(const QString& text)
+{
+    return QString(text).replace(u'&', u"&&"_s);
+}
+
+// The method and booster buttons: TEXT on BG, ACCENT under the pointer, and a dark indicator
+// whose mark shows in ACCENT.
+QString choice_style()
+{
+    return u"QRadioButton, QCheckBox { color: %1; background-color: %2; spacing: 7px; "
+           u"outline: none; }"
+           u"QRadioButton:hover, QCheckBox:hover { color: %3; }"
+           u"QRadioButton::indicator, QCheckBox::indicator { width: 12px; height: 12px; "
+           u"border: 1px solid #666666; background-color: %2; }"
+           u"QRadioButton::indicator { border-radius: 7px; }"
+           u"QCheckBox::indicator { border-radius: 3px; }"
+           u"QRadioButton::indicator:hover, QCheckBox::indicator:hover { border-color: %3; }"
+           u"QRadioButton::indicator:checked { background-color: qradialgradient(cx: 0.5, "
+           u"cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 %3, stop: 0.5 %3, stop: 0.6 %2, "
+           u"stop: 1 %2); }"
+           u"QCheckBox::indicator:checked { background-color: %3; border-color: %3; }"_s.arg(
+               TEXT, BG, ACCENT);
+}
+
+// An entry of the time row: ACCENT on BG, flat, centred, `chars` digits wide.
+QLineEdit* date_entry(QWidget* parent, StringVar& var, int chars)
+{
+    auto* entry = new QLineEdit(var.get(), parent);
+    entry->setFont(make_font(FONT_MONO, 10));
+    entry->setFrame(false);
+    entry->setAlignment(Qt::AlignCenter);
+    entry->setTextMargins(0, 0, 0, 0);
+    entry->setAttribute(Qt::WA_MacShowFocusRect, false);
+    entry->setStyleSheet(
+        u"QLineEdit { color: %1; background-color: %2; border: none; "
+        u"padding: 0px; selection-background-color: %3; }"_s.arg(ACCENT, BG, BG3));
+    // Room for the text, QLineEdit's own side margins and the insertion cursor.
+    entry->setFixedWidth(char_width(entry->font(), chars) + 5);
+    QObject::connect(entry, &QLineEdit::textEdited, &var,
+                     [&var](const QString& text) { var.set(text); });
+    QObject::connect(&var, &VarSignals::written, entry, [entry, &var] {
+        if (entry->text() != var.get()) {
+            entry->setText(var.get());
+        }
+    });
+    return entry;
+}
+
+void add_centred(QBoxLayout* row, QWidget* widget, Margins margins = {})
+{
+    add_spaced(row, widget, margins, Qt::AlignVCenter);
+}
+
+}  // namespace
+
+void App::_build_main_ui()
+{
+    assert_window_thread();
+    QScreen* screen = root->screen() ? root->screen() : QGuiApplication::primaryScreen();
+    const int available_height = screen ? screen->availableGeometry().height() : 980;
+    root->resize(main_window_size(available_height));
+    root->setMinimumSize(MAIN_WINDOW_MINIMUM);
+
+    QBoxLayout* column = bare_column(root);
+    build_header(column);
+    build_font_tip(column);
+    build_lexicon_banner(column);
+    build_drop_zone(column);
+    build_time_row(column);
+    add_spaced(column, make_separator(root), pad(12, 2, 2));
+    build_method_list(column);
+    add_spaced(column, make_separator(root), pad(12, 1, 1));
+    add_spaced(column, make_label(root, u"fake name method"_s, make_font(FONT_UI, 12), TEXT, BG),
+               pad(16, 0, 2), Qt::AlignLeft);
+    add_spaced(column, make_separator(root), pad(12, 1, 6));
+    build_boosters(column);
+    add_spaced(column, make_separator(root), pad(12, 6, 4));
+    build_actions(column);
+    build_panes(column);
+    _poll_queue();
+}
+
+void App::build_header(QBoxLayout* column)
+{
+    QFrame* header = make_frame(root, BG2);
+    QBoxLayout* row = bare_row(header);
+    row->setContentsMargins(0, 8, 0, 8);
+
+    auto* left = new QWidget(header);
+    QBoxLayout* left_row = bare_row(left);
+    const QImage picture = read_icon_image(jobs::resource_path(u"Orlo.png"_s));
+    const QImage icon = header_icon(picture);
+    if (!icon.isNull()) {
+        header_icon_lbl = new QLabel(left);
+        header_icon_lbl->setPixmap(QPixmap::fromImage(icon));
+        header_icon_lbl->setFixedSize(icon.size());
+        header_icon_lbl->setStyleSheet(label_style(BG2, BG2));
+        add_centred(left_row, header_icon_lbl, {.right = 8});
+        root->setWindowIcon(QIcon(QPixmap::fromImage(picture)));
+    }
+    auto* titles = new QWidget(left);
+    QBoxLayout* title_column = bare_column(titles);
+    title_column->addWidget(
+        make_label(titles, u"kestrine mockup"_s, make_font(FONT_UI, 14), ACCENT, BG2), 0,
+        Qt::AlignLeft);
+    title_column->addWidget(make_label(titles, u"kestrine"_s, make_font(FONT_UI, 10), DIM, BG2), 0,
+                            Qt::AlignLeft);
+    add_centred(left_row, titles);
+
+    add_spaced(row, left, pad(12), Qt::AlignVCenter | Qt::AlignLeft);
+    row->addStretch(1);
+    api_btn = _btn(header, u"⚙️  API keys"_s, [this] { _show_api_settings(); });
+    add_centred(row, api_btn, pad(12));
+    column->addWidget(header);
+}
+
+void App::build_font_tip(QBoxLayout* column)
+{
+    const QStringList families = m_host.font_families();
+    // The tip asks for Didact Gothic, which the window takes in place of Century Gothic;
+    // once either is there, the tip has done its work.
+    if (families.isEmpty() || families.contains(FONT_UI) || families.contains(u"Didact Gothic"_s)) {
+        return;
+    }
+    font_tip = new ClickFrame(root, [this] { m_host.open_url(QUrl(font_page())); });
+    QPalette palette = font_tip->palette();
+    palette.setColor(QPalette::Window, QColor::fromString(u"#1A1A2A"_s));
+    font_tip->setPalette(palette);
+    font_tip->setAutoFillBackground(true);
+    font_tip->setCursor(Qt::PointingHandCursor);
+    QBoxLayout* strip = bare_column(font_tip);
+    const QString address = QUrl(font_page()).toString(QUrl::RemoveScheme).mid(2);
+    font_tip_lbl = make_label(font_tip, u"tip: install Didact Gothic for best look — "_s + address,
+                              make_font(u"Helvetica"_s, 10), u"#6688AA"_s, u"#1A1A2A"_s);
+    font_tip_lbl->setCursor(Qt::PointingHandCursor);
+    add_spaced(strip, font_tip_lbl, pad(0, 4, 4), Qt::AlignHCenter);
+    add_spaced(column, font_tip, pad(12, 6, 0));
+}
+
+void App::build_lexicon_banner(QBoxLayout* column)
+{
+    const bool open = m_host.is_lexicon_running();
+    const QString bg = open ? u"#2A1A00"_s : u"#1A2A1A"_s;
+    QFrame* banner = make_frame(root, bg);
+    QBoxLayout* inside = bare_column(banner);
+    lexicon_lbl = make_label(banner,
+                             open ? u"⚠️  Lexicon is open — close it before generating!"_s
+                                  : u"✓  Lexicon is closed — safe to generate"_s,
+                             make_font(FONT_UI, 11), open ? WARN : GREEN, bg);
+    add_spaced(inside, lexicon_lbl, pad(0, 6, 6), Qt::AlignHCenter);
+    add_spaced(column, banner, pad(12, 10, 2));
+}
+
+void App::build_drop_zone(QBoxLayout* column)
+{
+    drop_zone = new DropZone(
+        root, [this](const QMimeData& data) { _on_drop(data); }, [this] { _browse_nml(); });
+    QPalette palette = drop_zone->palette();
+    palette.setColor(QPalette::Window, QColor::fromString(BG2));
+    drop_zone->setPalette(palette);
+    drop_zone->setAutoFillBackground(true);
+    QBoxLayout* row = bare_row(drop_zone);
+
+    drop_label = make_label(drop_zone, u"drop .nml file here"_s, make_font(FONT_UI, 12), DIM, BG2);
+    drop_label->setCursor(Qt::PointingHandCursor);
+    drop_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    drop_label->setContentsMargins(0, 14, 0, 14);
+    drop_label->setMinimumWidth(1);
+    add_spaced(row, drop_label, pad(12), Qt::AlignVCenter, 1);
+    browse_btn = _btn(drop_zone, u"browse…"_s, [this] { _browse_nml(); });
+    add_centred(row, browse_btn, pad(12, 8, 8));
+    add_spaced(column, drop_zone, pad(12, 10, 0));
+
+    path_lbl = make_label(root, QString(), make_font(FONT_MONO, 10), DIM, BG);
+    path_lbl->setWordWrap(true);
+    path_lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    path_lbl->setMinimumHeight(path_lbl->fontMetrics().height());
+    // A long path must wrap, not widen the window.
+    path_lbl->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    path_lbl->setMaximumWidth(640);
+    connect(&nml_path, &VarSignals::written, path_lbl, [this] {
+        // Paths have no blanks to wrap at; a zero-width space after each slash gives them.
+        path_lbl->setText(QString(nml_path.get()).replace(u'/', u"/\u200B"_s));
+    });
+    add_spaced(column, path_lbl, pad(12, 2, 0));
+}
+
+void App::build_time_row(QBoxLayout* column)
+{
+    auto* time_row = new QWidget(root);
+    QBoxLayout* row = bare_row(time_row);
+    const QFont small = make_font(FONT_UI, 9);
+    const auto muted = [&](const QString& text) {
+        return make_label(time_row, text, small, u"#555555"_s, BG);
+    };
+    const auto plain = [&](const QString& text) {
+        return make_label(time_row, text, small, u"#888888"_s, BG);
+    };
+    const auto dot = [&] {
+        add_centred(row, make_label(time_row, u"·"_s, small, u"#3a3a3a"_s, BG), pad(1));
+    };
+
+    add_centred(row, make_label(time_row, u"📅"_s, make_font(u"SF Pro"_s, 10), TEXT, BG),
+                {.left = 4, .right = 2});
+    add_centred(row, muted(u"y"_s));
+    year_entry = date_entry(time_row, fake_year, 4);
+    add_centred(row, year_entry, {.left = 1, .right = 1, .top = 2});
+    add_centred(row, muted(u" m"_s));
+    month_entry = date_entry(time_row, fake_month, 2);
+    add_centred(row, month_entry, {.left = 1, .right = 1, .top = 2});
+    add_centred(row, muted(u" d"_s));
+    day_entry = date_entry(time_row, fake_day, 2);
+    add_centred(row, day_entry, {.left = 1, .right = 1, .top = 2});
+
+    _current_start_lbl = make_label(time_row, QString(), small, u"#444444"_s, BG);
+    add_centred(row, _current_start_lbl, {.left = 2});
+    dot();
+    add_centred(row, plain(u"⇔s "_s));
+    add_centred(row, new NudgeControl(time_row, start_nudge_m));
+    add_centred(row, muted(u" m"_s));
+    dot();
+    add_centred(row, plain(u"⇔e "_s));
+    add_centred(row, new NudgeControl(time_row, end_nudge_m));
+    add_centred(row, muted(u" m"_s));
+    dot();
+    _end_est_lbl = make_label(time_row, QString(), small, u"#444444"_s, BG);
+    add_centred(row, _end_est_lbl, {.right = 2});
+    row->addStretch(1);
+    _track_count_ctrl = new TrackCountControl(time_row, track_count);
+    add_centred(row, _track_count_ctrl, {.right = 4});
+
+    for (StringVar* nudge : {&start_nudge_m, &end_nudge_m}) {
+        connect(nudge, &VarSignals::written, this, &App::_update_end_estimate);
+    }
+    connect(&track_count, &VarSignals::written, this, &App::_update_end_estimate);
+    add_spaced(column, time_row, pad(12));
+}
+
+void App::build_method_list(QBoxLayout* column)
+{
+    auto* list = new QWidget(root);
+    list->setStyleSheet(choice_style());
+    QBoxLayout* rows = bare_column(list);
+    method_buttons = new QButtonGroup(list);
+    for (const Method& m : methods()) {
+        auto* radio = new QRadioButton(caption(m.label), list);
+        radio->setFont(make_font(FONT_UI, 12));
+        radio->setCursor(Qt::PointingHandCursor);
+        radio->setChecked(m.value == method.get());
+        method_buttons->addButton(radio);
+        connect(radio, &QRadioButton::toggled, this, [this, value = m.value](bool on) {
+            if (on && method.get() != value) {
+                method.set(value);
+            }
+        });
+        add_spaced(rows, radio, pad(0, 1, 1), Qt::AlignLeft);
+    }
+    connect(&method, &VarSignals::written, this, [this] {
+        const QList<QAbstractButton*> radios = method_buttons->buttons();
+        for (qsizetype i = 0; i < radios.size(); ++i) {
+            if (methods()[i].value == method.get() && !radios[i]->isChecked()) {
+                radios[i]->setChecked(true);
+            }
+        }
+        _on_method_change();
+    });
+
+    custom_row = new QWidget(list);
+    QBoxLayout* custom = bare_row(custom_row);
+    custom_entry = new QLineEdit(custom_txt.get(), custom_row);
+    custom_entry->setFont(make_font(FONT_MONO, 10));
+    custom_entry->setFrame(false);
+    custom_entry->setAttribute(Qt::WA_MacShowFocusRect, false);
+    custom_entry->setStyleSheet(
+        u"QLineEdit { color: %1; background-color: %2; border: none; "
+        u"padding: 4px 2px; selection-background-color: %3; }"_s.arg(TEXT, BG2, BG3));
+    custom_entry->setFixedWidth(char_width(custom_entry->font(), 42) + 4);
+    connect(custom_entry, &QLineEdit::textEdited, &custom_txt,
+            [this](const QString& text) { custom_txt.set(text); });
+    connect(&custom_txt, &VarSignals::written, custom_entry, [this] {
+        if (custom_entry->text() != custom_txt.get()) {
+            custom_entry->setText(custom_txt.get());
+        }
+    });
+    add_centred(custom, custom_entry, {.left = 22, .right = 4});
+    add_centred(custom, _btn(custom_row, u"Browse…"_s, [this] { _browse_txt(); }));
+    custom->addStretch(1);
+    add_spaced(rows, custom_row, pad(0, 2, 0));
+    custom_row->hide();
+
+    add_spaced(column, list, pad(16, 2, 5));
+}
+
+void App::build_boosters(QBoxLayout* column)
+{
+    auto* heading = new QWidget(root);
+    QBoxLayout* heading_row = bare_row(heading);
+    add_centred(heading_row,
+                make_label(heading, u"💥  chaos boosters"_s, make_font(FONT_UI, 11), DIM, BG));
+    add_centred(heading_row,
+                make_label(heading, u"stack on top of any method above"_s, make_font(FONT_UI, 10),
+                           u"#555555"_s, BG),
+                {.left = 8});
+    heading_row->addStretch(1);
+    add_spaced(column, heading, pad(16, 0, 4));
+
+    auto* boosters = new QWidget(root);
+    boosters->setStyleSheet(choice_style());
+    QBoxLayout* rows = bare_column(boosters);
+    const auto check = [&](const QString& text, BoolVar& var) {
+        auto* box = new QCheckBox(caption(text), boosters);
+        box->setFont(make_font(FONT_UI, 11));
+        box->setCursor(Qt::PointingHandCursor);
+        box->setChecked(var.get());
+        connect(box, &QCheckBox::toggled, &var, [&var](bool on) {
+            if (var.get() != on) {
+                var.set(on);
+            }
+        });
+        connect(&var, &VarSignals::written, box, [box, &var] { box->setChecked(var.get()); });
+        rows->addWidget(box, 0, Qt::AlignLeft);
+        return box;
+    };
+    cross_check =
+        check(u"🔀  cross-track mix  — swap artists & titles between tracks"_s, post_cross);
+    scramble_check = check(u"🎲  word scramble  — remix words within each track"_s, post_scramble);
+    add_spaced(column, boosters, pad(16, 0, 2));
+}
+
+void App::build_actions(QBoxLayout* column)
+{
+    auto* actions = new QWidget(root);
+    QBoxLayout* row = bare_row(actions);
+    const BtnOptions wide{.width = 20, .padx = 8};
+    preview_btn = _btn(
+        actions, u"preview & edit names"_s, [this] { _run_preview(); }, wide);
+    gen_btn = _btn(actions, u"generate mockup"_s, [this] { _run_generate(); },
+                   {.accent = true, .width = 20, .padx = 8});
+    clean_btn = _btn(
+        actions, u"cleanup symlinks"_s, [this] { _run_cleanup(); }, wide);
+    for (RoundedButton* button : {preview_btn, gen_btn, clean_btn}) {
+        add_centred(row, button, pad(6));
+    }
+    add_spaced(column, actions, pad(0, 0, 4), Qt::AlignHCenter);
+
+    _kestrine_row = new QWidget(root);
+    bare_row(_kestrine_row);
+    add_spaced(column, _kestrine_row, pad(0, 0, 4), Qt::AlignHCenter);
+}
+
+void App::build_panes(QBoxLayout* column)
+{
+    _pane = new QSplitter(Qt::Vertical, root);
+    _pane->setHandleWidth(6);
+    _pane->setChildrenCollapsible(false);
+    _pane->setStyleSheet(u"QSplitter::handle { background-color: %1; }"_s.arg(BG3));
+
+    editor_frame = make_frame(_pane, BG2);
+    QBoxLayout* editor = bare_column(editor_frame);
+    auto* heading = new QWidget(editor_frame);
+    QBoxLayout* heading_row = bare_row(heading);
+    heading_row->addWidget(make_label(heading, u"edit names before generating  (one per line)"_s,
+                                      make_font(FONT_UI, 10), DIM, BG2),
+                           0, Qt::AlignVCenter);
+    heading_row->addStretch(1);
+    clear_btn = new QPushButton(u"clear"_s, heading);
+    clear_btn->setFont(make_font(FONT_UI, 9));
+    clear_btn->setFlat(true);
+    clear_btn->setCursor(Qt::PointingHandCursor);
+    clear_btn->setStyleSheet(
+        u"QPushButton { color: #555555; background-color: %1; border: none; "
+        u"padding: 2px 6px; } QPushButton:hover { color: %2; }"_s.arg(BG2, DIM));
+    connect(clear_btn, &QPushButton::clicked, this, [this] { _clear_editor(); });
+    add_centred(heading_row, clear_btn, pad(4));
+    add_spaced(editor, heading, pad(8, 6, 2));
+    editor_text = new PaneText(editor_frame, make_font(FONT_MONO, 11), ACCENT);
+    editor_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    add_spaced(editor, editor_text, {.left = 8, .bottom = 8}, {}, 1);
+    editor_frame->hide();
+
+    _log_frame = make_frame(_pane, BG2);
+    QBoxLayout* log = bare_column(_log_frame);
+    add_spaced(log, make_label(_log_frame, u"output"_s, make_font(FONT_UI, 10), DIM, BG2),
+               pad(8, 4, 0), Qt::AlignLeft);
+    log_text = new LogView(_log_frame);
+    add_spaced(log, log_text, {.left = 8, .top = 2, .bottom = 8}, {}, 1);
+
+    _pane->addWidget(editor_frame);
+    _pane->addWidget(_log_frame);
+    _pane->setStretchFactor(0, 1);
+    _pane->setStretchFactor(1, 1);
+    add_spaced(column, _pane, pad(12, 0, 12), {}, 1);
+}
+
+void App::_show_api_settings()
+{
+    assert_window_thread();
+    (new ApiKeysDialog(root))->show();
+}
+
+}  // namespace km::ui

@@ -1,0 +1,70 @@
+#include "app_fixture.h"
+
+#include "ui/log_view.h"
+#include "ui/rounded_button.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::test {
+
+AppFixture::AppFixture()
+{
+    dialogs = m_dialogs.get();
+}
+
+AppFixture::~AppFixture()
+{
+    // The controller goes before the window it built into.
+    m_app.reset();
+}
+
+ui::App& AppFixture::app()
+{
+    if (m_app) {
+        return *m_app;
+    }
+    ui::HostSeams host;
+    host.is_lexicon_running = [this] { return lexicon_running; };
+    host.font_families = [this] { return font_families; };
+    host.find_traktor_history_folder = [this] { return traktor_history; };
+    host.open_in_kestrine = [this](const QString& path) { opened_in_kestrine.append(path); };
+    host.open_url = [this](const QUrl& address) { opened_urls.append(address); };
+    host.start_job = [this](std::function<void()> job) {
+        ++jobs_started;
+        job();
+    };
+    host.do_preview = [this](const jobs::PreviewArgs& args, LogQueue& log, DoneQueue& done) {
+        preview_args = args;
+        if (preview_job) {
+            preview_job(args, log, done);
+        } else {
+            done.put(std::monostate());
+        }
+    };
+    host.do_generate = [this](const jobs::GenerateArgs& args, LogQueue& log, DoneQueue& done) {
+        generate_args = args;
+        if (generate_job) {
+            generate_job(args, log, done);
+        } else {
+            done.put(std::monostate());
+        }
+    };
+    m_app = std::make_unique<ui::App>(&root, std::move(m_dialogs), std::move(host));
+    return *m_app;
+}
+
+QStringList AppFixture::log_lines()
+{
+    QStringList lines = app().log_text->toPlainText().split(u'\n');
+    if (!lines.isEmpty() && lines.last().isEmpty()) {
+        lines.removeLast();
+    }
+    return lines;
+}
+
+ui::RoundedButton* AppFixture::open_button()
+{
+    return app()._kestrine_row->findChild<ui::RoundedButton*>();
+}
+
+}  // namespace km::test
