@@ -11,6 +11,7 @@ int main(int argc, char* argv[])
 {
     const QApplication app(argc, argv);
     km::ui::register_font_substitutions();
+    km::ui::use_dark_dialogs();
 
     QWidget root;
     km::ui::App controller(&root);

@@ -1,6 +1,10 @@
 #include "ui/theme.h"
 
+#include <QApplication>
+#include <QColor>
+#include <QPalette>
 #include <QStringList>
+#include <QStyleFactory>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -38,6 +42,40 @@ void register_font_substitutions()
         return true;
     }();
     Q_UNUSED(registered);
+}
+
+void use_dark_dialogs()
+{
+#ifndef Q_OS_MACOS
+    // Fusion draws every control from the palette, so boxes and file dialogs take these
+    // colours; the main window's own widgets keep their style sheets.
+    QApplication::setStyle(QStyleFactory::create(u"Fusion"_s));
+    QPalette palette;
+    const QColor background(BG);
+    const QColor field(BG2);
+    const QColor button(BG3);
+    const QColor text(TEXT);
+    const QColor dim(DIM);
+    palette.setColor(QPalette::Window, background);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, field);
+    palette.setColor(QPalette::AlternateBase, background);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, button);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::ToolTipBase, field);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, dim);
+    palette.setColor(QPalette::Highlight, QColor(ACCENT));
+    palette.setColor(QPalette::HighlightedText, background);
+    palette.setColor(QPalette::Link, QColor(ACCENT));
+    palette.setColor(QPalette::BrightText, QColor(ORANGE));
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        palette.setColor(QPalette::Disabled, role, dim);
+    }
+    QApplication::setPalette(palette);
+#endif
 }
 
 }  // namespace km::ui

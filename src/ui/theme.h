@@ -45,4 +45,9 @@ QString label_style(const QString& colour, const QString& bg);
 /// the window's emoji show. Call once the application object exists; later calls do nothing.
 void register_font_substitutions();
 
+/// Gives the message boxes and file dialogs the window's dark colours where the platform's
+/// own dialogs do not follow the system's appearance (everywhere but macOS). Call once the
+/// application object exists, before any window is shown.
+void use_dark_dialogs();
+
 }  // namespace km::ui
