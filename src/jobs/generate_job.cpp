@@ -1,6 +1,7 @@
 #include "jobs/generate_job.h"
 
 #include "base/error.h"
+#include "base/job_stop.h"
 #include "jobs/job_guard.h"
 #include "jobs/mockup_writer.h"
 #include "names/name_dispatch.h"
@@ -96,6 +97,7 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
         }
     }
 
+    throw_if_stopped(args.stop);
     return write_mockup(args.nml_path, content, tracks, fake_names, actual_count, fake_prefix, log);
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <stop_token>
 
 namespace km::jobs {
 
@@ -17,6 +18,9 @@ struct GenerateArgs {
     std::optional<QStringList> editor_names;
     std::optional<QString> fake_prefix;
     int start_nudge_secs = 0, end_nudge_secs = 0;
+    /// Asks the running job to stop: it then ends with "stopped." and none, having removed
+    /// the links it made and written no file. A default token never asks.
+    std::stop_token stop;
 };
 
 /// Makes one mockup from a history playlist and the user's choices: nudges, the end time in

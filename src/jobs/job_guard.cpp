@@ -1,6 +1,7 @@
 #include "jobs/job_guard.h"
 
 #include "base/error.h"
+#include "base/job_stop.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,6 +14,8 @@ void run_guarded(LogQueue& log_q, DoneQueue& done_q,
     JobResult result;
     try {
         result = work(log);
+    } catch (const JobStopped&) {
+        log(u"stopped."_s, LogTag::warn);
     } catch (const std::bad_alloc&) {
         log(u"Error: not enough memory for this playlist."_s, LogTag::warn);
     } catch (const std::exception& error) {

@@ -8,7 +8,8 @@ namespace km::jobs {
 
 /// Runs a job's work with a log function that feeds `log_q`, and puts exactly one result on
 /// `done_q` after every line the work logged: the work's own result, or none after an
-/// "Error: " line (tag warn) when the work throws anything at all.
+/// "Error: " line (tag warn) when the work throws anything at all, or none after "stopped."
+/// when it throws JobStopped.
 void run_guarded(LogQueue& log_q, DoneQueue& done_q,
                  const std::function<JobResult(const LogFn& log)>& work);
 

@@ -1,5 +1,6 @@
 #include "jobs/preview_job.h"
 
+#include "base/job_stop.h"
 #include "jobs/job_guard.h"
 #include "names/name_dispatch.h"
 #include "names/track_name_cleaning.h"
@@ -27,6 +28,7 @@ void do_preview(const PreviewArgs& args, LogQueue& log_q, DoneQueue& done_q)
         const std::optional<QStringList> names =
             names::_generate_names(args.method, args.custom_txt, raw_names, real_names,
                                    args.post_cross, args.post_scramble, log);
+        throw_if_stopped(args.stop);
         if (!names) {
             return {};
         }

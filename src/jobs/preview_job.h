@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <stop_token>
+
 namespace km::jobs {
 
 /// What the window hands the preview job: plain values copied on the window's thread.
@@ -11,6 +13,9 @@ struct PreviewArgs {
     QString nml_path, method, custom_txt;
     int n_tracks = 35;
     bool post_cross = false, post_scramble = false;
+    /// Asks the running job to stop: it then ends with "stopped." and none. A default token
+    /// never asks.
+    std::stop_token stop;
 };
 
 /// Shows which fake names a run would use: reads the first `n_tracks` tracks (never repeated)

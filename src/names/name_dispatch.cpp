@@ -1,8 +1,8 @@
 #include "names/name_dispatch.h"
 
 #include "base/error.h"
+#include "base/resource_path.h"
 #include "base/utf8_file.h"
-#include "jobs/host_probes.h"
 #include "names/ai_repair.h"
 #include "names/rule_names.h"
 #include "names/track_name_cleaning.h"
@@ -35,7 +35,7 @@ QStringList swap_rule_names(const QStringList& real_names)
 
 QStringList pooled_swap_rule_names(const QStringList& real_names)
 {
-    const QString pool_path = jobs::resource_path(DEFAULT_LIST_FILE);
+    const QString pool_path = resource_path(DEFAULT_LIST_FILE);
     const QStringList pool = QFileInfo::exists(pool_path) ? read_name_list(pool_path) : QStringList();
     QSet<QString> used;
     QStringList names;
@@ -107,7 +107,7 @@ std::optional<QStringList> _generate_names(const QString& method, const QString&
         }
     } else if (method == u"txt_default"_s || method == u"txt_custom"_s) {
         const QString path =
-            method == u"txt_default"_s ? jobs::resource_path(DEFAULT_LIST_FILE) : custom_txt;
+            method == u"txt_default"_s ? resource_path(DEFAULT_LIST_FILE) : custom_txt;
         if (!QFileInfo::exists(path)) {
             log(u"txt not found: "_s + path, LogTag::warn);
             return std::nullopt;

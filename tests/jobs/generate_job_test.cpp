@@ -259,5 +259,16 @@ TEST_F(GenerateJob, a_generated_history_becomes_a_well_formed_mockup)
     EXPECT_FALSE(output.texts().contains(u"⚠"_s, Qt::CaseSensitive));
 }
 
+TEST_F(GenerateJob, a_stopped_run_says_so_and_writes_nothing)
+{
+    std::stop_source stop;
+    stop.request_stop();
+    const test::JobOutput output =
+        run({.nml_path = history_of(3), .method = u"auto"_s, .stop = stop.get_token()});
+    EXPECT_EQ(output.lines.last().text, u"stopped."_s);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(output.result()));
+    EXPECT_TRUE(nml::mockup_files_in(history_path()).isEmpty());
+}
+
 }  // namespace
 }  // namespace km::jobs
