@@ -38,7 +38,7 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
             LogTag::warn);
     }
 
-    QString content = nml::read_history_file(args.nml_path);
+    QString content = read_whole_history(args.nml_path);
     const int shutdown_offset = nml::get_shutdown_offset(QFileInfo(args.nml_path).fileName(), content);
     if (args.start_nudge_secs != 0 || args.end_nudge_secs != 0) {
         content = nml::apply_nudges(content, args.start_nudge_secs, args.end_nudge_secs, log);
@@ -98,7 +98,8 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
     }
 
     throw_if_stopped(args.stop);
-    return write_mockup(args.nml_path, content, tracks, fake_names, actual_count, fake_prefix, log);
+    return write_mockup(args.nml_path, content, tracks, fake_names, actual_count, fake_prefix, log,
+                        args.stop);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include "base/job_result.h"
 
+#include <QString>
+
 #include <functional>
 
 namespace km::jobs {
@@ -12,5 +14,10 @@ namespace km::jobs {
 /// when it throws JobStopped.
 void run_guarded(LogQueue& log_q, DoneQueue& done_q,
                  const std::function<JobResult(const LogFn& log)>& work);
+
+/// Reads a history playlist file for a job and refuses one that is not a whole single
+/// history (cut short, a whole collection, entries without a track file) before anything is
+/// made from it. Throws km::Error naming the file and saying what is wrong.
+QString read_whole_history(const QString& nml_path);
 
 }  // namespace km::jobs

@@ -185,9 +185,9 @@ TEST_F(GenerateJob, failures_end_with_one_line_and_no_result)
     const QString empty = write_history(u"empty.nml"_s, {});
     const QString bad_duration = history_path() + u"/history_2024y05m17d_23h41m07s.nml"_s;
     test::write_file(bad_duration,
-                     "<PLAYLISTS><ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"V/:a.mp3\"></PRIMARYKEY>"
-                     "<EXTENDEDDATA DURATION=\"1.2.3\" STARTTIME=\"5\"></EXTENDEDDATA></ENTRY>"
-                     "</PLAYLISTS>");
+                     "<PLAYLISTS><PLAYLIST ENTRIES=\"1\"><ENTRY><PRIMARYKEY TYPE=\"TRACK\" "
+                     "KEY=\"V/:a.mp3\"></PRIMARYKEY><EXTENDEDDATA DURATION=\"1.2.3\" "
+                     "STARTTIME=\"5\"></EXTENDEDDATA></ENTRY></PLAYLIST></PLAYLISTS>");
     const QString latin = history_path() + u"/latin.nml"_s;
     test::write_file(latin, "<NML>caf\xe9</NML>");
     const QString missing_list = history_path() + u"/no list.txt"_s;

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <gmock/gmock.h>
@@ -113,39 +115,45 @@ TEST_F(MockupWriter, link_names_take_the_real_extension_and_escaped_attributes)
     }
 }
 
-TEST_F(MockupWriter, earlier_links_are_replaced_and_nothing_else_is_touched)
+TEST_F(MockupWriter, a_taken_name_moves_on_and_only_the_tools_own_links_are_replaced)
 {
     const QString key = add_audio(u"Crate/A.mp3"_s);
-    QFile::link(u"/nowhere/gone.mp3"_s, path_of(u"Crate/Broken.mp3"_s));
-    QFile::link(path_of(u"Crate/A.mp3"_s), path_of(u"Crate/Elsewhere.mp3"_s));
+    QFile::link(path_of(u"Crate/A.mp3"_s), path_of(u"Crate/Earlier.mp3"_s));  // an earlier run's
+    QFile::link(u"/nowhere/gone.mp3"_s, path_of(u"Crate/Broken.mp3"_s));        // the DJ's own
+    QFile::link(u"A.mp3"_s, path_of(u"Crate/Alias.mp3"_s));                     // the DJ's own
     test::write_file(path_of(u"Crate/Plain.mp3"_s), "user's own file");
     QDir().mkpath(path_of(u"Crate/Folder.mp3"_s));
 
     const struct {
         QString fake;
-        bool linked;
+        QString link;  // the link made, or empty when none is
     } cases[] = {
-        {u"Broken"_s, true},   // a broken link from an earlier run
-        {u"Elsewhere"_s, true},
-        {u"Plain"_s, false},   // a regular file stays
-        {u"Folder"_s, false},  // so does a folder
-        {u"A"_s, false},       // the real file itself
-        {u"."_s, false},
-        {u".."_s, false},
-        {u""_s, false},
-        {u"a\0b"_s, false},
+        {u"Earlier"_s, u"Earlier.mp3"_s},  // replaced
+        {u"Broken"_s, u"Broken (2).mp3"_s},
+        {u"Alias"_s, u"Alias (2).mp3"_s},
+        {u"Plain"_s, u"Plain (2).mp3"_s},
+        {u"Folder"_s, u"Folder (2).mp3"_s},
+        {u"A"_s, u"A (2).mp3"_s},  // the real file itself
+        {u"."_s, QString()},
+        {u".."_s, QString()},
+        {u""_s, QString()},
+        {u"a\0b"_s, QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fake.toStdString());
         logged.clear();
-        write({key}, {c.fake});
-        EXPECT_EQ(logged_texts().contains(u"⚠  1 files not found (symlinks skipped)"_s), !c.linked);
-        if (c.linked) {
-            EXPECT_EQ(link_target(path_of(u"Crate/"_s + c.fake + u".mp3"_s)), path_of(u"Crate/A.mp3"_s));
+        const QString mockup = write({key}, {c.fake});
+        EXPECT_EQ(logged_texts().contains(u"⚠  1 files not found (symlinks skipped)"_s),
+                  c.link.isEmpty());
+        if (!c.link.isEmpty()) {
+            EXPECT_EQ(link_target(path_of(u"Crate/"_s + c.link)), path_of(u"Crate/A.mp3"_s));
+            EXPECT_EQ(attribute_values(read_history_file(mockup), u"FILE"_s), QStringList{c.link});
         }
     }
     EXPECT_EQ(read_utf8_file(path_of(u"Crate/Plain.mp3"_s)), u"user's own file"_s);
     EXPECT_TRUE(QFileInfo(path_of(u"Crate/Folder.mp3"_s)).isDir());
+    EXPECT_EQ(QFileInfo(path_of(u"Crate/Broken.mp3"_s)).symLinkTarget(), u"/nowhere/gone.mp3"_s);
+    EXPECT_TRUE(QFileInfo(path_of(u"Crate/Alias.mp3"_s)).isSymbolicLink());
     EXPECT_EQ(read_utf8_file(path_of(u"Crate/A.mp3"_s)), u"ID3 audio"_s);
     EXPECT_FALSE(QFileInfo(path_of(u"Crate/A.mp3"_s)).isSymbolicLink());
 }
@@ -154,7 +162,7 @@ TEST_F(MockupWriter, a_missing_file_gets_no_link_but_its_entry_and_stale_link_ar
 {
     const QString missing = key_of(u"Crate/Gone.mp3"_s);
     QDir().mkpath(path_of(u"Crate"_s));
-    QFile::link(u"/nowhere/old.mp3"_s, path_of(u"Crate/Fake.mp3"_s));
+    QFile::link(path_of(u"Crate/Gone.mp3"_s), path_of(u"Crate/Fake.mp3"_s));
     const QString mockup = write({missing}, {u"Fake"_s});
 
     EXPECT_FALSE(QFileInfo(path_of(u"Crate/Fake.mp3"_s)).isSymbolicLink());
@@ -290,27 +298,77 @@ TEST_F(MockupWriter, a_read_only_music_folder_stops_the_writer_with_a_clear_erro
     QFile::setPermissions(path_of(u"Locked"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-// The rule done literally, kept here only: search the whole text again for every track.
+// The rules done literally, kept here only. A link name of a folder goes to one audio file,
+// and never to a track's own path: a taken name moves on to "Name (2)", "Name (3)", ...
+QStringList link_names_literally(const QList<nml::TrackRecord>& tracks, const QStringList& names)
+{
+    QSet<QString> track_paths;
+    for (const nml::TrackRecord& track : tracks) {
+        track_paths.insert(nml::key_to_real_path(track.key));
+    }
+    QHash<QString, QString> owner;  // link path, case-folded -> audio file
+    QStringList links;
+    for (qsizetype i = 0; i < tracks.size(); ++i) {
+        const QString real = nml::key_to_real_path(tracks[i].key);
+        const QString folder = real.first(real.lastIndexOf(u'/'));
+        const QString base = QString(names[i]).replace(u'/', u'-');
+        const QString extension = real.sliced(real.lastIndexOf(u'.')).toLower();
+        for (int number = 1;; ++number) {
+            const QString name =
+                base + (number > 1 ? u" (%1)"_s.arg(number) : QString()) + extension;
+            const QString path = (folder + u'/' + name).toCaseFolded();
+            if (track_paths.contains(folder + u'/' + name) ||
+                (owner.contains(path) && owner[path] != real)) {
+                continue;
+            }
+            owner[path] = real;
+            links.append(name);
+            break;
+        }
+    }
+    return links;
+}
+
+// Each entry's FILE is searched for again in the whole text: the LOCATION that forms its key,
+// or, for a key that no LOCATION formed, the first FILE attribute with the old name; its KEY
+// is the first KEY attribute with the old key.
 QString rewrite_literally(QString text, const QList<nml::TrackRecord>& tracks,
                           const QStringList& links, int actual_count)
 {
+    static const QRegularExpression location(
+        uR"~(<LOCATION DIR="([^"]*)" FILE="([^"]*)" VOLUME="([^"]*)")~"_s);
+    QSet<QString> located;
+    for (auto it = location.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        located.insert(match.captured(3) + match.captured(1) + match.captured(2));
+    }
+    const auto replace_first = [&text](const QString& from, const QString& to) {
+        const qsizetype at = text.indexOf(from);
+        if (at >= 0) {
+            text.replace(at, from.size(), to);
+        }
+    };
     for (qsizetype i = 0; i < std::min<qsizetype>(tracks.size(), actual_count); ++i) {
-        const auto replace_first = [&text](const QString& from, const QString& to) {
-            const qsizetype at = text.indexOf(from);
-            if (at >= 0) {
-                text.replace(at, from.size(), to);
-            }
-        };
         const QString escaped = nml::xml_escape(links[i]);
         const QString& key = tracks[i].key;
-        replace_first(u"FILE=\""_s + tracks[i].file_name + u'"', u"FILE=\""_s + escaped + u'"');
+        if (located.contains(key)) {
+            for (auto it = location.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch match = it.next();
+                if (match.captured(3) + match.captured(1) + match.captured(2) == key) {
+                    text.replace(match.capturedStart(2), match.capturedLength(2), escaped);
+                    break;
+                }
+            }
+        } else {
+            replace_first(u"FILE=\""_s + tracks[i].file_name + u'"', u"FILE=\""_s + escaped + u'"');
+        }
         replace_first(u"KEY=\""_s + key + u'"',
                       u"KEY=\""_s + key.first(key.lastIndexOf(u"/:"_s) + 2) + escaped + u'"');
     }
     return text;
 }
 
-TEST_F(MockupWriter, rewrites_agree_with_the_literal_rule_on_generated_playlists)
+TEST_F(MockupWriter, rewrites_agree_with_the_literal_rules_on_generated_playlists)
 {
     std::mt19937 random(7);
     for (std::uint32_t seed = 1; seed <= 25; ++seed) {
@@ -328,12 +386,7 @@ TEST_F(MockupWriter, rewrites_agree_with_the_literal_rule_on_generated_playlists
             const nml::TrackRecord& other = tracks[random() % tracks.size()];
             names.append(random() % 2 ? other.track_name : u"Fake %1"_s.arg(random() % 7));
         }
-        QStringList links;
-        for (qsizetype i = 0; i < tracks.size(); ++i) {
-            const QString real = nml::key_to_real_path(tracks[i].key);
-            links.append(QString(names[i]).replace(u'/', u'-') +
-                         real.sliced(real.lastIndexOf(u'.')).toLower());
-        }
+        const QStringList links = link_names_literally(tracks, names);
         const int actual = int(tracks.size()) - 5;  // the last five count as repeats
         const QString mockup = write_mockup(input, history.content, tracks, names, actual, {},
                                             [](auto&&...) {});
