@@ -1,5 +1,6 @@
 #include "jobs/generate_job.h"
 
+#include "base/resource_path.h"
 #include "base/utf8_file.h"
 #include "history_generator.h"
 #include "job_test_support.h"
@@ -147,6 +148,9 @@ TEST_F(GenerateJob, a_full_run_logs_every_step_in_order)
     // the shutdown offset is 85267 - 79600 = 5667 s. Nudged, the starts are 79500 and 79580,
     // and a third made-up track ends at (79580 + 2 * 200 + 5667) mod 86400 = 85647, 23:47:27.
     const QString mockup = history_path() + u"/mockup_history_2025y01m09d_23h47m27s.nml"_s;
+    // The fallback is "auto" with its pool: no rule touches "AC-DC - Low".
+    const QString first_shipped_name =
+        non_blank_lines(read_utf8_file(resource_path(u"mockup-fake-names.txt"_s))).first();
     EXPECT_EQ(output.lines, (QList<LogLine>{
         {u"⚠  Found leftover symlinks from a previous run — run Cleanup first if needed."_s, LogTag::warn},
         {u"Start nudge: +5min"_s, LogTag::ok},
@@ -156,7 +160,7 @@ TEST_F(GenerateJob, a_full_run_logs_every_step_in_order)
         {u"Claude failed: ANTHROPIC_API_KEY not set — falling back to auto."_s, LogTag::warn},
         {u"\nCreating 3 symlinks..."_s, LogTag::section},
         {u"  ✓ Queen - Tipsy                     ->  Kings - Sober"_s, LogTag::ok},
-        {u"  ✓ AC-DC - Low                       ->  AC-DC - Low (alt)"_s, LogTag::ok},
+        {u"  ✓ AC-DC - Low                       ->  "_s + first_shipped_name, LogTag::ok},
         {u"  ✓ Queen - Tipsy                     ->  Kings - Sober"_s, LogTag::ok},
         {u"\nUsing fake prefix: history_2025y01m09d_23h47m27s"_s, LogTag::ok},
         {u"\n✓ Done — 3 tracks"_s, LogTag::ok},
