@@ -1,6 +1,7 @@
 #include "jobs/mockup_writer.h"
 
 #include "base/error.h"
+#include "base/job_stop.h"
 #include "base/utf8_file.h"
 #include "history_generator.h"
 #include "nml/nml.h"
@@ -434,6 +435,68 @@ TEST_F(MockupWriter, a_generated_history_becomes_well_formed_xml)
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_EQ(entries, 320);
     EXPECT_FALSE(logged.contains(LogLine{u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn}));
+}
+
+TEST_F(MockupWriter, one_file_name_in_two_folders_keeps_each_location_with_its_own_key)
+{
+    const QString a = add_audio(u"House/Intro.mp3"_s);
+    const QString b = add_audio(u"Techno/Intro.mp3"_s);
+    // The collection lists Techno first, the set plays House first.
+    QString text = test::history_with_keys({b, a});
+    const qsizetype playlist = text.indexOf(u"<PLAYLIST "_s);
+    text = text.first(playlist) + QString(text.sliced(playlist)).replace(b, u"\u0001"_s)
+                                      .replace(a, b).replace(u"\u0001"_s, a);
+    nml_path = history_path() + u"/history_2024y05m17d_23h41m07s.nml"_s;
+    test::write_file(nml_path, text.toUtf8());
+    content = read_history_file(nml_path);
+    const QList<nml::TrackRecord> tracks = nml::get_history_tracks(content, 9999);
+    ASSERT_EQ(tracks[0].key, a);
+
+    const QString mockup = write_mockup(nml_path, content, tracks, {u"X"_s, u"Y"_s}, 2, {}, log());
+    const QString result = read_history_file(mockup);
+    const auto locations = nml::location_file_offsets(result);
+    EXPECT_TRUE(locations.contains(volume() + u"/:House/:X.mp3"_s));
+    EXPECT_TRUE(locations.contains(volume() + u"/:Techno/:Y.mp3"_s));
+    EXPECT_EQ(link_target(path_of(u"House/X.mp3"_s)), path_of(u"House/Intro.mp3"_s));
+    EXPECT_EQ(link_target(path_of(u"Techno/Y.mp3"_s)), path_of(u"Techno/Intro.mp3"_s));
+}
+
+TEST_F(MockupWriter, a_name_too_long_for_the_disk_is_shortened_not_refused)
+{
+    const QString fake = u"Velvet Engine - "_s + QString(300, u'z');
+    const QString mockup = write({add_audio(u"Crate/A.mp3"_s)}, {fake});
+    const QString file = attribute_values(read_history_file(mockup), u"FILE"_s).value(0);
+    EXPECT_LE(file.toUtf8().size(), 255);
+    EXPECT_TRUE(file.startsWith(u"Velvet Engine - zzz"_s));
+    EXPECT_TRUE(file.endsWith(u"z.mp3"_s));
+    EXPECT_EQ(link_target(path_of(u"Crate/"_s + file)), path_of(u"Crate/A.mp3"_s));
+    EXPECT_EQ(read_utf8_file(nml::sidecar_path(mockup)), fake);
+    EXPECT_FALSE(logged_texts().contains(u"⚠  1 files not found (symlinks skipped)"_s));
+}
+
+TEST_F(MockupWriter, a_stopped_run_takes_back_its_links_and_writes_nothing)
+{
+    const QStringList keys = {add_audio(u"Crate/A.mp3"_s), add_audio(u"Crate/B.mp3"_s),
+                              add_audio(u"Crate/C.mp3"_s)};
+    QFile::link(path_of(u"Crate/A.mp3"_s), path_of(u"Crate/Earlier.mp3"_s));  // not this run's
+    nml_path = write_history(u"history_2024y05m17d_23h41m07s.nml"_s, keys);
+    content = read_history_file(nml_path);
+    std::stop_source stop;
+    const LogFn stop_after_two = [this, &stop](const QString& text, LogTag tag) {
+        logged.append({text, tag});
+        if (text.startsWith(u"  ✓"_s) && logged.size() == 3) {
+            stop.request_stop();
+        }
+    };
+    EXPECT_THROW(write_mockup(nml_path, content, nml::get_history_tracks(content, 9999),
+                              {u"X"_s, u"Y"_s, u"Z"_s}, 3, {}, stop_after_two, stop.get_token()),
+                 JobStopped);
+    EXPECT_EQ(logged.last(), (LogLine{u"⚠  removed the 2 link(s) this run had made."_s, LogTag::warn}));
+    for (const QString& name : {u"X.mp3"_s, u"Y.mp3"_s, u"Z.mp3"_s}) {
+        EXPECT_FALSE(QFileInfo(path_of(u"Crate/"_s + name)).isSymbolicLink()) << name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(path_of(u"Crate/Earlier.mp3"_s)).isSymbolicLink());
+    EXPECT_EQ(QDir(history_path()).entryList(QDir::Files), QStringList{QFileInfo(nml_path).fileName()});
 }
 
 }  // namespace
