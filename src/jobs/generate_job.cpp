@@ -86,7 +86,7 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
         const std::optional<QStringList> generated =
             names::_generate_names(args.method, args.custom_txt, raw_names.first(ai_count),
                                    real_names.first(ai_count), args.post_cross,
-                                   args.post_scramble, log);
+                                   args.post_scramble, log, ai_services_for(args.stop));
         if (!generated) {
             return std::nullopt;
         }

@@ -38,4 +38,12 @@ QString read_whole_history(const QString& nml_path)
     return content;
 }
 
+names::AiServices ai_services_for(const std::stop_token& stop)
+{
+    names::AiServices services;
+    services.claude.stop = stop;
+    services.gemini.stop = stop;
+    return services;
+}
+
 }  // namespace km::jobs

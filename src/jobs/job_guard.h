@@ -1,10 +1,12 @@
 #pragma once
 
 #include "base/job_result.h"
+#include "names/name_dispatch.h"
 
 #include <QString>
 
 #include <functional>
+#include <stop_token>
 
 namespace km::jobs {
 
@@ -19,5 +21,8 @@ void run_guarded(LogQueue& log_q, DoneQueue& done_q,
 /// history (cut short, a whole collection, entries without a track file) before anything is
 /// made from it. Throws km::Error naming the file and saying what is wrong.
 QString read_whole_history(const QString& nml_path);
+
+/// The AI services as published, with requests aborted when `stop` asks to stop.
+names::AiServices ai_services_for(const std::stop_token& stop);
 
 }  // namespace km::jobs
