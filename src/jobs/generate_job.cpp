@@ -32,6 +32,7 @@ QList<T> cycled(const QList<T>& items, qsizetype period, qsizetype count)
 
 std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
 {
+    check_track_count(args.n_tracks);
     const QString sidecar = nml::sidecar_path(nml::mockup_path_for(args.nml_path));
     if (QFileInfo::exists(sidecar)) {
         log(u"⚠  Found leftover symlinks from a previous run — run Cleanup first if needed."_s,

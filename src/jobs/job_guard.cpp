@@ -38,6 +38,13 @@ QString read_whole_history(const QString& nml_path)
     return content;
 }
 
+void check_track_count(int n_tracks)
+{
+    if (n_tracks < 1) {
+        throw Error(u"the number of tracks must be 1 or more, not %1."_s.arg(n_tracks));
+    }
+}
+
 names::AiServices ai_services_for(const std::stop_token& stop)
 {
     names::AiServices services;

@@ -22,6 +22,10 @@ void run_guarded(LogQueue& log_q, DoneQueue& done_q,
 /// made from it. Throws km::Error naming the file and saying what is wrong.
 QString read_whole_history(const QString& nml_path);
 
+/// Refuses a track count below 1 (only a caller other than the window can pass one).
+/// Throws km::Error.
+void check_track_count(int n_tracks);
+
 /// The AI services as published, with requests aborted when `stop` asks to stop.
 names::AiServices ai_services_for(const std::stop_token& stop);
 

@@ -13,6 +13,7 @@ namespace km::jobs {
 void do_preview(const PreviewArgs& args, LogQueue& log_q, DoneQueue& done_q)
 {
     run_guarded(log_q, done_q, [&args](const LogFn& log) -> JobResult {
+        check_track_count(args.n_tracks);
         const QString content = read_whole_history(args.nml_path);
         const QList<nml::TrackRecord> tracks = nml::get_history_tracks(content, args.n_tracks);
         if (tracks.isEmpty()) {

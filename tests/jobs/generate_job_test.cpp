@@ -8,6 +8,7 @@
 #include "job_test_support.h"
 #include "nml/nml.h"
 #include "support/qt_printers.h"
+#include "support/small_disk.h"
 #include "support/test_environment.h"
 
 #include <QDir>
@@ -233,6 +234,10 @@ TEST_F(GenerateJob, failures_end_with_one_line_and_no_result)
         {"unreadable duration", {.nml_path = bad_duration},
          {u"Error: the playlist has a track length that is not a number: DURATION=\"1.2.3\""_s,
           LogTag::warn}},
+        {"a count below one", {.nml_path = history_of(2, u"count.nml"_s), .method = u"auto"_s, .n_tracks = -3},
+         {u"Error: the number of tracks must be 1 or more, not -3."_s, LogTag::warn}},
+        {"a count of nothing", {.nml_path = history_of(2, u"none.nml"_s), .method = u"auto"_s, .n_tracks = 0},
+         {u"Error: the number of tracks must be 1 or more, not 0."_s, LogTag::warn}},
         {"missing list", {.nml_path = history_of(2, u"list.nml"_s), .method = u"txt_custom"_s,
                           .custom_txt = missing_list},
          {u"txt not found: "_s + missing_list, LogTag::warn}},
@@ -398,6 +403,27 @@ TEST_F(GenerateJob, a_library_made_of_links_survives_generate_and_cleanup_twice)
                   path_of(u"Drive/real %1.mp3"_s.arg(i)));
     }
     EXPECT_TRUE(QFileInfo(path_of(u"Library/My alias.mp3"_s)).isSymbolicLink());
+}
+
+TEST_F(GenerateJob, a_full_disk_keeps_the_earlier_mockup_and_leaves_no_links)
+{
+    const test::SmallDisk disk(history_path());
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "a small file system cannot be mounted here (the superuser can)";
+    }
+    const QString nml = history_of(3);
+    const QString mockup = nml::mockup_path_for(nml);
+    test::write_file(mockup, "the earlier mockup");
+    disk.fill();
+    const test::JobOutput output = run({.nml_path = nml, .method = u"auto"_s, .n_tracks = 3});
+    EXPECT_EQ(output.lines.last(),
+              (LogLine{u"Error: “mockup_history_2024y05m17d_23h41m07s.nml” could not be written "
+                       u"(the disk is full)."_s, LogTag::warn}));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(output.result()));
+    EXPECT_EQ(read_utf8_file(mockup), u"the earlier mockup"_s);
+    for (const QFileInfo& entry : QDir(path_of(u"Crate"_s)).entryInfoList(QDir::Files | QDir::System)) {
+        EXPECT_FALSE(entry.isSymbolicLink()) << entry.fileName().toStdString();
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "scoped_env.h"
 #include "support/qt_printers.h"
+#include "support/small_disk.h"
 #include "support/test_environment.h"
 
 #include <QDir>
@@ -207,6 +208,22 @@ TEST_F(KeyStore, a_file_that_cannot_be_read_whole_is_refused_and_kept)
         EXPECT_EQ(contents(), c.bytes);
         EXPECT_EQ(folder_entries(), QStringList{u"config.json"_s});
     }
+}
+
+TEST_F(KeyStore, a_full_disk_never_empties_the_settings_file)
+{
+    const test::SmallDisk disk(folder());
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "a small file system cannot be mounted here (the superuser can)";
+    }
+    save_api_key(GEMINI, u"g"_s);
+    disk.fill();
+    EXPECT_THAT([] { save_api_key(CLAUDE, QString(5000, u'a')); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr(
+                    "the settings file “config.json” could not be written (the disk is full).")));
+    EXPECT_EQ(contents(), R"({"GEMINI_API_KEY": "g"})");
+    EXPECT_EQ(get_api_key(GEMINI), u"g"_s);
+    EXPECT_EQ(folder_entries(), (QStringList{u".filler"_s, u"config.json"_s}));
 }
 
 }  // namespace
