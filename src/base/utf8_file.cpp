@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QStringDecoder>
+#include <QUtf8StringView>
 
 #include <cerrno>
 
@@ -39,9 +40,8 @@ QString size_in_megabytes(qint64 bytes)
     return QString::number(bytes / (1024.0 * 1024.0), 'f', 1) + u" MB"_s;
 }
 
-}  // namespace
-
-QString read_utf8_file(const QString& path, qint64 max_bytes)
+// The whole file, after the checks that name what is wrong with it, not yet decoded.
+QByteArray read_checked(const QString& path, qint64 max_bytes)
 {
     const QString name = quoted_file_name(path);
     const QFileInfo info(path);
@@ -66,7 +66,7 @@ QString read_utf8_file(const QString& path, qint64 max_bytes)
         throw Error(u"%1 could not be opened (%2)."_s.arg(
             name, refused ? u"no permission to read it"_s : file.errorString()));
     }
-    // Read one byte past the limit, so a file that grew since the size check is caught too.
+    // One byte past the limit, so a file that grew since the size check is caught too.
     const QByteArray bytes = file.read(max_bytes + 1);
     if (file.error() != QFileDevice::NoError) {
         throw Error(u"%1 could not be read (%2)."_s.arg(name, file.errorString()));
@@ -75,7 +75,24 @@ QString read_utf8_file(const QString& path, qint64 max_bytes)
         throw Error(u"%1 is more than the %2 this tool reads."_s.arg(
             name, size_in_megabytes(max_bytes)));
     }
-    return decode_utf8_strict(bytes, name);
+    return bytes;
+}
+
+}  // namespace
+
+QString read_utf8_file(const QString& path, qint64 max_bytes)
+{
+    return decode_utf8_strict(read_checked(path, max_bytes), quoted_file_name(path));
+}
+
+QByteArray read_utf8_bytes(const QString& path, qint64 max_bytes)
+{
+    QByteArray bytes = read_checked(path, max_bytes);
+    if (!QUtf8StringView(bytes).isValidUtf8()) {
+        throw Error(u"%1 is not UTF-8 text: it may be damaged, or not the kind of file "
+                    u"expected here."_s.arg(quoted_file_name(path)));
+    }
+    return bytes;
 }
 
 namespace {
@@ -100,7 +117,7 @@ QString write_failure(int error, const QString& fallback)
 
 }  // namespace
 
-void write_utf8_file(const QString& path, const QString& text)
+void write_file_atomically(const QString& path, const std::function<void(QIODevice&)>& fill)
 {
     const QString name = quoted_file_name(path);
     QSaveFile file(path);
@@ -110,9 +127,9 @@ void write_utf8_file(const QString& path, const QString& text)
     }
     // Every byte written and on the disk before the new file takes the old one's place: a
     // full disk must never leave an empty or cut file where a good one stood.
-    const QByteArray bytes = text.toUtf8();
     errno = 0;
-    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+    fill(file);
+    if (file.error() != QFileDevice::NoError || !file.flush() || ::fsync(file.handle()) != 0) {
         const QString why = write_failure(errno, file.errorString());
         file.cancelWriting();
         throw Error(u"%1 could not be written (%2)."_s.arg(name, why));
@@ -123,11 +140,37 @@ void write_utf8_file(const QString& path, const QString& text)
     }
 }
 
+void write_utf8_file(const QString& path, const QString& text)
+{
+    write_file_atomically(path, [&text](QIODevice& file) { file.write(text.toUtf8()); });
+}
+
 QString normalize_line_ends(QString text)
 {
     text.replace(u"\r\n"_s, u"\n"_s);
     text.replace(u'\r', u'\n');
     return text;
+}
+
+void normalize_line_ends(QByteArray& text)
+{
+    if (!text.contains('\r')) {
+        return;
+    }
+    char* const data = text.data();
+    const qsizetype size = text.size();
+    qsizetype kept = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        if (data[i] == '\r') {
+            data[kept++] = '\n';
+            if (i + 1 < size && data[i + 1] == '\n') {
+                ++i;
+            }
+        } else {
+            data[kept++] = data[i];
+        }
+    }
+    text.truncate(kept);
 }
 
 QStringList non_blank_lines(const QString& text)

@@ -4,6 +4,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
+class QIODevice;
+
 namespace km {
 
 /// Decodes bytes as strict UTF-8: an invalid or truncated sequence is an error, never
@@ -16,13 +20,25 @@ QString decode_utf8_strict(const QByteArray& bytes, const QString& what);
 /// Callable from any thread.
 QString read_utf8_file(const QString& path, qint64 max_bytes = 256 * 1024 * 1024);
 
-/// Writes a text as UTF-8 through a temporary file in the same folder that then takes the
-/// old file's place, so a reader never meets a half-written file and a failure leaves the
-/// old file as it was. Throws km::Error naming the file on failure.
+/// Reads a whole file whose bytes must be strict UTF-8, checked but not decoded, with the
+/// same checks and failures as read_utf8_file. Callable from any thread.
+QByteArray read_utf8_bytes(const QString& path, qint64 max_bytes = 256 * 1024 * 1024);
+
+/// Writes a file through a temporary file in the same folder that then takes the old file's
+/// place, so a reader never meets a half-written file and a failure leaves the old file as
+/// it was: `fill` writes the content to the device it is given (it may throw), and every
+/// byte is flushed to the disk before the rename. Throws km::Error naming the file and
+/// saying why ("the disk is full") on failure.
+void write_file_atomically(const QString& path, const std::function<void(QIODevice&)>& fill);
+
+/// Writes a text as UTF-8 the same way.
 void write_utf8_file(const QString& path, const QString& text);
 
 /// Turns CR LF and every lone CR into LF.
 QString normalize_line_ends(QString text);
+
+/// The same on UTF-8 bytes, in place.
+void normalize_line_ends(QByteArray& text);
 
 /// The lines of a text split at LF, CR LF or a lone CR, each trimmed of white space, without
 /// the ones left empty.

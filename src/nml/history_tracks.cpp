@@ -1,8 +1,6 @@
 #include "nml/history_tracks.h"
 
-#include "base/text_rules.h"
-
-#include <QRegularExpression>
+#include "nml/utf8_text.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -68,27 +66,76 @@ QString volume_root()
     return root.isEmpty() ? u"/Volumes"_s : root;
 }
 
-QList<TrackRecord> get_history_tracks(const QString& content, int n)
+QList<KeySpan> track_key_spans(QByteArrayView content, qsizetype n)
 {
-    // Any type of primary key: Traktor writes stems (TYPE="STEM") into histories too, and the
-    // length rewrite counts every entry, so both must see the same ones.
-    static const QRegularExpression entry =
-        unicode_regex(uR"~(<ENTRY><PRIMARYKEY\b[^>]*? KEY="([^"]+)")~"_s);
-    // A stem's file ends in ".stem.mp4"; the whole ending goes, so its name reads like any other.
-    static const QRegularExpression audio_extension =
-        unicode_regex(uR"~(\.(stem\.mp4|mp3|m4a|flac|wav|aiff|ogg)$)~"_s,
-                      QRegularExpression::CaseInsensitiveOption);
+    // As the pattern `<ENTRY><PRIMARYKEY\b[^>]*? KEY="([^"]+)"` finds them, from the left:
+    // any type of primary key counts, since Traktor writes stems (TYPE="STEM") into
+    // histories too and the length rewrite counts every entry.
+    constexpr QByteArrayView entry = "<ENTRY><PRIMARYKEY";
+    constexpr QByteArrayView key_attribute = " KEY=\"";
+    QList<KeySpan> keys;
+    for (qsizetype at = content.indexOf(entry); at >= 0 && keys.size() < n;) {
+        const qsizetype after = at + entry.size();
+        qsizetype next_search = at + 1;
+        qsizetype i = after;
+        const bool boundary = i >= content.size() || !is_word_character(utf8_code_point(content, i));
+        const qsizetype tag_end = content.indexOf('>', after);
+        const qsizetype limit = tag_end < 0 ? content.size() : tag_end;
+        for (qsizetype k = boundary ? content.indexOf(key_attribute, after) : -1; k >= 0 && k < limit;
+             k = content.indexOf(key_attribute, k + 1)) {
+            const qsizetype value = k + key_attribute.size();
+            const qsizetype quote = content.indexOf('"', value);
+            if (quote > value) {
+                keys.append({value, quote - value});
+                next_search = quote + 1;
+                break;
+            }
+        }
+        at = content.indexOf(entry, next_search);
+    }
+    return keys;
+}
 
+TrackRecord track_record_of_key(const QString& key)
+{
+    const qsizetype separator = key.lastIndexOf(segment_separator);
+    QString file_name = separator >= 0 ? key.sliced(separator + segment_separator.size())
+                                       : key.sliced(key.lastIndexOf(u'/') + 1);
+    // A stem's file ends in ".stem.mp4"; the whole ending goes, so its name reads like any other.
+    static constexpr QStringView audio_endings[] = {u".stem.mp4", u".mp3", u".m4a", u".flac",
+                                                    u".wav",      u".aiff", u".ogg"};
+    QString track_name = file_name;
+    // As "$" does, an ending also counts before a final line break.
+    const bool final_break = file_name.endsWith(u'\n');
+    const QStringView name = QStringView(file_name).chopped(final_break ? 1 : 0);
+    for (const QStringView ending : audio_endings) {
+        if (name.endsWith(ending, Qt::CaseInsensitive)) {
+            track_name.remove(name.size() - ending.size(), ending.size());
+            break;
+        }
+    }
+    return {std::move(track_name), std::move(file_name), key};
+}
+
+TrackRecord track_record(QByteArrayView content, KeySpan key)
+{
+    return track_record_of_key(QString::fromUtf8(content.sliced(key.start, key.size)));
+}
+
+QList<TrackRecord> get_history_tracks(QByteArrayView content, int n)
+{
     QList<TrackRecord> records;
-    for (auto it = entry.globalMatch(content); records.size() < n && it.hasNext();) {
-        QString key = it.next().captured(1);
-        const qsizetype separator = key.lastIndexOf(segment_separator);
-        QString file_name = separator >= 0 ? key.sliced(separator + segment_separator.size())
-                                           : key.sliced(key.lastIndexOf(u'/') + 1);
-        QString track_name = replace_literal(file_name, audio_extension, QString());
-        records.append({std::move(track_name), std::move(file_name), std::move(key)});
+    const QList<KeySpan> keys = track_key_spans(content, n);
+    records.reserve(keys.size());
+    for (const KeySpan key : keys) {
+        records.append(track_record(content, key));
     }
     return records;
+}
+
+QList<TrackRecord> get_history_tracks(const QString& content, int n)
+{
+    return get_history_tracks(QByteArrayView(content.toUtf8()), n);
 }
 
 QString key_to_real_path(const QString& key)

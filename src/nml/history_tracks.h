@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -24,6 +25,25 @@ QString volume_root();
 /// whatever the key's TYPE (tracks and stems alike). The track name is the file name
 /// without its audio ending (".stem.mp4" counting as one). Pure; never fails.
 QList<TrackRecord> get_history_tracks(const QString& content, int n = 30);
+
+/// The same on the UTF-8 bytes of a history's text.
+QList<TrackRecord> get_history_tracks(QByteArrayView content, int n);
+
+/// Where a track's key stands in the UTF-8 bytes of a history's text.
+struct KeySpan {
+    qsizetype start = 0;
+    qsizetype size = 0;
+};
+
+/// The keys of the first `n` track entries, as get_history_tracks finds them, without making
+/// records: a compact form for histories of thousands of entries. Pure; never fails.
+QList<KeySpan> track_key_spans(QByteArrayView content, qsizetype n);
+
+/// The record of the track whose key stands at `key` of `content`.
+TrackRecord track_record(QByteArrayView content, KeySpan key);
+
+/// The record of a track key: its file name and track name taken from it.
+TrackRecord track_record_of_key(const QString& key);
 
 /// The absolute path of the audio file that a track key names, under volume_root().
 /// Volume and segments are trimmed; "&amp;", "&quot;" and "&#39;" in the segments are

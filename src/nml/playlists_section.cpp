@@ -2,9 +2,7 @@
 
 #include "base/code_points.h"
 #include "base/error.h"
-#include "base/text_rules.h"
-
-#include <QRegularExpression>
+#include "nml/utf8_text.h"
 
 #include <cmath>
 
@@ -20,14 +18,12 @@ constexpr qint64 SECONDS_PER_DAY = 86400;
 // would overflow the sums of times.
 constexpr double MAX_DURATION_SECONDS = 1e12;
 
-}  // namespace
 
-std::optional<TextRange> find_playlists_section(QStringView content)
+template <class View, class Tag>
+std::optional<TextRange> find_section(View content, Tag open_tag, Tag close_tag)
 {
     // The same stretch as the greedy pattern "<PLAYLISTS>.*</PLAYLISTS>" across lines,
     // found in linear time whatever the text holds.
-    constexpr QStringView open_tag = u"<PLAYLISTS>";
-    constexpr QStringView close_tag = u"</PLAYLISTS>";
     const qsizetype start = content.indexOf(open_tag);
     if (start < 0) {
         return std::nullopt;
@@ -39,38 +35,72 @@ std::optional<TextRange> find_playlists_section(QStringView content)
     return TextRange{start, close + close_tag.size()};
 }
 
+}  // namespace
+
+std::optional<TextRange> find_playlists_section(QStringView content)
+{
+    return find_section(content, QStringView(u"<PLAYLISTS>"), QStringView(u"</PLAYLISTS>"));
+}
+
+std::optional<TextRange> find_playlists_section(QByteArrayView content)
+{
+    return find_section(content, QByteArrayView("<PLAYLISTS>"), QByteArrayView("</PLAYLISTS>"));
+}
+
+void for_each_number(QByteArrayView text, QByteArrayView name_and_quote, bool dots,
+                     const std::function<void(qsizetype start, qsizetype end)>& found)
+{
+    for (qsizetype at = text.indexOf(name_and_quote); at >= 0;) {
+        const qsizetype digits = at + name_and_quote.size();
+        const qsizetype end = digit_run_end(text, digits, dots);
+        if (end > digits && end < text.size() && text[end] == '"') {
+            found(digits, end);
+            at = text.indexOf(name_and_quote, end + 1);
+        } else {
+            at = text.indexOf(name_and_quote, at + 1);
+        }
+    }
+}
+
+QList<int> start_times_in(QByteArrayView text)
+{
+    QList<int> times;
+    for_each_number(text, "STARTTIME=\"", false, [&](qsizetype start, qsizetype end) {
+        times.append(int(*utf8_digits_modulo(text.sliced(start, end - start), SECONDS_PER_DAY)));
+    });
+    return times;
+}
+
 QList<int> start_times_in(QStringView text)
 {
-    static const QRegularExpression start_time = unicode_regex(uR"~(STARTTIME="(\d+)")~"_s);
-    QList<int> times;
-    for (auto it = global_match_view(start_time, text); it.hasNext();) {
-        times.append(static_cast<int>(*digits_modulo(it.next().capturedView(1), SECONDS_PER_DAY)));
-    }
-    return times;
+    return start_times_in(QByteArrayView(text.toUtf8()));
+}
+
+QList<double> durations_in(QByteArrayView text)
+{
+    QList<double> durations;
+    for_each_number(text, "DURATION=\"", true, [&](qsizetype start, qsizetype end) {
+        const QByteArrayView digits = text.sliced(start, end - start);
+        const std::optional<double> value = utf8_decimal_value(digits);
+        if (value && *value <= MAX_DURATION_SECONDS) {
+            durations.append(*value);
+            return;
+        }
+        // A damaged file may hold a value of any length; the message shows its start.
+        const QString all = QString::fromUtf8(digits);
+        const QString written =
+            code_point_count(all) > 40 ? left_code_points(all, 40) + u"…"_s : all;
+        throw Error(value ? u"the playlist has a track length too large to be real: "
+                            u"DURATION=\"%1\""_s.arg(written)
+                          : u"the playlist has a track length that is not a number: "
+                            u"DURATION=\"%1\""_s.arg(written));
+    });
+    return durations;
 }
 
 QList<double> durations_in(QStringView text)
 {
-    static const QRegularExpression duration = unicode_regex(uR"~(DURATION="([\d.]+)")~"_s);
-    QList<double> durations;
-    for (auto it = global_match_view(duration, text); it.hasNext();) {
-        const QStringView digits = it.next().capturedView(1);
-        const std::optional<double> value = decimal_value(digits);
-        // A damaged file may hold a value of any length; the message shows its start.
-        const QString written = code_point_count(digits) > 40
-                                    ? left_code_points(digits, 40) + u"…"_s
-                                    : digits.toString();
-        if (!value) {
-            throw Error(u"the playlist has a track length that is not a number: DURATION=\"%1\""_s
-                            .arg(written));
-        }
-        if (*value > MAX_DURATION_SECONDS) {
-            throw Error(u"the playlist has a track length too large to be real: DURATION=\"%1\""_s
-                            .arg(written));
-        }
-        durations.append(*value);
-    }
-    return durations;
+    return durations_in(QByteArrayView(text.toUtf8()));
 }
 
 qint64 whole_average(const QList<double>& durations)

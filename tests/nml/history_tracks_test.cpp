@@ -1,10 +1,15 @@
 #include "nml/history_tracks.h"
 
+#include "base/code_points.h"
+#include "base/text_rules.h"
 #include "history_fixture.h"
+#include "nml/playlists_section.h"
 #include "support/qt_printers.h"
 #include "support/test_environment.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -144,6 +149,67 @@ TEST(KeyStaysOnVolume, keys_that_climb_out_of_their_volume_are_refused)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
         EXPECT_EQ(key_stays_on_volume(c.key), c.stays);
+    }
+}
+
+// The rules as patterns, kept here only.
+QList<TrackRecord> tracks_by_pattern(const QString& content)
+{
+    static const QRegularExpression entry(uR"~(<ENTRY><PRIMARYKEY\b[^>]*? KEY="([^"]+)")~"_s,
+                                          QRegularExpression::UseUnicodePropertiesOption);
+    static const QRegularExpression ending(uR"~(\.(stem\.mp4|mp3|m4a|flac|wav|aiff|ogg)$)~"_s,
+                                           QRegularExpression::UseUnicodePropertiesOption |
+                                               QRegularExpression::CaseInsensitiveOption);
+    QList<TrackRecord> records;
+    for (auto it = entry.globalMatch(content); it.hasNext();) {
+        const QString key = it.next().captured(1);
+        const qsizetype separator = key.lastIndexOf(u"/:"_s);
+        const QString file = separator >= 0 ? key.sliced(separator + 2)
+                                            : key.sliced(key.lastIndexOf(u'/') + 1);
+        records.append({replace_literal(file, ending, QString()), file, key});
+    }
+    return records;
+}
+
+QStringList numbers_by_pattern(const QString& content, const QString& pattern)
+{
+    QStringList values;
+    const QRegularExpression number(pattern, QRegularExpression::UseUnicodePropertiesOption);
+    for (auto it = number.globalMatch(content); it.hasNext();) {
+        values.append(it.next().captured(1));
+    }
+    return values;
+}
+
+TEST(HistoryTracks, the_track_list_and_the_times_agree_with_the_patterns)
+{
+    // Pieces that make every turn of the patterns frequent: entries with and without a
+    // boundary, keys empty and unclosed, ">" inside and outside values, digits of other
+    // scripts and beyond the BMP, stems, line breaks.
+    const QStringList pieces = {
+        u"<ENTRY><PRIMARYKEY"_s, u" TYPE=\"STEM\""_s, u" KEY=\""_s, u"\""_s, u">"_s,
+        u"V/:a.mp3"_s, u"/:"_s, u"x.STEM.MP4"_s, u".OGG"_s, u"\n"_s, u"é"_s, u"_"_s, u"Y"_s,
+        u" "_s, u"STARTTIME=\""_s, u"DURATION=\""_s, u"12"_s, u"."_s, u"٣"_s, u"𝟘"_s};
+    std::mt19937 random(5);
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        for (int i = random() % 16; i > 0; --i) {
+            text += pieces[random() % pieces.size()];
+        }
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_EQ(get_history_tracks(text, 9999), tracks_by_pattern(text));
+        QList<int> times;
+        for (const QString& digits : numbers_by_pattern(text, uR"~(STARTTIME="(\d+)")~"_s)) {
+            times.append(int(*digits_modulo(digits, 86400)));
+        }
+        ASSERT_EQ(start_times_in(text), times);
+        try {
+            ASSERT_EQ(durations_in(text).size(),
+                      numbers_by_pattern(text, uR"~(DURATION="([\d.]+)")~"_s).size());
+        } catch (const std::exception&) {
+            // "1.2.3" and "." are refused: the pattern found them too.
+            ASSERT_FALSE(numbers_by_pattern(text, uR"~(DURATION="([\d.]+)")~"_s).isEmpty());
+        }
     }
 }
 

@@ -1,0 +1,107 @@
+#include "nml/utf8_text.h"
+
+#include "base/code_points.h"
+
+#include <QChar>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+
+namespace km::nml {
+
+namespace {
+
+bool is_ascii(QByteArrayView text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return uchar(c) < 0x80; });
+}
+
+}  // namespace
+
+char32_t utf8_code_point(QByteArrayView text, qsizetype& i)
+{
+    const uchar lead = uchar(text[i]);
+    const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length <= 1 || i + length > text.size()) {
+        return char32_t(text[i++]) & 0xFF;
+    }
+    char32_t c = lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        c = (c << 6) | (uchar(text[i + k]) & 0x3F);
+    }
+    i += length;
+    return c;
+}
+
+qsizetype digit_run_end(QByteArrayView text, qsizetype from, bool dots)
+{
+    qsizetype i = from;
+    while (i < text.size()) {
+        const char c = text[i];
+        if ((c >= '0' && c <= '9') || (dots && c == '.')) {
+            ++i;
+            continue;
+        }
+        if (uchar(c) < 0x80) {
+            break;
+        }
+        qsizetype next = i;
+        if (!QChar::isDigit(utf8_code_point(text, next))) {
+            break;
+        }
+        i = next;
+    }
+    return i;
+}
+
+std::optional<qint64> utf8_digits_modulo(QByteArrayView digits, qint64 modulus)
+{
+    if (!is_ascii(digits)) {
+        return digits_modulo(QString::fromUtf8(digits), modulus);
+    }
+    if (digits.isEmpty()) {
+        return std::nullopt;
+    }
+    qint64 value = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        value = (value * 10 + (c - '0')) % modulus;
+    }
+    return value;
+}
+
+std::optional<qint64> utf8_digits_value(QByteArrayView digits)
+{
+    return digits_value(QString::fromUtf8(digits));
+}
+
+std::optional<double> utf8_decimal_value(QByteArrayView text)
+{
+    if (!is_ascii(text)) {
+        return decimal_value(QString::fromUtf8(text));
+    }
+    const qsizetype dots = std::count(text.begin(), text.end(), '.');
+    const bool only_digits_and_dots = std::all_of(text.begin(), text.end(), [](char c) {
+        return c == '.' || (c >= '0' && c <= '9');
+    });
+    if (!only_digits_and_dots || dots > 1 || dots == text.size()) {
+        return std::nullopt;
+    }
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
+                                              std::chars_format::fixed);
+    if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+bool is_word_character(char32_t c)
+{
+    return c == U'_' || QChar::isLetterOrNumber(c);
+}
+
+}  // namespace km::nml
