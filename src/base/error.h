@@ -20,4 +20,7 @@ inline QString error_text(const std::exception& error)
     return QString::fromUtf8(error.what());
 }
 
+/// Why a file operation failed, in a DJ's words, from the error number the system gave.
+QString system_error_text(int error);
+
 }  // namespace km

@@ -9,12 +9,32 @@
 #include <QUtf8StringView>
 
 #include <cerrno>
+#include <cstring>
 
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace km {
+
+QString system_error_text(int error)
+{
+    switch (error) {
+        case ENOSPC:
+            return u"the disk is full"_s;
+        case EDQUOT:
+            return u"the disk quota is used up"_s;
+        case EROFS:
+            return u"the disk is read-only"_s;
+        case EACCES:
+        case EPERM:
+            return u"no permission to write there"_s;
+        case ENAMETOOLONG:
+            return u"the name is too long for the disk"_s;
+        default:
+            return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
 
 QString quoted_file_name(const QString& path)
 {
@@ -97,22 +117,10 @@ QByteArray read_utf8_bytes(const QString& path, qint64 max_bytes)
 
 namespace {
 
-// Why a write failed, in a DJ's words, from the error number the system gave.
+// The system's reason when it gave one, else Qt's.
 QString write_failure(int error, const QString& fallback)
 {
-    switch (error) {
-        case ENOSPC:
-            return u"the disk is full"_s;
-        case EDQUOT:
-            return u"the disk quota is used up"_s;
-        case EROFS:
-            return u"the disk is read-only"_s;
-        case EACCES:
-        case EPERM:
-            return u"no permission to write there"_s;
-        default:
-            return fallback;
-    }
+    return error != 0 ? system_error_text(error) : fallback;
 }
 
 }  // namespace
@@ -121,6 +129,7 @@ void write_file_atomically(const QString& path, const std::function<void(QIODevi
 {
     const QString name = quoted_file_name(path);
     QSaveFile file(path);
+    errno = 0;
     if (!file.open(QIODevice::WriteOnly)) {
         throw Error(u"%1 could not be written (%2)."_s.arg(
             name, write_failure(errno, file.errorString())));

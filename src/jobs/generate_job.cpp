@@ -6,6 +6,7 @@
 #include "jobs/mockup_writer.h"
 #include "names/name_dispatch.h"
 #include "names/track_name_cleaning.h"
+#include "nml/history_tracks.h"
 #include "nml/nml.h"
 
 #include <QFileInfo>
@@ -39,13 +40,16 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
             LogTag::warn);
     }
 
-    QString content = read_whole_history(args.nml_path);
-    const int shutdown_offset = nml::get_shutdown_offset(QFileInfo(args.nml_path).fileName(), content);
+    QByteArray content = read_whole_history(args.nml_path);
+    const int shutdown_offset =
+        nml::get_shutdown_offset(QFileInfo(args.nml_path).fileName(), QByteArrayView(content));
     if (args.start_nudge_secs != 0 || args.end_nudge_secs != 0) {
-        content = nml::apply_nudges(content, args.start_nudge_secs, args.end_nudge_secs, log);
+        content = nml::apply_nudges(QByteArrayView(content), args.start_nudge_secs,
+                                    args.end_nudge_secs, log);
     }
 
-    const QList<nml::TrackRecord> found = nml::get_history_tracks(content, 9999);
+    // Keys only: a history of thousands of entries needs no record of texts per track.
+    const QList<nml::KeySpan> found = nml::track_key_spans(content, 9999);
     if (found.isEmpty()) {
         log(u"no tracks found in NML file."_s, LogTag::warn);
         return std::nullopt;
@@ -54,25 +58,18 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
 
     std::optional<QString> fake_prefix = args.fake_prefix;
     if (fake_prefix && !fake_prefix->isEmpty()) {
-        fake_prefix = nml::stamp_end_time(*fake_prefix, content, args.n_tracks, actual_count,
-                                          shutdown_offset, log);
+        fake_prefix = nml::stamp_end_time(*fake_prefix, QByteArrayView(content), args.n_tracks,
+                                          actual_count, shutdown_offset, log);
     }
 
-    QList<nml::TrackRecord> tracks;
+    QList<nml::KeySpan> tracks;
     if (args.n_tracks > actual_count) {
         log(u"found %1 tracks — cycling to fill %2."_s.arg(actual_count).arg(args.n_tracks),
             LogTag::ok);
         tracks = cycled(found, actual_count, args.n_tracks);
     } else {
-        tracks = found.first(std::max(args.n_tracks, 0));
+        tracks = found.first(args.n_tracks);
         log(u"found %1 tracks."_s.arg(actual_count), LogTag::ok);
-    }
-
-    QStringList raw_names;
-    QStringList real_names;
-    for (const nml::TrackRecord& track : tracks) {
-        raw_names.append(track.track_name);
-        real_names.append(names::sanitize_track_name(track.track_name));
     }
 
     QStringList fake_names;
@@ -83,11 +80,19 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
             fake_names = cycled(fake_names, fake_names.size(), args.n_tracks);
         }
     } else {
+        // Only the names the method is asked about are read and cleaned.
         const int ai_count = std::min({args.n_tracks, actual_count, MAX_NAMES_ASKED});
+        QStringList raw_names;
+        QStringList real_names;
+        for (qsizetype i = 0; i < ai_count; ++i) {
+            const QString track_name = nml::track_record(content, tracks[i]).track_name;
+            raw_names.append(track_name);
+            real_names.append(names::sanitize_track_name(track_name));
+        }
         const std::optional<QStringList> generated =
-            names::_generate_names(args.method, args.custom_txt, raw_names.first(ai_count),
-                                   real_names.first(ai_count), args.post_cross,
-                                   args.post_scramble, log, ai_services_for(args.stop));
+            names::_generate_names(args.method, args.custom_txt, raw_names, real_names,
+                                   args.post_cross, args.post_scramble, log,
+                                   ai_services_for(args.stop));
         if (!generated) {
             return std::nullopt;
         }
@@ -99,8 +104,8 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
     }
 
     throw_if_stopped(args.stop);
-    return write_mockup(args.nml_path, content, tracks, fake_names, actual_count, fake_prefix, log,
-                        args.stop);
+    return write_mockup({args.nml_path, content, content, tracks, actual_count}, fake_names,
+                        fake_prefix, log, args.stop);
 }
 
 }  // namespace

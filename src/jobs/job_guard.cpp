@@ -29,10 +29,10 @@ void run_guarded(LogQueue& log_q, DoneQueue& done_q,
     done_q.put(std::move(result));
 }
 
-QString read_whole_history(const QString& nml_path)
+QByteArray read_whole_history(const QString& nml_path)
 {
-    QString content = nml::read_history_file(nml_path);
-    if (const std::optional<QString> problem = nml::history_problem(content)) {
+    QByteArray content = nml::read_history_bytes(nml_path);
+    if (const std::optional<QString> problem = nml::history_problem(QByteArrayView(content))) {
         throw Error(quoted_file_name(nml_path) + u' ' + *problem);
     }
     return content;

@@ -3,6 +3,7 @@
 #include "base/log.h"
 #include "nml/history_tracks.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -29,10 +30,26 @@ QString write_mockup(const QString& nml_path, const QString& content,
                      int actual_count, const std::optional<QString>& fake_prefix, const LogFn& log);
 
 /// As above; when `stop` asks to stop before the files are written, throws JobStopped after
-/// removing every link the run made.
+/// removing every link the run made. File and track names are taken from the keys, as the
+/// track list gives them.
 QString write_mockup(const QString& nml_path, const QString& content,
                      const QList<nml::TrackRecord>& tracks, const QStringList& fake_names,
                      int actual_count, const std::optional<QString>& fake_prefix, const LogFn& log,
+                     const std::stop_token& stop);
+
+/// A generate run's history for the writer, kept as its UTF-8 bytes: thousands of tracks
+/// cost a few bytes each, not a record of texts each.
+struct MockupSource {
+    QString nml_path;
+    QByteArrayView content;       ///< the history's text, after the nudges
+    QByteArrayView key_text;      ///< the text that `tracks` point into (the content itself)
+    QList<nml::KeySpan> tracks;   ///< the mockup's tracks' keys, in playlist order
+    qsizetype actual_count = 0;   ///< how many of them are the file's own entries
+};
+
+/// As above, on the history's bytes.
+QString write_mockup(const MockupSource& source, const QStringList& fake_names,
+                     const std::optional<QString>& fake_prefix, const LogFn& log,
                      const std::stop_token& stop);
 
 }  // namespace km::jobs

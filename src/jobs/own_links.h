@@ -2,9 +2,12 @@
 
 #include "nml/history_tracks.h"
 
+#include <QByteArrayView>
 #include <QList>
-#include <QSet>
+#include <QMultiHash>
 #include <QString>
+
+#include <optional>
 
 namespace km::jobs {
 
@@ -13,14 +16,25 @@ namespace km::jobs {
 // an alias), which the tool must never remove.
 
 /// The paths that the keys of a playlist's tracks name (key_to_real_path), for the keys that
-/// stay on their volume. Pure.
-QSet<QString> track_file_paths(const QList<nml::TrackRecord>& tracks);
+/// stay on their volume: a compact index over the history's UTF-8 text, which must outlive it.
+class TrackFiles {
+public:
+    explicit TrackFiles(QByteArrayView content);
+
+    /// Whether `path` is the path of one of the playlist's tracks.
+    bool contains(const QString& path) const;
+
+private:
+    QByteArrayView m_content;
+    QList<nml::KeySpan> m_keys;
+    QMultiHash<size_t, qsizetype> m_by_hash;  // hash of a track's path -> its key
+};
 
 /// Whether the entry at `path` is a link that this tool made for a playlist whose tracks'
 /// paths are `track_files`: a symbolic link whose target, as written, is one of those paths
 /// (whether or not the file is still there), and which is not itself one of them. Asks the
 /// file system now, about the entry itself. Any thread; never fails.
-bool is_own_link(const QString& path, const QSet<QString>& track_files);
+bool is_own_link(const QString& path, const TrackFiles& track_files);
 
 /// The target of a symbolic link exactly as it was written, or nothing when `path` is not a
 /// link (or cannot be read). Any thread; never fails.

@@ -14,8 +14,9 @@ void do_preview(const PreviewArgs& args, LogQueue& log_q, DoneQueue& done_q)
 {
     run_guarded(log_q, done_q, [&args](const LogFn& log) -> JobResult {
         check_track_count(args.n_tracks);
-        const QString content = read_whole_history(args.nml_path);
-        const QList<nml::TrackRecord> tracks = nml::get_history_tracks(content, args.n_tracks);
+        const QByteArray content = read_whole_history(args.nml_path);
+        const QList<nml::TrackRecord> tracks =
+            nml::get_history_tracks(QByteArrayView(content), args.n_tracks);
         if (tracks.isEmpty()) {
             log(u"no tracks found in NML file."_s, LogTag::warn);
             return {};

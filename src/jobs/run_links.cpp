@@ -3,11 +3,12 @@
 #include "base/error.h"
 #include "base/utf8_file.h"
 #include "jobs/link_names.h"
-#include "jobs/own_links.h"
 
 #include <QFile>
-#include <QFileInfo>
 
+#include <cerrno>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -19,81 +20,95 @@ namespace {
 // Far more names than any folder of a set needs; only a crafted playlist comes near it.
 constexpr int MAX_NAME_NUMBER = 10000;
 
-void remove_old_link(const QString& link_path)
-{
-    QFile link(link_path);
-    if (!link.remove()) {
-        throw Error(u"the old link %1 in %2 could not be removed (%3)."_s.arg(
-            quoted_file_name(link_path), QFileInfo(link_path).path(), link.errorString()));
-    }
-}
-
-void make_link(const QString& real_path, const QString& link_path)
-{
-    QFile target(real_path);
-    if (!target.link(link_path)) {
-        throw Error(u"the link %1 could not be made in %2 (%3)."_s.arg(
-            quoted_file_name(link_path), QFileInfo(link_path).path(), target.errorString()));
-    }
-}
-
 }  // namespace
 
-RunLinks::RunLinks(QSet<QString> track_files) : m_track_files(std::move(track_files)) {}
+RunLinks::RunLinks(const TrackFiles& track_files) : m_track_files(track_files) {}
 
-// Nothing counts as absent unless lstat says so: a broken link still exists as a link.
-bool RunLinks::may_take(const QString& link_path) const
+bool RunLinks::may_take(const QString& link_path, bool& old_link) const
 {
+    old_link = false;
     if (m_track_files.contains(link_path)) {
         return false;
     }
-    const QFileInfo info(link_path);
-    if (info.isSymbolicLink()) {
-        return is_own_link(link_path, m_track_files);
+    // Nothing counts as absent unless lstat says so: a broken link still exists as a link.
+    struct stat info {};
+    if (::lstat(QFile::encodeName(link_path).constData(), &info) != 0) {
+        return errno == ENOENT;
     }
-    return !info.exists();
+    old_link = S_ISLNK(info.st_mode) && is_own_link(link_path, m_track_files);
+    return old_link;
+}
+
+RunLinks::Placed RunLinks::take(Folder& folder, const QString& folder_path,
+                                const QString& link_name, const QString& owner,
+                                const QString& real_path, bool old_link)
+{
+    const QString link_path = folder_path + u'/' + link_name;
+    Claim& claim = folder.claims[{link_name}];
+    claim = {link_name, owner, false};
+    if (old_link && ::unlink(QFile::encodeName(link_path).constData()) != 0) {
+        throw Error(u"the old link %1 in %2 could not be removed (%3)."_s.arg(
+            quoted_file_name(link_path), folder_path, system_error_text(errno)));
+    }
+    struct stat info {};
+    if (::stat(QFile::encodeName(real_path).constData(), &info) != 0) {
+        return {link_name, false};
+    }
+    if (::symlink(QFile::encodeName(real_path).constData(),
+                  QFile::encodeName(link_path).constData()) != 0) {
+        throw Error(u"the link %1 could not be made in %2 (%3)."_s.arg(
+            quoted_file_name(link_path), folder_path, system_error_text(errno)));
+    }
+    m_made.emplace_back(folder_path, link_name);
+    claim.made = true;
+    return {link_name, true};
 }
 
 RunLinks::Placed RunLinks::place(const QString& real_path, const QString& base,
                                  const QString& extension)
 {
-    const QString wanted = real_path + u'\n' + base + u'\n' + extension;
-    if (const auto placed = m_placed.constFind(wanted); placed != m_placed.cend()) {
-        return *placed;
+    const qsizetype slash = real_path.lastIndexOf(u'/');
+    const QString folder_path = real_path.first(slash);
+    const QString owner = real_path.sliced(slash + 1);
+    Folder& folder = m_folders[folder_path];
+
+    const QString first_name = link_file_name(base, 1, extension);
+    bool old_link = false;
+    if (const auto claim = folder.claims.constFind({first_name}); claim != folder.claims.cend()) {
+        if (claim->owner == owner) {
+            return {claim->link_name, claim->made};
+        }
+    } else if (may_take(folder_path + u'/' + first_name, old_link)) {
+        return take(folder, folder_path, first_name, owner, real_path, old_link);
     }
-    const QString folder = real_path.first(real_path.lastIndexOf(u'/'));
-    // Numbers below the last one given for this name are taken for good in this run, so a
-    // folder of many tracks with one name costs one step per track, not one per number.
-    int& next_number = m_next_number[(folder + u'/' + base + extension).toCaseFolded()];
-    for (int number = std::max(next_number, 1); number <= MAX_NAME_NUMBER; ++number) {
+
+    // The name is taken: go on counting where this name's count stopped.
+    const QString numbered_key = owner + u'\n' + base + extension;
+    if (const auto given = folder.numbered.constFind(numbered_key); given != folder.numbered.cend()) {
+        const Claim& claim = folder.claims[{*given}];
+        return {claim.link_name, claim.made};
+    }
+    int& next_number = folder.next_number[{base + extension}];
+    for (int number = std::max(next_number, 2); number <= MAX_NAME_NUMBER; ++number) {
         const QString name = link_file_name(base, number, extension);
-        const QString claim = (folder + u'/' + name).toCaseFolded();
-        const QString link_path = folder + u'/' + name;
-        if (m_claimed.contains(claim) || !may_take(link_path)) {
+        if (folder.claims.contains({name}) || !may_take(folder_path + u'/' + name, old_link)) {
             continue;
         }
-        m_claimed.insert(claim);
         next_number = number + 1;
-        Placed placed{name, false};
-        if (QFileInfo(link_path).isSymbolicLink()) {
-            remove_old_link(link_path);
-        }
-        if (QFileInfo::exists(real_path)) {
-            make_link(real_path, link_path);
-            m_made.append({link_path, real_path});
-            placed.made = true;
-        }
-        m_placed.insert(wanted, placed);
-        return placed;
+        folder.numbered.insert(numbered_key, name);
+        return take(folder, folder_path, name, owner, real_path, old_link);
     }
-    return {link_file_name(base, 1, extension), false};
+    return {first_name, false};
 }
 
 int RunLinks::remove_made()
 {
     int removed = 0;
-    for (const auto& [link_path, real_path] : m_made) {
-        if (link_target_as_written(link_path) == real_path &&
+    for (const auto& [folder_path, link_name] : m_made) {
+        const QString link_path = folder_path + u'/' + link_name;
+        const QString made_for =
+            folder_path + u'/' + m_folders[folder_path].claims.value({link_name}).owner;
+        if (link_target_as_written(link_path) == made_for &&
             ::unlink(QFile::encodeName(link_path).constData()) == 0) {
             ++removed;
         }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "jobs/own_links.h"
+
 #include <QHash>
-#include <QSet>
 #include <QString>
-#include <QStringList>
+
+#include <utility>
+#include <vector>
 
 namespace km::jobs {
 
@@ -11,11 +14,12 @@ namespace km::jobs {
 /// file: a name already given to another file, or taken by anything the tool may not
 /// replace (a real file, a folder, the DJ's own link, the path of one of the playlist's
 /// tracks), moves on to "Name (2).mp3", "Name (3).mp3", ... The run remembers the links it
-/// made, so that a run that fails or is stopped can take them all back. Job thread only.
+/// made, so that a run that fails or is stopped can take them all back. Each place costs one
+/// look at the link's place, one at the audio file and the link itself. Job thread only.
 class RunLinks {
 public:
-    /// `track_files`: the paths that the keys of the playlist's tracks name.
-    explicit RunLinks(QSet<QString> track_files);
+    /// `track_files`: the paths that the keys of the playlist's tracks name; must outlive this.
+    explicit RunLinks(const TrackFiles& track_files);
 
     struct Placed {
         QString link_name;  ///< the link's file name in the folder, as on disk
@@ -33,17 +37,42 @@ public:
     int remove_made();
 
 private:
-    bool may_take(const QString& link_path) const;
+    // A link name given out in a folder, and to which of its files.
+    struct Claim {
+        QString link_name;
+        QString owner;  ///< the audio file's name in the folder
+        bool made = false;
+    };
 
-    QSet<QString> m_track_files;
-    /// Every link path given out, case-folded (macOS file systems ignore case).
-    QSet<QString> m_claimed;
-    /// What each audio file, base and ending was given, so repeats get the same link.
-    QHash<QString, Placed> m_placed;
-    /// Per folder, base and ending: the first number not yet known to be taken.
-    QHash<QString, int> m_next_number;
-    /// The links made, with the target each was made for.
-    QList<std::pair<QString, QString>> m_made;
+    // Names compare as the file systems of a Mac do: letter case ignored.
+    struct FoldedName {
+        QString name;
+        friend bool operator==(const FoldedName& a, const FoldedName& b)
+        {
+            return a.name.compare(b.name, Qt::CaseInsensitive) == 0;
+        }
+        friend size_t qHash(const FoldedName& key, size_t seed = 0)
+        {
+            return qHash(key.name.toCaseFolded(), seed);
+        }
+    };
+
+    struct Folder {
+        QHash<FoldedName, Claim> claims;
+        /// Only for names that had to take a number: where to go on counting, and what each
+        /// file was given, so a folder of many tracks with one name costs a step per track.
+        QHash<FoldedName, int> next_number;
+        QHash<QString, QString> numbered;  ///< owner + "\n" + base + extension -> link name
+    };
+
+    // Whether nothing stands at the path, or only a link of the tool's own.
+    bool may_take(const QString& link_path, bool& old_link) const;
+    Placed take(Folder& folder, const QString& folder_path, const QString& link_name,
+                const QString& owner, const QString& real_path, bool old_link);
+
+    const TrackFiles& m_track_files;
+    QHash<QString, Folder> m_folders;
+    std::vector<std::pair<QString, QString>> m_made;  ///< folder and link name, in order
 };
 
 }  // namespace km::jobs

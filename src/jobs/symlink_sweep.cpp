@@ -69,9 +69,9 @@ std::optional<QStringList> links_in(const QString& folder)
 
 QStringList find_links(const QString& nml_path)
 {
-    const QString content = nml::read_history_file(nml_path);
-    const QList<nml::TrackRecord> tracks = nml::get_history_tracks(content, 9999);
-    const QSet<QString> track_files = track_file_paths(tracks);
+    const QByteArray content = nml::read_history_bytes(nml_path);
+    const QList<nml::TrackRecord> tracks = nml::get_history_tracks(QByteArrayView(content), 9999);
+    const TrackFiles track_files(content);
     QSet<QString> listed;            // folders as the keys spell them
     QSet<QString> listed_canonical;  // the same folder spelled differently is listed once
     QStringList links;

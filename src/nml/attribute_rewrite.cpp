@@ -1,7 +1,7 @@
 #include "nml/attribute_rewrite.h"
 
 #include <QHash>
-#include <QStringView>
+#include <QSet>
 
 #include <algorithm>
 #include <set>
@@ -13,153 +13,209 @@ namespace km::nml {
 
 namespace {
 
-// The text is seen as fields between double quotes. An occurrence of `NAME="value"` is a field
-// whose previous field ends with `NAME=` and which is followed by a quote; no value holds a
-// quote, so a rewrite changes one field's content and never moves a quote. What it can change
-// is whether the next field is an occurrence, because that depends on how this field ends.
+// The text is seen as fields: the stretches between double quotes. An occurrence of
+// `NAME="value"` is a field whose previous field ends with `NAME=` and which is followed by
+// a quote. No value holds a quote, so a rewrite changes one field's content and never moves
+// a quote; what it can change is whether the next field is an occurrence, because that
+// depends on how this field ends. A field is known by the offset of its first byte, just
+// after its opening quote. Only fields whose value some rewrite asks for are indexed.
 class QuotedFields {
 public:
-    QuotedFields(const QString& text, const QStringList& names) : m_text(text)
+    QuotedFields(QByteArrayView text, const QList<Utf8AttributeRewrite>& rewrites) : m_text(text)
     {
-        for (const QString& name : names) {
-            m_introducers.append(name + u'=');
+        for (const Utf8AttributeRewrite& rewrite : rewrites) {
+            const qsizetype name = name_index(rewrite.name);
+            m_wanted[name].insert(rewrite.old_value);
         }
-        for (qsizetype i = text.indexOf(u'"'); i >= 0; i = text.indexOf(u'"', i + 1)) {
-            m_quotes.push_back(i);
-        }
-        m_index.resize(m_introducers.size());
-        for (qsizetype field = 1; field < last_field(); ++field) {
-            for (qsizetype n = 0; n < m_introducers.size(); ++n) {
-                if (introduces(content(field - 1), n)) {
-                    m_index[n][content(field).toString()].insert(field);
+        for (qsizetype n = 0; n < qsizetype(m_introducers.size()); ++n) {
+            const QByteArray opening = m_introducers[n] + '"';
+            for (qsizetype at = text.indexOf(opening); at >= 0; at = text.indexOf(opening, at + 1)) {
+                const qsizetype start = at + opening.size();
+                const qsizetype end = text.indexOf('"', start);
+                if (end < 0) {
+                    break;
                 }
+                index_insert(n, text.sliced(start, end - start), start);
             }
         }
     }
 
-    void rewrite_first(qsizetype name, const QString& old_value, const QString& new_value)
+    qsizetype name_index(QByteArrayView name)
     {
-        const auto found = m_index[name].find(old_value);
-        if (found == m_index[name].end() || found->empty()) {
+        for (qsizetype n = 0; n < qsizetype(m_introducers.size()); ++n) {
+            if (m_introducers[n].chopped(1) == name) {
+                return n;
+            }
+        }
+        m_introducers.push_back(name.toByteArray() + '=');
+        m_wanted.emplace_back();
+        m_index.emplace_back();
+        return qsizetype(m_introducers.size()) - 1;
+    }
+
+    void rewrite_first(qsizetype name, QByteArrayView old_value, const QByteArray& new_value)
+    {
+        const auto found = m_index[name].constFind(old_value);
+        if (found == m_index[name].cend() || found->empty()) {
             return;
         }
         rewrite_field(*found->begin(), new_value);
     }
 
-    // The field whose content starts at `offset` of the original text, if it is still an
-    // occurrence of the name with that value.
-    void rewrite_at(qsizetype name, qsizetype offset, const QString& old_value,
-                    const QString& new_value)
+    void rewrite_at(qsizetype name, qsizetype start, QByteArrayView old_value,
+                    const QByteArray& new_value)
     {
-        const auto quote = std::lower_bound(m_quotes.begin(), m_quotes.end(), offset - 1);
-        if (quote == m_quotes.end() || *quote != offset - 1) {
+        if (start <= 0 || start > m_text.size() || m_text[start - 1] != '"' ||
+            end_of(start) < 0 || !previous_ends_with(start, m_introducers[name]) ||
+            content(start) != old_value) {
             return;
         }
-        const qsizetype field = qsizetype(quote - m_quotes.begin()) + 1;
-        if (field >= last_field() || !introduces(content(field - 1), name) ||
-            content(field) != old_value) {
-            return;
-        }
-        rewrite_field(field, new_value);
+        rewrite_field(start, new_value);
     }
 
-    QString text() const
+    QList<TextEdit> edits() const
     {
-        if (m_changed.isEmpty()) {
-            return m_text;
+        QList<qsizetype> starts = m_changed.keys();
+        std::sort(starts.begin(), starts.end());
+        QList<TextEdit> edits;
+        edits.reserve(starts.size());
+        for (const qsizetype start : starts) {
+            edits.append({start, end_of(start), m_changed.value(start)});
         }
-        QString result;
-        result.reserve(m_text.size());
-        for (qsizetype field = 0; field <= last_field(); ++field) {
-            result += content(field);
-            if (field < last_field()) {
-                result += u'"';
-            }
-        }
-        return result;
+        return edits;
     }
 
 private:
-    // Gives a field new content, keeping the index true for it and for the field after it,
-    // whose being an occurrence depends on how this one ends.
-    void rewrite_field(qsizetype field, const QString& new_value)
+    // The quote that closes the field, or -1 when none does (the text's last stretch).
+    qsizetype end_of(qsizetype start) const { return m_text.indexOf('"', start); }
+
+    QByteArrayView content(qsizetype start) const
     {
-        const QString previous = content(field).toString();
-        for (qsizetype n = 0; n < m_introducers.size(); ++n) {
-            if (introduces(content(field - 1), n)) {
-                move(n, field, previous, new_value);
-            }
-        }
-        m_changed.insert(field, new_value);
-
-        const qsizetype next = field + 1;
-        if (next < last_field()) {
-            const QString next_value = content(next).toString();
-            for (qsizetype n = 0; n < m_introducers.size(); ++n) {
-                const bool was = introduces(previous, n);
-                const bool is = introduces(new_value, n);
-                if (was && !is) {
-                    m_index[n][next_value].erase(next);
-                } else if (!was && is) {
-                    m_index[n][next_value].insert(next);
-                }
-            }
-        }
-    }
-
-    qsizetype last_field() const { return qsizetype(m_quotes.size()); }
-
-    QStringView content(qsizetype field) const
-    {
-        if (const auto changed = m_changed.constFind(field); changed != m_changed.cend()) {
+        if (const auto changed = m_changed.constFind(start); changed != m_changed.cend()) {
             return *changed;
         }
-        const qsizetype start = field == 0 ? 0 : m_quotes[field - 1] + 1;
-        const qsizetype end = field == last_field() ? m_text.size() : m_quotes[field];
-        return QStringView(m_text).sliced(start, end - start);
+        return m_text.sliced(start, end_of(start) - start);
     }
 
-    // True when a field ending like this makes the next field a value of name n.
-    bool introduces(QStringView field, qsizetype n) const
+    // Whether the field before the one that starts at `start` ends with `suffix`.
+    bool previous_ends_with(qsizetype start, QByteArrayView suffix)
     {
-        return field.endsWith(m_introducers[n]);
+        if (!m_changed.isEmpty()) {
+            auto known = m_previous_start.constFind(start);
+            if (known == m_previous_start.cend()) {
+                const qsizetype quote = start >= 2 ? m_text.lastIndexOf('"', start - 2) : -1;
+                known = m_previous_start.insert(start, quote + 1);
+            }
+            if (const auto changed = m_changed.constFind(*known); changed != m_changed.cend()) {
+                return changed->endsWith(suffix);
+            }
+        }
+        return m_text.first(start - 1).endsWith(suffix);
     }
 
-    void move(qsizetype n, qsizetype field, const QString& from, const QString& to)
+    void index_insert(qsizetype name, QByteArrayView value, qsizetype start)
     {
-        m_index[n][from].erase(field);
-        m_index[n][to].insert(field);
+        // Keyed by the wanted value itself, which outlives every change of the text.
+        if (const auto wanted = m_wanted[name].constFind(value); wanted != m_wanted[name].cend()) {
+            m_index[name][*wanted].insert(start);
+        }
     }
 
-    const QString& m_text;
-    QStringList m_introducers;  // "NAME=" for each name
-    std::vector<qsizetype> m_quotes;
-    QHash<qsizetype, QString> m_changed;
-    // Per name, the fields holding each value, in document order.
-    std::vector<QHash<QString, std::set<qsizetype>>> m_index;
+    void index_erase(qsizetype name, QByteArrayView value, qsizetype start)
+    {
+        if (const auto found = m_index[name].find(value); found != m_index[name].end()) {
+            found->erase(start);
+        }
+    }
+
+    void rewrite_field(qsizetype start, const QByteArray& new_value)
+    {
+        const QByteArray previous = content(start).toByteArray();
+        for (qsizetype n = 0; n < qsizetype(m_introducers.size()); ++n) {
+            if (previous_ends_with(start, m_introducers[n])) {
+                index_erase(n, previous, start);
+                index_insert(n, new_value, start);
+            }
+        }
+        m_changed.insert(start, new_value);
+
+        const qsizetype next = end_of(start) + 1;
+        if (next <= 0 || end_of(next) < 0) {
+            return;
+        }
+        const QByteArrayView next_value = content(next);
+        for (qsizetype n = 0; n < qsizetype(m_introducers.size()); ++n) {
+            const bool was = previous.endsWith(m_introducers[n]);
+            const bool is = new_value.endsWith(m_introducers[n]);
+            if (was && !is) {
+                index_erase(n, next_value, next);
+            } else if (!was && is) {
+                index_insert(n, next_value, next);
+            }
+        }
+    }
+
+    const QByteArrayView m_text;
+    std::vector<QByteArray> m_introducers;  // "NAME=" for each name
+    std::vector<QSet<QByteArrayView>> m_wanted;
+    // Per name, the fields holding each wanted value, in document order.
+    std::vector<QHash<QByteArrayView, std::set<qsizetype>>> m_index;
+    QHash<qsizetype, QByteArray> m_changed;
+    QHash<qsizetype, qsizetype> m_previous_start;
 };
 
 }  // namespace
 
-QString rewrite_first_occurrences(const QString& content, const QList<AttributeRewrite>& rewrites)
+QList<TextEdit> first_occurrence_edits(QByteArrayView content,
+                                       const QList<Utf8AttributeRewrite>& rewrites)
 {
-    QStringList names;
-    for (const AttributeRewrite& rewrite : rewrites) {
-        if (!names.contains(rewrite.name)) {
-            names.append(rewrite.name);
-        }
-    }
-    QuotedFields fields(content, names);
-    for (const AttributeRewrite& rewrite : rewrites) {
-        Q_ASSERT(!rewrite.old_value.contains(u'"') && !rewrite.new_value.contains(u'"'));
-        const qsizetype name = names.indexOf(rewrite.name);
+    QuotedFields fields(content, rewrites);
+    for (const Utf8AttributeRewrite& rewrite : rewrites) {
+        Q_ASSERT(!rewrite.old_value.contains('"') && !rewrite.new_value.contains('"'));
+        const qsizetype name = fields.name_index(rewrite.name);
         if (rewrite.at >= 0) {
             fields.rewrite_at(name, rewrite.at, rewrite.old_value, rewrite.new_value);
         } else {
             fields.rewrite_first(name, rewrite.old_value, rewrite.new_value);
         }
     }
-    return fields.text();
+    return fields.edits();
+}
+
+QString rewrite_first_occurrences(const QString& content, const QList<AttributeRewrite>& rewrites)
+{
+    const QByteArray text = content.toUtf8();
+    // The byte offset of each character, so that `at` keeps pointing at the same value.
+    std::vector<qsizetype> byte_offset;
+    bool any_at = false;
+    for (const AttributeRewrite& rewrite : rewrites) {
+        any_at = any_at || rewrite.at >= 0;
+    }
+    if (any_at) {
+        byte_offset.reserve(content.size() + 1);
+        qsizetype bytes = 0;
+        for (qsizetype i = 0; i < content.size(); ++i) {
+            byte_offset.push_back(bytes);
+            const char16_t c = content[i].unicode();
+            bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : QChar::isHighSurrogate(c) ? 4
+                   : QChar::isLowSurrogate(c) ? 0 : 3;
+        }
+        byte_offset.push_back(bytes);
+    }
+    std::vector<QByteArray> storage;  // the names and old values the views point into
+    storage.reserve(2 * rewrites.size());
+    QList<Utf8AttributeRewrite> converted;
+    converted.reserve(rewrites.size());
+    for (const AttributeRewrite& rewrite : rewrites) {
+        storage.push_back(rewrite.name.toUtf8());
+        const QByteArrayView name = storage.back();
+        storage.push_back(rewrite.old_value.toUtf8());
+        const qsizetype at = rewrite.at < 0 || rewrite.at > content.size()
+                                 ? rewrite.at < 0 ? -1 : text.size() + 1
+                                 : byte_offset[rewrite.at];
+        converted.append({name, storage.back(), rewrite.new_value.toUtf8(), at});
+    }
+    return QString::fromUtf8(apply_edits(text, first_occurrence_edits(text, converted)));
 }
 
 }  // namespace km::nml

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "nml/text_edits.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -22,5 +26,19 @@ struct AttributeRewrite {
 /// indexed once, so the time grows linearly with the text and the number of rewrites, not
 /// with their product. Pure.
 QString rewrite_first_occurrences(const QString& content, const QList<AttributeRewrite>& rewrites);
+
+/// The same rewrite on UTF-8 bytes; `at` is a byte offset, and the old value is a view that
+/// must live as long as the call (a view into the text itself does).
+struct Utf8AttributeRewrite {
+    QByteArrayView name;
+    QByteArrayView old_value;
+    QByteArray new_value;
+    qsizetype at = -1;
+};
+
+/// The rewrites as edits of the original bytes, sorted by place: each rewritten value once,
+/// with the value it ends with. Pure; linear in the text and the number of rewrites.
+QList<TextEdit> first_occurrence_edits(QByteArrayView content,
+                                       const QList<Utf8AttributeRewrite>& rewrites);
 
 }  // namespace km::nml

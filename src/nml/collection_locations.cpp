@@ -1,6 +1,5 @@
 #include "nml/collection_locations.h"
 
-#include <QStringView>
 
 #include <optional>
 
@@ -11,7 +10,7 @@ namespace km::nml {
 namespace {
 
 struct Attribute {
-    QStringView value;
+    QByteArrayView value;
     qsizetype value_start = 0;
 };
 
@@ -20,38 +19,44 @@ struct LocationTag {
     qsizetype end = 0;  ///< one past the tag's ">", or the text's end when it has none
 };
 
+// What XML puts between attributes.
+bool is_blank(char c)
+{
+    return c == ' ' || c == '\n' || c == '\t' || c == '\r';
+}
+
 // Reads `NAME="value"` pairs from just after "<LOCATION" up to the tag's end.
-LocationTag read_location_tag(QStringView text, qsizetype from)
+LocationTag read_location_tag(QByteArrayView text, qsizetype from)
 {
     LocationTag tag;
     qsizetype i = from;
-    while (i < text.size() && text[i] != u'>') {
-        if (text[i].isSpace()) {
+    while (i < text.size() && text[i] != '>') {
+        if (is_blank(text[i])) {
             ++i;
             continue;
         }
         const qsizetype name_start = i;
-        while (i < text.size() && text[i] != u'=' && text[i] != u'>' && !text[i].isSpace()) {
+        while (i < text.size() && text[i] != '=' && text[i] != '>' && !is_blank(text[i])) {
             ++i;
         }
-        const QStringView name = text.sliced(name_start, i - name_start);
-        if (i + 1 >= text.size() || text[i] != u'=' || text[i + 1] != u'"') {
+        const QByteArrayView name = text.sliced(name_start, i - name_start);
+        if (i + 1 >= text.size() || text[i] != '=' || text[i + 1] != '"') {
             // Not an attribute as Traktor writes one; step over it.
             i = std::max(i, name_start + 1);
             continue;
         }
         const qsizetype value_start = i + 2;
-        const qsizetype value_end = text.indexOf(u'"', value_start);
+        const qsizetype value_end = text.indexOf('"', value_start);
         if (value_end < 0) {
             tag.end = text.size();
             return tag;
         }
         const Attribute attribute{text.sliced(value_start, value_end - value_start), value_start};
-        if (name == u"DIR" && !tag.dir) {
+        if (name == "DIR" && !tag.dir) {
             tag.dir = attribute;
-        } else if (name == u"FILE" && !tag.file) {
+        } else if (name == "FILE" && !tag.file) {
             tag.file = attribute;
-        } else if (name == u"VOLUME" && !tag.volume) {
+        } else if (name == "VOLUME" && !tag.volume) {
             tag.volume = attribute;
         }
         i = value_end + 1;
@@ -62,20 +67,19 @@ LocationTag read_location_tag(QStringView text, qsizetype from)
 
 }  // namespace
 
-QHash<QString, QList<qsizetype>> location_file_offsets(const QString& content)
+QHash<QByteArray, QList<qsizetype>> location_file_offsets(QByteArrayView content)
 {
-    constexpr QStringView tag_start = u"<LOCATION ";
-    QHash<QString, QList<qsizetype>> offsets;
-    const QStringView text(content);
-    for (qsizetype at = text.indexOf(tag_start); at >= 0;) {
-        const LocationTag tag = read_location_tag(text, at + tag_start.size());
+    constexpr QByteArrayView tag_start = "<LOCATION ";
+    QHash<QByteArray, QList<qsizetype>> offsets;
+    for (qsizetype at = content.indexOf(tag_start); at >= 0;) {
+        const LocationTag tag = read_location_tag(content, at + tag_start.size());
         if (tag.dir && tag.file && tag.volume) {
-            QString key;
+            QByteArray key;
             key.reserve(tag.volume->value.size() + tag.dir->value.size() + tag.file->value.size());
             key.append(tag.volume->value).append(tag.dir->value).append(tag.file->value);
             offsets[key].append(tag.file->value_start);
         }
-        at = text.indexOf(tag_start, tag.end);
+        at = content.indexOf(tag_start, tag.end);
     }
     return offsets;
 }

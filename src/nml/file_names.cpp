@@ -57,6 +57,13 @@ QString read_history_file(const QString& path)
     return normalize_line_ends(read_utf8_file(path, MAX_HISTORY_FILE_BYTES));
 }
 
+QByteArray read_history_bytes(const QString& path)
+{
+    QByteArray bytes = read_utf8_bytes(path, MAX_HISTORY_FILE_BYTES);
+    normalize_line_ends(bytes);
+    return bytes;
+}
+
 QString mockup_path_for(const QString& nml_path, const std::optional<QString>& fake_prefix)
 {
     const QFileInfo input(nml_path);

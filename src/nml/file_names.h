@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
@@ -29,6 +30,9 @@ constexpr qint64 MAX_HISTORY_FILE_BYTES = 64 * 1024 * 1024;
 /// Throws km::Error naming the file when it is missing, unreadable, too large or not UTF-8.
 /// Callable from any thread.
 QString read_history_file(const QString& path);
+
+/// The same, kept as the file's UTF-8 bytes (checked, not decoded): what a job works on.
+QByteArray read_history_bytes(const QString& path);
 
 /// The mockup file for a history playlist file: "mockup_" + the base name in the same
 /// folder, with its history time stamp replaced by `fake_prefix` when that is given and

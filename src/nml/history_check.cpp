@@ -11,9 +11,9 @@ namespace km::nml {
 
 namespace {
 
-constexpr QStringView ENTRY_START = u"<ENTRY><PRIMARYKEY";
+constexpr QByteArrayView ENTRY_START = "<ENTRY><PRIMARYKEY";
 
-qsizetype occurrences(QStringView text, QStringView what)
+qsizetype occurrences(QByteArrayView text, QByteArrayView what)
 {
     qsizetype count = 0;
     for (qsizetype at = text.indexOf(what); at >= 0; at = text.indexOf(what, at + what.size())) {
@@ -23,20 +23,20 @@ qsizetype occurrences(QStringView text, QStringView what)
 }
 
 // True when the last entry is closed, and after it its playlist and the playlists section.
-bool closes_after_last_entry(QStringView content)
+bool closes_after_last_entry(QByteArrayView content)
 {
     const qsizetype last_entry = content.lastIndexOf(ENTRY_START);
-    const qsizetype entry_end = content.indexOf(u"</ENTRY>", last_entry);
+    const qsizetype entry_end = content.indexOf("</ENTRY>", last_entry);
     if (entry_end < 0) {
         return false;
     }
-    const qsizetype playlist_end = content.indexOf(u"</PLAYLIST>", entry_end);
-    return playlist_end >= 0 && content.indexOf(u"</PLAYLISTS>", playlist_end) >= 0;
+    const qsizetype playlist_end = content.indexOf("</PLAYLIST>", entry_end);
+    return playlist_end >= 0 && content.indexOf("</PLAYLISTS>", playlist_end) >= 0;
 }
 
 }  // namespace
 
-std::optional<QString> history_problem(const QString& content)
+std::optional<QString> history_problem(QByteArrayView content)
 {
     const qsizetype entries = occurrences(content, ENTRY_START);
     if (entries == 0) {
@@ -44,10 +44,9 @@ std::optional<QString> history_problem(const QString& content)
     }
     const std::optional<TextRange> found = find_playlists_section(content);
     if (found) {
-        const QStringView section =
-            QStringView(content).sliced(found->start, found->end - found->start);
+        const QByteArrayView section = content.sliced(found->start, found->end - found->start);
         const qsizetype playlists =
-            occurrences(section, u"<PLAYLIST ") + occurrences(section, u"<PLAYLIST>");
+            occurrences(section, "<PLAYLIST ") + occurrences(section, "<PLAYLIST>");
         if (playlists > 1) {
             return u"holds %1 playlists, not a single history. Choose one history playlist "
                    u"from Traktor's History folder."_s.arg(playlists);
@@ -57,13 +56,18 @@ std::optional<QString> history_problem(const QString& content)
         return u"is cut short: it ends before its playlist is closed, so it is not a whole "
                u"history. Was it copied while Traktor was still writing it?"_s;
     }
-    const qsizetype tracks = get_history_tracks(content, std::numeric_limits<int>::max()).size();
-    const QStringView section = QStringView(content).sliced(found->start, found->end - found->start);
+    const qsizetype tracks = track_key_spans(content, std::numeric_limits<qsizetype>::max()).size();
+    const QByteArrayView section = content.sliced(found->start, found->end - found->start);
     if (tracks != entries || occurrences(section, ENTRY_START) != entries) {
         return u"has playlist entries that name no track file, so it cannot be made into a "
                u"mockup."_s;
     }
     return std::nullopt;
+}
+
+std::optional<QString> history_problem(const QString& content)
+{
+    return history_problem(QByteArrayView(content.toUtf8()));
 }
 
 }  // namespace km::nml

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
 
 #include <optional>
@@ -11,7 +12,9 @@ namespace km::nml {
 /// playlist or playlists section does not close after the last entry (a file cut short),
 /// when its playlists section holds more than one playlist (a whole collection), or when
 /// not every entry of the playlist names a track file. A text without entries is no
-/// concern here. Pure; linear in the text; any thread.
+/// concern here. The text may be given as its UTF-8 bytes. Pure; linear in the text; any
+/// thread.
+std::optional<QString> history_problem(QByteArrayView content);
 std::optional<QString> history_problem(const QString& content);
 
 }  // namespace km::nml

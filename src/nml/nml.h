@@ -11,5 +11,6 @@
 #include "nml/history_tracks.h"
 #include "nml/playlist_entries.h"
 #include "nml/playlists_section.h"
+#include "nml/text_edits.h"
 #include "nml/time_nudges.h"
 #include "nml/xml_escape.h"

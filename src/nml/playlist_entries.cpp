@@ -2,10 +2,9 @@
 
 #include "base/code_points.h"
 #include "base/error.h"
-#include "base/text_rules.h"
 #include "nml/playlists_section.h"
+#include "nml/utf8_text.h"
 
-#include <QRegularExpression>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -20,10 +19,10 @@ constexpr qint64 DEFAULT_DURATION_SECONDS = 210;
 // The entries of a section, each from "<ENTRY><PRIMARYKEY" to its own "</ENTRY>", as the
 // shortest-match pattern "<ENTRY><PRIMARYKEY.*?</ENTRY>" finds them, in linear time. Any
 // primary key type counts here.
-QList<TextRange> find_entries(QStringView section)
+QList<TextRange> find_entries(QByteArrayView section)
 {
-    constexpr QStringView entry_start = u"<ENTRY><PRIMARYKEY";
-    constexpr QStringView entry_end = u"</ENTRY>";
+    constexpr QByteArrayView entry_start = "<ENTRY><PRIMARYKEY";
+    constexpr QByteArrayView entry_end = "</ENTRY>";
     QList<TextRange> entries;
     qsizetype from = 0;
     while (true) {
@@ -41,39 +40,52 @@ QList<TextRange> find_entries(QStringView section)
     return entries;
 }
 
-qint64 deck_of(QStringView entry)
+// The first `NAME="digits"` of a text, as its digits.
+std::optional<QByteArrayView> first_number(QByteArrayView text, QByteArrayView name_and_quote)
 {
-    static const QRegularExpression deck = unicode_regex(uR"~(DECK="(\d+)")~"_s);
-    const QRegularExpressionMatch match = match_view(deck, entry);
-    if (!match.hasMatch()) {
+    std::optional<QByteArrayView> first;
+    for_each_number(text, name_and_quote, false, [&](qsizetype start, qsizetype end) {
+        if (!first) {
+            first = text.sliced(start, end - start);
+        }
+    });
+    return first;
+}
+
+qint64 deck_of(QByteArrayView entry)
+{
+    const std::optional<QByteArrayView> digits = first_number(entry, "DECK=\"");
+    if (!digits) {
         throw Error(u"the playlist's last entry has no deck, so no entries can be added after it."_s);
     }
     // The deck is used in sums; a value of more than 9 digits can only come from a damaged file.
-    const std::optional<qint64> value = digits_value(match.capturedView(1));
+    const std::optional<qint64> value = utf8_digits_value(*digits);
     if (!value || *value > 999'999'999) {
         throw Error(u"the playlist's last entry has a deck number too large to be real: DECK=\"%1\""_s
-                        .arg(left_code_points(match.capturedView(1), 40)));
+                        .arg(left_code_points(QString::fromUtf8(*digits), 40)));
     }
     return *value;
 }
 
-// One pass of arg() with texts only, so a "%2" inside a key is never substituted again.
-QString made_up_entry(const QString& key, qint64 deck, qint64 average, const QString& date,
-                      int time)
+void append_made_up_entry(QByteArray& text, const QString& key, qint64 deck, qint64 average,
+                          QByteArrayView date, int time)
 {
-    static const QString entry = uR"~(<ENTRY><PRIMARYKEY TYPE="TRACK" KEY="%1"></PRIMARYKEY>
-<EXTENDEDDATA DECK="%2" DURATION="%3.0" EXTENDEDTYPE="HistoryData" PLAYEDPUBLIC="1" STARTDATE="%4" STARTTIME="%5"></EXTENDEDDATA>
-</ENTRY>
-)~"_s;
-    return entry.arg(key, QString::number(deck), QString::number(average), date,
-                     QString::number(time));
+    text += "<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"";
+    text += key.toUtf8();
+    text += "\"></PRIMARYKEY>\n<EXTENDEDDATA DECK=\"";
+    text += QByteArray::number(deck);
+    text += "\" DURATION=\"";
+    text += QByteArray::number(average);
+    text += ".0\" EXTENDEDTYPE=\"HistoryData\" PLAYEDPUBLIC=\"1\" STARTDATE=\"";
+    text += date;
+    text += "\" STARTTIME=\"";
+    text += QByteArray::number(time);
+    text += "\"></EXTENDEDDATA>\n</ENTRY>\n";
 }
 
-QString made_up_entries(QStringView section, const QList<TextRange>& entries,
-                        const QList<ExtraEntry>& extras)
+QByteArray made_up_entries(QByteArrayView section, const QList<TextRange>& entries,
+                           const QList<ExtraEntry>& extras)
 {
-    static const QRegularExpression start_date = unicode_regex(uR"~(STARTDATE="(\d+)")~"_s);
-
     const QList<int> starts = start_times_in(section);
     const QList<double> durations = durations_in(section);
     const qint64 average = durations.isEmpty() ? DEFAULT_DURATION_SECONDS : whole_average(durations);
@@ -83,52 +95,73 @@ QString made_up_entries(QStringView section, const QList<TextRange>& entries,
         const TextRange last = entries.last();
         deck = deck_of(section.sliced(last.start, last.end - last.start));
     }
-    const QRegularExpressionMatch date_match = match_view(start_date, section);
-    const QString date = date_match.hasMatch() ? date_match.captured(1) : u"0"_s;
+    const QByteArrayView date = first_number(section, "STARTDATE=\"").value_or("0");
 
-    QString text;
+    QByteArray text;
     for (const ExtraEntry& extra : extras) {
         time = seconds_of_day(time + average);
         // Arithmetic, not a bit flip: after deck 2 the made-up decks go -1, 2, -1, ...
         deck = extra.deck ? *extra.deck : 1 - deck;
-        text += made_up_entry(extra.key, deck, average, date, time);
+        append_made_up_entry(text, extra.key, deck, average, date, time);
     }
     return text;
 }
 
 // Appends the section with the digits of every ENTRIES attribute of a PLAYLIST start tag
-// replaced by the count.
-void append_with_entry_counts(QString& out, const QString& section, qsizetype count)
+// replaced by the count, as the pattern `(<PLAYLIST[^>]+ENTRIES=")(\d+)(")` finds them.
+void write_with_entry_counts(QByteArrayView section, qsizetype count, const ByteSink& out)
 {
-    static const QRegularExpression entry_count =
-        unicode_regex(uR"~((<PLAYLIST[^>]+ENTRIES=")(\d+)("))~"_s);
-    const QString written = QString::number(count);
+    constexpr QByteArrayView tag = "<PLAYLIST";
+    constexpr QByteArrayView attribute = "ENTRIES=\"";
+    const QByteArray written = QByteArray::number(count);
     qsizetype copied = 0;
-    for (auto it = entry_count.globalMatch(section); it.hasNext();) {
-        const QRegularExpressionMatch match = it.next();
-        out += QStringView(section).sliced(copied, match.capturedStart(2) - copied);
-        out += written;
-        copied = match.capturedEnd(2);
+    for (qsizetype at = section.indexOf(tag); at >= 0;) {
+        // The greedy [^>]+ takes the last ENTRIES="digits" before the tag's first ">".
+        const qsizetype earliest = at + tag.size() + 1;
+        qsizetype tag_end = section.indexOf('>', at + tag.size());
+        tag_end = tag_end < 0 ? section.size() : tag_end;
+        qsizetype match = -1;
+        qsizetype digits_end = -1;
+        for (qsizetype k = section.lastIndexOf(attribute, tag_end - 1); k >= earliest;
+             k = section.lastIndexOf(attribute, k - 1)) {
+            const qsizetype digits = k + attribute.size();
+            const qsizetype end = digit_run_end(section, digits);
+            if (end > digits && end < section.size() && section[end] == '"') {
+                match = digits;
+                digits_end = end;
+                break;
+            }
+        }
+        if (match < 0) {
+            // Every later tag before this ">" sees a part of the same stretch: none matches.
+            at = section.indexOf(tag, std::max(tag_end, at + 1));
+            continue;
+        }
+        out(section.sliced(copied, match - copied));
+        out(written);
+        copied = digits_end;
+        at = section.indexOf(tag, digits_end + 1);
     }
-    out += QStringView(section).sliced(copied);
+    out(section.sliced(copied));
 }
 
 }  // namespace
 
-QString _set_playlist_entries(const QString& content, int requested,
-                              const QList<ExtraEntry>& extra_keys_and_decks)
+void write_playlist_entries(QByteArrayView content, int requested,
+                            const QList<ExtraEntry>& extra_keys_and_decks, const ByteSink& out)
 {
     const qsizetype n = std::max(requested, 0);
     const std::optional<TextRange> found = find_playlists_section(content);
     if (!found) {
-        return content;
+        out(content);
+        return;
     }
-    // Histories run to tens of megabytes: the text is copied as few times as possible.
-    const QStringView section = QStringView(content).sliced(found->start, found->end - found->start);
+    const QByteArrayView section = content.sliced(found->start, found->end - found->start);
     const QList<TextRange> entries = find_entries(section);
     const qsizetype actual = entries.size();
 
-    QString new_section;
+    QByteArray new_section;
+    bool changed = true;
     if (actual > n) {
         // Whatever lay between the removed entries goes with them.
         const qsizetype cut_from = entries[n].start;
@@ -137,27 +170,42 @@ QString _set_playlist_entries(const QString& content, int requested,
         new_section += section.first(cut_from);
         new_section += section.sliced(cut_to);
     } else if (!extra_keys_and_decks.isEmpty()) {
-        const QString appended = made_up_entries(section, entries, extra_keys_and_decks);
-        const qsizetype close = section.indexOf(u"</PLAYLIST>");
+        const QByteArray appended = made_up_entries(section, entries, extra_keys_and_decks);
+        const qsizetype close = section.indexOf("</PLAYLIST>");
         if (close >= 0) {
             new_section.reserve(section.size() + appended.size());
             new_section += section.first(close);
             new_section += appended;
             new_section += section.sliced(close);
         } else {
-            new_section = section.toString();
+            changed = false;
         }
     } else {
-        new_section = section.toString();
+        changed = false;
     }
+    const QByteArrayView changed_section = changed ? QByteArrayView(new_section) : section;
 
     const qsizetype count = extra_keys_and_decks.isEmpty() ? std::min(n, actual) : n;
-    QString result;
-    result.reserve(found->start + new_section.size() + (content.size() - found->end) + 64);
-    result += QStringView(content).first(found->start);
-    append_with_entry_counts(result, new_section, count);
-    result += QStringView(content).sliced(found->end);
+    out(content.first(found->start));
+    write_with_entry_counts(changed_section, count, out);
+    out(content.sliced(found->end));
+}
+
+QByteArray _set_playlist_entries(QByteArrayView content, int n,
+                                 const QList<ExtraEntry>& extra_keys_and_decks)
+{
+    QByteArray result;
+    result.reserve(content.size() + 64);
+    write_playlist_entries(content, n, extra_keys_and_decks,
+                           [&result](QByteArrayView piece) { result.append(piece); });
     return result;
+}
+
+QString _set_playlist_entries(const QString& content, int n,
+                              const QList<ExtraEntry>& extra_keys_and_decks)
+{
+    return QString::fromUtf8(
+        _set_playlist_entries(QByteArrayView(content.toUtf8()), n, extra_keys_and_decks));
 }
 
 }  // namespace km::nml

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "nml/text_edits.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 
@@ -23,5 +27,13 @@ struct ExtraEntry {
 /// read or the last entry has no deck. Pure; linear in the text's length.
 QString _set_playlist_entries(const QString& content, int n,
                               const QList<ExtraEntry>& extra_keys_and_decks);
+
+/// The same on UTF-8 bytes.
+QByteArray _set_playlist_entries(QByteArrayView content, int n,
+                                 const QList<ExtraEntry>& extra_keys_and_decks);
+
+/// The same, giving the new text to `out` piece by piece instead of making it whole.
+void write_playlist_entries(QByteArrayView content, int n,
+                            const QList<ExtraEntry>& extra_keys_and_decks, const ByteSink& out);
 
 }  // namespace km::nml

@@ -3,6 +3,7 @@
 #include "base/code_points.h"
 #include "base/error.h"
 #include "base/text_rules.h"
+#include "nml/utf8_text.h"
 #include "nml/file_names.h"
 #include "nml/playlists_section.h"
 
@@ -23,14 +24,13 @@ struct SectionTimes {
 
 // The start times and durations of the playlists section; nothing when there is no section
 // or either list is empty. Throws for a duration that is not a number.
-std::optional<SectionTimes> section_times(const QString& content)
+std::optional<SectionTimes> section_times(QByteArrayView content)
 {
     const std::optional<TextRange> range = find_playlists_section(content);
     if (!range) {
         return std::nullopt;
     }
-    const QStringView section =
-        QStringView(content).sliced(range->start, range->end - range->start);
+    const QByteArrayView section = content.sliced(range->start, range->end - range->start);
     SectionTimes times{start_times_in(section), durations_in(section)};
     if (times.starts.isEmpty() || times.durations.isEmpty()) {
         return std::nullopt;
@@ -54,6 +54,11 @@ QString nudge_minutes(int nudge_secs)
 
 int get_shutdown_offset(const QString& nml_name, const QString& content)
 {
+    return get_shutdown_offset(nml_name, QByteArrayView(content.toUtf8()));
+}
+
+int get_shutdown_offset(const QString& nml_name, QByteArrayView content)
+{
     const QRegularExpressionMatch stamp = stamp_clock_pattern().match(nml_name);
     if (!stamp.hasMatch()) {
         return 0;
@@ -75,32 +80,32 @@ int shift_time(int start_time, qint64 shift)
     return seconds_of_day(start_time + shift);
 }
 
-QString apply_nudges(const QString& content, int start_nudge_secs, int end_nudge_secs,
-                     const LogFn& log)
+QByteArray apply_nudges(QByteArrayView content, int start_nudge_secs, int end_nudge_secs,
+                        const LogFn& log)
 {
-    static const QRegularExpression start_time = unicode_regex(uR"~(STARTTIME="(\d+)")~"_s);
-
-    QList<QRegularExpressionMatch> matches;
-    for (auto it = start_time.globalMatch(content); it.hasNext();) {
-        matches.append(it.next());
+    struct Digits {
+        qsizetype start, end;
+    };
+    QList<Digits> found;
+    for_each_number(content, "STARTTIME=\"", false,
+                    [&found](qsizetype start, qsizetype end) { found.append({start, end}); });
+    if (found.isEmpty()) {
+        return content.toByteArray();
     }
-    if (matches.isEmpty()) {
-        return content;
-    }
 
-    QString result;
-    result.reserve(content.size());
+    QByteArray result;
+    result.reserve(content.size() + 8);
     qsizetype copied = 0;
-    for (qsizetype i = 0; i < matches.size(); ++i) {
-        const QRegularExpressionMatch& match = matches[i];
+    for (qsizetype i = 0; i < found.size(); ++i) {
         const qint64 shift =
-            qint64(start_nudge_secs) + (i == matches.size() - 1 ? end_nudge_secs : 0);
-        const int old_time = static_cast<int>(*digits_modulo(match.capturedView(1), 86400));
-        result += QStringView(content).sliced(copied, match.capturedStart() - copied);
-        result += uR"~(STARTTIME=")~"_s + QString::number(shift_time(old_time, shift)) + u'"';
-        copied = match.capturedEnd();
+            qint64(start_nudge_secs) + (i == found.size() - 1 ? end_nudge_secs : 0);
+        const QByteArrayView digits = content.sliced(found[i].start, found[i].end - found[i].start);
+        const int old_time = static_cast<int>(*utf8_digits_modulo(digits, 86400));
+        result += content.sliced(copied, found[i].start - copied);
+        result += QByteArray::number(shift_time(old_time, shift));
+        copied = found[i].end;
     }
-    result += QStringView(content).sliced(copied);
+    result += content.sliced(copied);
 
     if (start_nudge_secs != 0) {
         log(u"Start nudge: "_s + nudge_minutes(start_nudge_secs), LogTag::ok);
@@ -111,7 +116,21 @@ QString apply_nudges(const QString& content, int start_nudge_secs, int end_nudge
     return result;
 }
 
+QString apply_nudges(const QString& content, int start_nudge_secs, int end_nudge_secs,
+                     const LogFn& log)
+{
+    return QString::fromUtf8(
+        apply_nudges(QByteArrayView(content.toUtf8()), start_nudge_secs, end_nudge_secs, log));
+}
+
 QString stamp_end_time(const QString& fake_prefix, const QString& content, int n_tracks,
+                       int actual_count, int shutdown_offset, const LogFn& log)
+{
+    return stamp_end_time(fake_prefix, QByteArrayView(content.toUtf8()), n_tracks, actual_count,
+                          shutdown_offset, log);
+}
+
+QString stamp_end_time(const QString& fake_prefix, QByteArrayView content, int n_tracks,
                        int actual_count, int shutdown_offset, const LogFn& log)
 {
     try {

@@ -2,6 +2,8 @@
 
 #include "base/log.h"
 
+#include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 namespace km::nml {
@@ -11,6 +13,7 @@ namespace km::nml {
 /// time or no duration. Reads the durations only when the name has a stamp, and then throws
 /// km::Error for one that is not a number. Pure.
 int get_shutdown_offset(const QString& nml_name, const QString& content);
+int get_shutdown_offset(const QString& nml_name, QByteArrayView content);
 
 /// One start time moved by `shift` seconds, modulo 86400.
 int shift_time(int start_time, qint64 shift);
@@ -21,6 +24,8 @@ int shift_time(int start_time, qint64 shift);
 /// for the log.
 QString apply_nudges(const QString& content, int start_nudge_secs, int end_nudge_secs,
                      const LogFn& log);
+QByteArray apply_nudges(QByteArrayView content, int start_nudge_secs, int end_nudge_secs,
+                        const LogFn& log);
 
 /// The fake prefix with its time part set to the end of the mockup's set: the last start plus
 /// the last duration, or, when more tracks are requested than found, plus (extra + 1) average
@@ -28,5 +33,9 @@ QString apply_nudges(const QString& content, int start_nudge_secs, int end_nudge
 /// with the tag warn and leaves the prefix unchanged. Never throws.
 QString stamp_end_time(const QString& fake_prefix, const QString& content, int n_tracks,
                        int actual_count, int shutdown_offset, const LogFn& log);
+QString stamp_end_time(const QString& fake_prefix, QByteArrayView content, int n_tracks,
+                       int actual_count, int shutdown_offset, const LogFn& log);
+
+// Each of these also takes the text as its UTF-8 bytes, as a job keeps it.
 
 }  // namespace km::nml

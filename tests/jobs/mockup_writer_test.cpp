@@ -454,9 +454,9 @@ TEST_F(MockupWriter, one_file_name_in_two_folders_keeps_each_location_with_its_o
 
     const QString mockup = write_mockup(nml_path, content, tracks, {u"X"_s, u"Y"_s}, 2, {}, log());
     const QString result = read_history_file(mockup);
-    const auto locations = nml::location_file_offsets(result);
-    EXPECT_TRUE(locations.contains(volume() + u"/:House/:X.mp3"_s));
-    EXPECT_TRUE(locations.contains(volume() + u"/:Techno/:Y.mp3"_s));
+    const auto locations = nml::location_file_offsets(result.toUtf8());
+    EXPECT_TRUE(locations.contains((volume() + u"/:House/:X.mp3"_s).toUtf8()));
+    EXPECT_TRUE(locations.contains((volume() + u"/:Techno/:Y.mp3"_s).toUtf8()));
     EXPECT_EQ(link_target(path_of(u"House/X.mp3"_s)), path_of(u"House/Intro.mp3"_s));
     EXPECT_EQ(link_target(path_of(u"Techno/Y.mp3"_s)), path_of(u"Techno/Intro.mp3"_s));
 }
