@@ -104,7 +104,7 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
     }
 
     throw_if_stopped(args.stop);
-    return write_mockup({args.nml_path, content, content, tracks, actual_count}, fake_names,
+    return write_mockup({args.nml_path, content, content, tracks, actual_count, found}, fake_names,
                         fake_prefix, log, args.stop);
 }
 

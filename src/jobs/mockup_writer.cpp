@@ -30,13 +30,6 @@ namespace {
 
 constexpr qsizetype LOG_NAME_WIDTH = 32;
 
-// A key without "/:" names no folder, and one that climbs out of its volume names a folder
-// that is not the track's: neither gets a link.
-bool key_has_safe_folder(const QString& key)
-{
-    return key.contains(u"/:"_s) && nml::key_stays_on_volume(key);
-}
-
 bool is_blocked_name(const QString& base)
 {
     return base.isEmpty() || base == u"."_s || base == u".."_s || base.contains(QChar(u'\0'));
@@ -156,7 +149,10 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
     const qsizetype n = std::min(source.tracks.size(), fake_names.size());
     log(u"\nCreating %1 symlinks..."_s.arg(n), LogTag::section);
 
-    const TrackFiles track_files(source.content);
+    const TrackFiles track_files = source.own_keys.isEmpty()
+                                       ? TrackFiles(source.content)
+                                       : TrackFiles(source.content, source.own_keys);
+    const QString root = nml::volume_root();
     RunLinks links(track_files);
     QString mockup_written;
     try {
@@ -171,12 +167,16 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                 const QByteArrayView key_bytes = source.key_text.sliced(span.start, span.size);
                 const QString key = QString::fromUtf8(key_bytes);
                 const QString& fake_name = fake_names[i];
-                const QString real_path = nml::key_to_real_path(key);
+                // A key without "/:" names no folder, and one that climbs out of its volume
+                // names a folder that is not the track's: neither gets a link.
+                const std::optional<QString> safe_path =
+                    key_bytes.contains("/:") ? nml::real_path_on_volume(key, root) : std::nullopt;
+                const QString real_path = safe_path ? *safe_path : nml::key_to_real_path(key);
                 const QString base = QString(fake_name).replace(u'/', u'-');
                 const QString extension = link_extension(real_path);
 
                 RunLinks::Placed placed{link_file_name(base, 1, extension), false};
-                if (key_has_safe_folder(key) && !is_blocked_name(base)) {
+                if (safe_path && !is_blocked_name(base)) {
                     placed = links.place(real_path, base, extension);
                 }
                 if (!placed.made) {

@@ -45,6 +45,7 @@ struct MockupSource {
     QByteArrayView key_text;      ///< the text that `tracks` point into (the content itself)
     QList<nml::KeySpan> tracks;   ///< the mockup's tracks' keys, in playlist order
     qsizetype actual_count = 0;   ///< how many of them are the file's own entries
+    QList<nml::KeySpan> own_keys;  ///< every track key of the content, when known already
 };
 
 /// As above, on the history's bytes.

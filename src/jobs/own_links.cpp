@@ -13,23 +13,24 @@ namespace {
 // The most track keys a playlist is read for.
 constexpr qsizetype MAX_TRACKS = 9999;
 
-std::optional<QString> path_of(QByteArrayView content, nml::KeySpan span)
+std::optional<QString> path_of(QByteArrayView content, nml::KeySpan span, const QString& root)
 {
-    const QString key = QString::fromUtf8(content.sliced(span.start, span.size));
-    if (!nml::key_stays_on_volume(key)) {
-        return std::nullopt;
-    }
-    return nml::key_to_real_path(key);
+    return nml::real_path_on_volume(QString::fromUtf8(content.sliced(span.start, span.size)), root);
 }
 
 }  // namespace
 
 TrackFiles::TrackFiles(QByteArrayView content)
-    : m_content(content), m_keys(nml::track_key_spans(content, MAX_TRACKS))
+    : TrackFiles(content, nml::track_key_spans(content, MAX_TRACKS))
+{
+}
+
+TrackFiles::TrackFiles(QByteArrayView content, QList<nml::KeySpan> keys)
+    : m_content(content), m_keys(std::move(keys)), m_root(nml::volume_root())
 {
     m_by_hash.reserve(m_keys.size());
     for (qsizetype i = 0; i < m_keys.size(); ++i) {
-        if (const std::optional<QString> path = path_of(m_content, m_keys[i])) {
+        if (const std::optional<QString> path = path_of(m_content, m_keys[i], m_root)) {
             m_by_hash.insert(qHash(*path), i);
         }
     }
@@ -38,9 +39,9 @@ TrackFiles::TrackFiles(QByteArrayView content)
 bool TrackFiles::contains(const QString& path) const
 {
     // Only the hashes are kept; a path found by its hash is made again and compared whole.
-    for (auto it = m_by_hash.constFind(qHash(path)); it != m_by_hash.cend() && it.key() == qHash(path);
-         ++it) {
-        if (path_of(m_content, m_keys[*it]) == path) {
+    const size_t hash = qHash(path);
+    for (auto it = m_by_hash.constFind(hash); it != m_by_hash.cend() && it.key() == hash; ++it) {
+        if (path_of(m_content, m_keys[*it], m_root) == path) {
             return true;
         }
     }

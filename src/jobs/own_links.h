@@ -20,6 +20,8 @@ namespace km::jobs {
 class TrackFiles {
 public:
     explicit TrackFiles(QByteArrayView content);
+    /// The same, for the keys of `content` that the caller has found already.
+    TrackFiles(QByteArrayView content, QList<nml::KeySpan> keys);
 
     /// Whether `path` is the path of one of the playlist's tracks.
     bool contains(const QString& path) const;
@@ -27,6 +29,7 @@ public:
 private:
     QByteArrayView m_content;
     QList<nml::KeySpan> m_keys;
+    QString m_root;
     QMultiHash<size_t, qsizetype> m_by_hash;  // hash of a track's path -> its key
 };
 

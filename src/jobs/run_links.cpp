@@ -1,5 +1,6 @@
 #include "jobs/run_links.h"
 
+#include "base/code_points.h"
 #include "base/error.h"
 #include "base/utf8_file.h"
 #include "jobs/link_names.h"
@@ -21,6 +22,16 @@ namespace {
 constexpr int MAX_NAME_NUMBER = 10000;
 
 }  // namespace
+
+size_t RunLinks::FoldedName::folded_hash(QStringView name, size_t seed)
+{
+    size_t hash = seed;
+    for (qsizetype i = 0; i < name.size();) {
+        const char32_t c = next_code_point(name, i);
+        hash = hash * 31 + QChar::toCaseFolded(c);
+    }
+    return hash;
+}
 
 RunLinks::RunLinks(const TrackFiles& track_files) : m_track_files(track_files) {}
 

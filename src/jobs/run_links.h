@@ -44,6 +44,7 @@ private:
         bool made = false;
     };
 
+public:
     // Names compare as the file systems of a Mac do: letter case ignored.
     struct FoldedName {
         QString name;
@@ -53,10 +54,13 @@ private:
         }
         friend size_t qHash(const FoldedName& key, size_t seed = 0)
         {
-            return qHash(key.name.toCaseFolded(), seed);
+            return folded_hash(key.name, seed);
         }
+        // Folds each character as it goes, so that no folded copy of the name is made.
+        static size_t folded_hash(QStringView name, size_t seed);
     };
 
+private:
     struct Folder {
         QHash<FoldedName, Claim> claims;
         /// Only for names that had to take a number: where to go on counting, and what each

@@ -1,5 +1,6 @@
 #include "names/track_name_cleaning.h"
 
+#include "base/code_points.h"
 #include "base/text_rules.h"
 
 #include <vector>
@@ -98,18 +99,37 @@ QString sanitize_track_name(const QString& name)
 {
     static const QRegularExpression track_number = unicode_regex(uR"~(^\d+[\s._-]+)~"_s);
     static const QRegularExpression leading_separators = unicode_regex(uR"~(^[\s._-]+)~"_s);
-    static const QRegularExpression file_name_characters = unicode_regex(uR"~([/\\:*?"<>|])~"_s);
     static const QRegularExpression hyphen_runs = unicode_regex(u"-{2,}"_s);
     static const QRegularExpression space_runs = unicode_regex(u"  +"_s);
 
-    QString text = replace_literal(name, track_number, QString());
-    text = replace_literal(text, leading_separators, QString());
+    // A set holds thousands of names: each pass runs only when its pattern could match.
+    QString text = name;
+    if (!text.isEmpty()) {
+        qsizetype i = 0;
+        if (QChar::isDigit(next_code_point(text, i))) {
+            text = replace_literal(text, track_number, QString());
+        }
+    }
+    if (!text.isEmpty() &&
+        (is_pattern_space(text[0]) || text[0] == u'.' || text[0] == u'_' || text[0] == u'-')) {
+        text = replace_literal(text, leading_separators, QString());
+    }
     text.replace(u'_', u' ');
-    text = replace_literal(text, BLOAT_PATTERNS, QString());
-    text = remove_feat_tags(text);
-    text = replace_literal(text, file_name_characters, u"-"_s);
-    text = replace_literal(text, hyphen_runs, u"-"_s);
-    text = replace_literal(text, space_runs, u" "_s);
+    if (text.contains(u'(') || text.contains(u'[')) {
+        text = replace_literal(text, BLOAT_PATTERNS, QString());
+        text = remove_feat_tags(text);
+    }
+    for (QChar& c : text) {
+        if (QStringView(u"/\\:*?\"<>|").contains(c)) {
+            c = u'-';
+        }
+    }
+    if (text.contains(u"--")) {
+        text = replace_literal(text, hyphen_runs, u"-"_s);
+    }
+    if (text.contains(u"  ")) {
+        text = replace_literal(text, space_runs, u" "_s);
+    }
     return text.trimmed();
 }
 

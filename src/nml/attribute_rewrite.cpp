@@ -1,5 +1,7 @@
 #include "nml/attribute_rewrite.h"
 
+#include "nml/utf8_text.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -29,7 +31,8 @@ public:
         }
         for (qsizetype n = 0; n < qsizetype(m_introducers.size()); ++n) {
             const QByteArray opening = m_introducers[n] + '"';
-            for (qsizetype at = text.indexOf(opening); at >= 0; at = text.indexOf(opening, at + 1)) {
+            for (qsizetype at = find_bytes(text, opening); at >= 0;
+                 at = find_bytes(text, opening, at + 1)) {
                 const qsizetype start = at + opening.size();
                 const qsizetype end = text.indexOf('"', start);
                 if (end < 0) {

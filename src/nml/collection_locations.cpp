@@ -1,5 +1,7 @@
 #include "nml/collection_locations.h"
 
+#include "nml/utf8_text.h"
+
 
 #include <optional>
 
@@ -71,7 +73,7 @@ QHash<QByteArray, QList<qsizetype>> location_file_offsets(QByteArrayView content
 {
     constexpr QByteArrayView tag_start = "<LOCATION ";
     QHash<QByteArray, QList<qsizetype>> offsets;
-    for (qsizetype at = content.indexOf(tag_start); at >= 0;) {
+    for (qsizetype at = find_bytes(content, tag_start); at >= 0;) {
         const LocationTag tag = read_location_tag(content, at + tag_start.size());
         if (tag.dir && tag.file && tag.volume) {
             QByteArray key;
@@ -79,7 +81,7 @@ QHash<QByteArray, QList<qsizetype>> location_file_offsets(QByteArrayView content
             key.append(tag.volume->value).append(tag.dir->value).append(tag.file->value);
             offsets[key].append(tag.file->value_start);
         }
-        at = content.indexOf(tag_start, tag.end);
+        at = find_bytes(content, tag_start, tag.end);
     }
     return offsets;
 }

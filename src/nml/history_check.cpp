@@ -2,6 +2,7 @@
 
 #include "nml/history_tracks.h"
 #include "nml/playlists_section.h"
+#include "nml/utf8_text.h"
 
 #include <limits>
 
@@ -16,7 +17,7 @@ constexpr QByteArrayView ENTRY_START = "<ENTRY><PRIMARYKEY";
 qsizetype occurrences(QByteArrayView text, QByteArrayView what)
 {
     qsizetype count = 0;
-    for (qsizetype at = text.indexOf(what); at >= 0; at = text.indexOf(what, at + what.size())) {
+    for (qsizetype at = find_bytes(text, what); at >= 0; at = find_bytes(text, what, at + what.size())) {
         ++count;
     }
     return count;
@@ -26,12 +27,12 @@ qsizetype occurrences(QByteArrayView text, QByteArrayView what)
 bool closes_after_last_entry(QByteArrayView content)
 {
     const qsizetype last_entry = content.lastIndexOf(ENTRY_START);
-    const qsizetype entry_end = content.indexOf("</ENTRY>", last_entry);
+    const qsizetype entry_end = find_bytes(content, "</ENTRY>", last_entry);
     if (entry_end < 0) {
         return false;
     }
-    const qsizetype playlist_end = content.indexOf("</PLAYLIST>", entry_end);
-    return playlist_end >= 0 && content.indexOf("</PLAYLISTS>", playlist_end) >= 0;
+    const qsizetype playlist_end = find_bytes(content, "</PLAYLIST>", entry_end);
+    return playlist_end >= 0 && find_bytes(content, "</PLAYLISTS>", playlist_end) >= 0;
 }
 
 }  // namespace

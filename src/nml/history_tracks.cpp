@@ -13,49 +13,85 @@ constexpr QStringView segment_separator = u"/:";
 
 // Only the three references that Traktor writes inside file names are decoded, each once,
 // left to right: "a&amp;quot;b" becomes "a&quot;b", not a quote.
-QString decode_path_references(QStringView text)
+void append_decoded(QString& out, QStringView text)
 {
     static constexpr struct {
         QStringView reference;
         QStringView character;
     } references[] = {{u"&amp;", u"&"}, {u"&quot;", u"\""}, {u"&#39;", u"'"}};
 
-    QString result;
-    result.reserve(text.size());
-    qsizetype i = 0;
-    while (i < text.size()) {
-        bool decoded = false;
-        if (text[i] == u'&') {
-            for (const auto& [reference, character] : references) {
-                if (text.sliced(i).startsWith(reference)) {
-                    result += character;
-                    i += reference.size();
-                    decoded = true;
-                    break;
-                }
+    qsizetype copied = 0;
+    for (qsizetype i = text.indexOf(u'&'); i >= 0; i = text.indexOf(u'&', i + 1)) {
+        for (const auto& [reference, character] : references) {
+            if (text.sliced(i).startsWith(reference)) {
+                out += text.sliced(copied, i - copied);
+                out += character;
+                copied = i + reference.size();
+                i = copied - 1;
+                break;
             }
         }
-        if (!decoded) {
-            result += text[i++];
-        }
     }
-    return result;
+    out += text.sliced(copied);
 }
 
-struct VolumePath {
-    QString volume;    // trimmed, not decoded
-    QString segments;  // trimmed, joined by "/", decoded
+// A key's volume name (trimmed, not decoded) and its segments (each trimmed, joined by "/",
+// decoded), in one pass over the key. A reference never spans a "/", so decoding segment
+// by segment is decoding the joined text.
+struct KeyParts {
+    QStringView volume;
+    QString segments;
 };
 
-VolumePath split_key(const QString& key)
+KeyParts parts_of(QStringView key)
 {
-    const QList<QStringView> pieces = QStringView(key).split(segment_separator);
-    QStringList segments;
-    segments.reserve(pieces.size() - 1);
-    for (qsizetype i = 1; i < pieces.size(); ++i) {
-        segments.append(pieces[i].trimmed().toString());
+    qsizetype separator = key.indexOf(segment_separator);
+    KeyParts parts{(separator < 0 ? key : key.first(separator)).trimmed(), QString()};
+    parts.segments.reserve(key.size());
+    for (bool first = true; separator >= 0; first = false) {
+        const qsizetype start = separator + segment_separator.size();
+        separator = key.indexOf(segment_separator, start);
+        const qsizetype end = separator < 0 ? key.size() : separator;
+        if (!first) {
+            parts.segments += u'/';
+        }
+        append_decoded(parts.segments, key.sliced(start, end - start).trimmed());
     }
-    return {pieces.first().trimmed().toString(), decode_path_references(segments.join(u'/'))};
+    return parts;
+}
+
+bool stays_on_volume(QStringView key, const KeyParts& parts)
+{
+    if (key.contains(QChar(u'\0'))) {
+        return false;
+    }
+    if (parts.volume.isEmpty() || parts.volume.contains(u'/') || parts.volume == u"." ||
+        parts.volume == u"..") {
+        return false;
+    }
+    // A segment may itself hold "/" ("a/../b"), so the joined path is what must not climb.
+    for (qsizetype start = 0; start <= parts.segments.size();) {
+        qsizetype end = parts.segments.indexOf(u'/', start);
+        end = end < 0 ? parts.segments.size() : end;
+        const QStringView component = QStringView(parts.segments).sliced(start, end - start);
+        if (component == u"." || component == u"..") {
+            return false;
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+QString joined_path(const QString& root, const KeyParts& parts)
+{
+    QString path;
+    path.reserve(root.size() + parts.volume.size() + parts.segments.size() + 2);
+    path += root;
+    path += u'/';
+    path += parts.volume;
+    path += u'/';
+    path += parts.segments;
+    return path;
 }
 
 }  // namespace
@@ -74,15 +110,15 @@ QList<KeySpan> track_key_spans(QByteArrayView content, qsizetype n)
     constexpr QByteArrayView entry = "<ENTRY><PRIMARYKEY";
     constexpr QByteArrayView key_attribute = " KEY=\"";
     QList<KeySpan> keys;
-    for (qsizetype at = content.indexOf(entry); at >= 0 && keys.size() < n;) {
+    for (qsizetype at = find_bytes(content, entry); at >= 0 && keys.size() < n;) {
         const qsizetype after = at + entry.size();
         qsizetype next_search = at + 1;
         qsizetype i = after;
         const bool boundary = i >= content.size() || !is_word_character(utf8_code_point(content, i));
         const qsizetype tag_end = content.indexOf('>', after);
         const qsizetype limit = tag_end < 0 ? content.size() : tag_end;
-        for (qsizetype k = boundary ? content.indexOf(key_attribute, after) : -1; k >= 0 && k < limit;
-             k = content.indexOf(key_attribute, k + 1)) {
+        for (qsizetype k = boundary ? find_bytes(content, key_attribute, after) : -1;
+             k >= 0 && k < limit; k = find_bytes(content, key_attribute, k + 1)) {
             const qsizetype value = k + key_attribute.size();
             const qsizetype quote = content.indexOf('"', value);
             if (quote > value) {
@@ -91,7 +127,7 @@ QList<KeySpan> track_key_spans(QByteArrayView content, qsizetype n)
                 break;
             }
         }
-        at = content.indexOf(entry, next_search);
+        at = find_bytes(content, entry, next_search);
     }
     return keys;
 }
@@ -140,27 +176,21 @@ QList<TrackRecord> get_history_tracks(const QString& content, int n)
 
 QString key_to_real_path(const QString& key)
 {
-    const VolumePath parts = split_key(key);
-    return volume_root() + u'/' + parts.volume + u'/' + parts.segments;
+    return joined_path(volume_root(), parts_of(key));
 }
 
 bool key_stays_on_volume(const QString& key)
 {
-    if (key.contains(QChar(u'\0'))) {
-        return false;
+    return stays_on_volume(key, parts_of(key));
+}
+
+std::optional<QString> real_path_on_volume(const QString& key, const QString& root)
+{
+    const KeyParts parts = parts_of(key);
+    if (!stays_on_volume(key, parts)) {
+        return std::nullopt;
     }
-    const VolumePath parts = split_key(key);
-    if (parts.volume.isEmpty() || parts.volume.contains(u'/') || parts.volume == u"."_s ||
-        parts.volume == u".."_s) {
-        return false;
-    }
-    // A segment may itself hold "/" ("a/../b"), so the joined path is what must not climb.
-    for (const QStringView component : QStringView(parts.segments).split(u'/')) {
-        if (component == u"." || component == u"..") {
-            return false;
-        }
-    }
-    return true;
+    return joined_path(root, parts);
 }
 
 }  // namespace km::nml

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace km::nml {
 
 /// One playlist entry as the system uses it. File name and track name keep the file's XML
@@ -54,5 +56,10 @@ QString key_to_real_path(const QString& key);
 /// "/", a volume or path component that is "." or "..", or a NUL character. A real Traktor
 /// key never has these; nothing is linked, listed or swept for a key that fails this.
 bool key_stays_on_volume(const QString& key);
+
+/// The path of a key under `root` (volume_root(), asked once by the caller) when the key
+/// stays on its volume, else nothing: key_to_real_path and key_stays_on_volume in one pass,
+/// for the thousands of keys of a run.
+std::optional<QString> real_path_on_volume(const QString& key, const QString& root);
 
 }  // namespace km::nml

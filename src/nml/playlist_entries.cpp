@@ -26,11 +26,11 @@ QList<TextRange> find_entries(QByteArrayView section)
     QList<TextRange> entries;
     qsizetype from = 0;
     while (true) {
-        const qsizetype start = section.indexOf(entry_start, from);
+        const qsizetype start = find_bytes(section, entry_start, from);
         if (start < 0) {
             break;
         }
-        const qsizetype end = section.indexOf(entry_end, start + entry_start.size());
+        const qsizetype end = find_bytes(section, entry_end, start + entry_start.size());
         if (end < 0) {
             break;  // no later start can find an end either
         }
@@ -115,7 +115,7 @@ void write_with_entry_counts(QByteArrayView section, qsizetype count, const Byte
     constexpr QByteArrayView attribute = "ENTRIES=\"";
     const QByteArray written = QByteArray::number(count);
     qsizetype copied = 0;
-    for (qsizetype at = section.indexOf(tag); at >= 0;) {
+    for (qsizetype at = find_bytes(section, tag); at >= 0;) {
         // The greedy [^>]+ takes the last ENTRIES="digits" before the tag's first ">".
         const qsizetype earliest = at + tag.size() + 1;
         qsizetype tag_end = section.indexOf('>', at + tag.size());
@@ -134,13 +134,13 @@ void write_with_entry_counts(QByteArrayView section, qsizetype count, const Byte
         }
         if (match < 0) {
             // Every later tag before this ">" sees a part of the same stretch: none matches.
-            at = section.indexOf(tag, std::max(tag_end, at + 1));
+            at = find_bytes(section, tag, std::max(tag_end, at + 1));
             continue;
         }
         out(section.sliced(copied, match - copied));
         out(written);
         copied = digits_end;
-        at = section.indexOf(tag, digits_end + 1);
+        at = find_bytes(section, tag, digits_end + 1);
     }
     out(section.sliced(copied));
 }

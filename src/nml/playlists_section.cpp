@@ -50,14 +50,14 @@ std::optional<TextRange> find_playlists_section(QByteArrayView content)
 void for_each_number(QByteArrayView text, QByteArrayView name_and_quote, bool dots,
                      const std::function<void(qsizetype start, qsizetype end)>& found)
 {
-    for (qsizetype at = text.indexOf(name_and_quote); at >= 0;) {
+    for (qsizetype at = find_bytes(text, name_and_quote); at >= 0;) {
         const qsizetype digits = at + name_and_quote.size();
         const qsizetype end = digit_run_end(text, digits, dots);
         if (end > digits && end < text.size() && text[end] == '"') {
             found(digits, end);
-            at = text.indexOf(name_and_quote, end + 1);
+            at = find_bytes(text, name_and_quote, end + 1);
         } else {
-            at = text.indexOf(name_and_quote, at + 1);
+            at = find_bytes(text, name_and_quote, at + 1);
         }
     }
 }

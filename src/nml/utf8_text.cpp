@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace km::nml {
 
@@ -97,6 +98,17 @@ std::optional<double> utf8_decimal_value(QByteArrayView text)
         return std::nullopt;
     }
     return value;
+}
+
+qsizetype find_bytes(QByteArrayView text, QByteArrayView needle, qsizetype from)
+{
+    if (from < 0 || from > text.size()) {
+        return -1;
+    }
+    const void* found =
+        ::memmem(text.data() + from, std::size_t(text.size() - from), needle.data(),
+                 std::size_t(needle.size()));
+    return found ? static_cast<const char*>(found) - text.data() : -1;
 }
 
 bool is_word_character(char32_t c)

@@ -32,6 +32,10 @@ std::optional<qint64> utf8_digits_value(QByteArrayView digits);
 /// stop, at least one digit, finite. Nothing otherwise ("1.2.3", ".").
 std::optional<double> utf8_decimal_value(QByteArrayView text);
 
+/// The first place at or after `from` where `needle` stands in `text`, or -1. The C
+/// library's search, which crosses the megabytes of a history many times faster.
+qsizetype find_bytes(QByteArrayView text, QByteArrayView needle, qsizetype from = 0);
+
 /// Whether a code point is a "word" character of the patterns: a letter, a number or "_".
 bool is_word_character(char32_t c);
 

@@ -144,5 +144,40 @@ TEST(RemoveFeatTags, a_crafted_name_is_cleaned_like_any_other)
     EXPECT_EQ(sanitize_track_name(long_crafted), long_crafted);
 }
 
+// The cleaning as nine pattern passes, kept here only.
+QString cleaned_by_patterns(const QString& name)
+{
+    static const QRegularExpression patterns[] = {
+        unicode_regex(uR"~(^\d+[\s._-]+)~"_s), unicode_regex(uR"~(^[\s._-]+)~"_s),
+        unicode_regex(uR"~([/\\:*?"<>|])~"_s), unicode_regex(u"-{2,}"_s),
+        unicode_regex(u"  +"_s)};
+    QString text = replace_literal(name, patterns[0], QString());
+    text = replace_literal(text, patterns[1], QString());
+    text.replace(u'_', u' ');
+    text = replace_literal(text, BLOAT_PATTERNS, QString());
+    text = replace_literal(text, FEAT_PATTERN, QString());
+    text = replace_literal(text, patterns[2], u"-"_s);
+    text = replace_literal(text, patterns[3], u"-"_s);
+    text = replace_literal(text, patterns[4], u" "_s);
+    return text.trimmed();
+}
+
+TEST(SanitizeTrackName, agrees_with_the_nine_pattern_passes)
+{
+    const QStringList pieces = {u"03"_s, u"٣"_s, u" "_s, u"  "_s, u"\u180e"_s, u"."_s, u"_"_s,
+                                u"-"_s, u"--"_s, u"/"_s, u"\\"_s, u":"_s, u"?"_s, u"\""_s,
+                                u"("_s, u")"_s, u"["_s, u"]"_s, u"Radio Edit"_s, u"feat. X"_s,
+                                u"1998"_s, u"A"_s, u"🎲"_s, u"\t"_s};
+    std::mt19937 random(13);
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        for (int i = random() % 10; i > 0; --i) {
+            text += pieces[random() % pieces.size()];
+        }
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_EQ(sanitize_track_name(text), cleaned_by_patterns(text));
+    }
+}
+
 }  // namespace
 }  // namespace km::names

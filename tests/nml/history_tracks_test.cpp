@@ -213,5 +213,55 @@ TEST(HistoryTracks, the_track_list_and_the_times_agree_with_the_patterns)
     }
 }
 
+// The key rules done the plain way, kept here only: split at every "/:", trim, join, decode.
+QString path_by_splitting(const QString& key)
+{
+    const QList<QStringView> pieces = QStringView(key).split(u"/:"_s);
+    QStringList segments;
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        segments.append(pieces[i].trimmed().toString());
+    }
+    QString joined = segments.join(u'/');
+    QString decoded;
+    for (qsizetype i = 0; i < joined.size();) {
+        bool done = false;
+        for (const auto& [reference, character] :
+             {std::pair{u"&amp;"_s, u"&"_s}, {u"&quot;"_s, u"\""_s}, {u"&#39;"_s, u"'"_s}}) {
+            if (QStringView(joined).sliced(i).startsWith(reference)) {
+                decoded += character;
+                i += reference.size();
+                done = true;
+                break;
+            }
+        }
+        if (!done) {
+            decoded += joined[i++];
+        }
+    }
+    return volume_root() + u'/' + pieces.first().trimmed().toString() + u'/' + decoded;
+}
+
+TEST(KeyToRealPath, agrees_with_splitting_joining_and_decoding_on_odd_keys)
+{
+    const QStringList pieces = {u"/:"_s, u"/"_s, u":"_s, u" "_s, u"."_s, u".."_s, u"&amp;"_s,
+                                u"&"_s, u"amp;"_s, u"quot;"_s, u"&#39;"_s, u"a"_s, u"é"_s,
+                                u"🎲"_s, QString(QChar(u'\0'))};
+    std::mt19937 random(3);
+    for (int round = 0; round < 20000; ++round) {
+        QString key;
+        for (int i = random() % 10; i > 0; --i) {
+            key += pieces[random() % pieces.size()];
+        }
+        SCOPED_TRACE(key.toStdString());
+        const QString path = path_by_splitting(key);
+        ASSERT_EQ(key_to_real_path(key), path);
+        const std::optional<QString> safe = real_path_on_volume(key, volume_root());
+        ASSERT_EQ(safe.has_value(), key_stays_on_volume(key));
+        if (safe) {
+            ASSERT_EQ(*safe, path);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace km::nml
