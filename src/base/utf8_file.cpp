@@ -8,6 +8,7 @@
 #include <QStringDecoder>
 #include <QUtf8StringView>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -86,8 +87,12 @@ QByteArray read_checked(const QString& path, qint64 max_bytes)
         throw Error(u"%1 could not be opened (%2)."_s.arg(
             name, refused ? u"no permission to read it"_s : file.errorString()));
     }
-    // One byte past the limit, so a file that grew since the size check is caught too.
-    const QByteArray bytes = file.read(max_bytes + 1);
+    // One byte past the size seen, so a file that grew since the size check is read whole
+    // (and caught when it passed the limit); a buffer of the limit's size would be wasted.
+    QByteArray bytes = file.read(std::min(info.size(), max_bytes) + 1);
+    if (bytes.size() > info.size() && file.error() == QFileDevice::NoError) {
+        bytes += file.read(max_bytes + 1 - bytes.size());
+    }
     if (file.error() != QFileDevice::NoError) {
         throw Error(u"%1 could not be read (%2)."_s.arg(name, file.errorString()));
     }

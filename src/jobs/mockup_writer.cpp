@@ -14,6 +14,7 @@
 #include "nml/playlist_entries.h"
 #include "nml/playlists_section.h"
 #include "nml/text_edits.h"
+#include "nml/utf8_text.h"
 #include "nml/xml_escape.h"
 
 #include <QFile>
@@ -21,6 +22,7 @@
 #include <QIODevice>
 
 #include <algorithm>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -51,45 +53,140 @@ QByteArrayView file_part_of(QByteArrayView key)
 
 // Points each of the file's own entries at its link. The collection names a file by the
 // LOCATION whose VOLUME, DIR and FILE form the entry's key; only a key that no LOCATION forms
-// falls back to the first FILE attribute with the old name.
+// falls back to the first FILE attribute with the old name. An entry's KEY is the first KEY
+// attribute that still holds its key.
+//
+// In a history laid out as Traktor writes it, those rules find each entry's own KEY and its
+// key's LOCATION, and the edits are made there at once. Only when the text could make the
+// rules find another place (a KEY elsewhere that may hold a track's key, a key without a
+// LOCATION, a value that ends like an attribute name) are they followed step by step.
 class EntryRewrites {
 public:
-    explicit EntryRewrites(QByteArrayView content)
-        : m_locations(nml::location_file_offsets(content))
+    /// `own_keys`: every entry's key in `content`; `keys_in_content`: the keys given to add()
+    /// are among them.
+    EntryRewrites(QByteArrayView content, const QList<nml::KeySpan>& own_keys, bool keys_in_content)
+        : m_content(content), m_own_keys(own_keys), m_keys_in_content(keys_in_content)
     {
     }
 
-    void add(QByteArrayView key, const QByteArray& escaped_link, const QByteArray& new_key)
+    /// The next of the file's own entries, by its key, and the link it is to show.
+    void add(QByteArrayView key, nml::KeySpan span, const QByteArray& escaped_link)
     {
-        const QByteArrayView file = file_part_of(key);
-        const auto locations = m_locations.constFind(key.toByteArray());
-        if (locations == m_locations.cend()) {
-            m_rewrites.append({"FILE", file, escaped_link});
-        } else if (qsizetype& used = m_used[key]; used < locations->size()) {
-            m_rewrites.append({"FILE", file, escaped_link, (*locations)[used++]});
+        m_entries.append({key, span, escaped_link});
+    }
+
+    QList<nml::TextEdit> edits() const
+    {
+        const QHash<QByteArray, QList<qsizetype>> locations = nml::location_file_offsets(m_content);
+        QHash<QByteArrayView, qsizetype> used;
+        // The LOCATION the i-th entry takes, or -1 when its key's are all taken, or nothing when
+        // no LOCATION forms its key.
+        const auto next_location = [&](QByteArrayView key) -> std::optional<qsizetype> {
+            const auto found = locations.constFind(key.toByteArray());
+            if (found == locations.cend()) {
+                return std::nullopt;
+            }
+            qsizetype& taken = used[key];
+            return taken < found->size() ? (*found)[taken++] : -1;
+        };
+        if (direct_is_exact(locations)) {
+            QList<nml::TextEdit> edits;
+            edits.reserve(2 * m_entries.size());
+            for (const Entry& entry : m_entries) {
+                const QByteArrayView file = file_part_of(entry.key);
+                const qsizetype location = *next_location(entry.key);
+                if (location >= 0 && m_content.sliced(location).startsWith(file) &&
+                    location + file.size() < m_content.size() &&
+                    m_content[location + file.size()] == '"') {
+                    edits.append({location, location + file.size(), entry.escaped_link});
+                }
+                const qsizetype end = entry.span.start + entry.span.size;
+                edits.append({end - file.size(), end, entry.escaped_link});
+            }
+            std::sort(edits.begin(), edits.end(),
+                      [](const nml::TextEdit& a, const nml::TextEdit& b) { return a.start < b.start; });
+            return edits;
         }
-        m_rewrites.append({"KEY", key, new_key});
-    }
-
-    QList<nml::TextEdit> edits(QByteArrayView content) const
-    {
-        return nml::first_occurrence_edits(content, m_rewrites);
+        QList<nml::Utf8AttributeRewrite> rewrites;
+        rewrites.reserve(2 * m_entries.size());
+        for (const Entry& entry : m_entries) {
+            const QByteArrayView file = file_part_of(entry.key);
+            const std::optional<qsizetype> location = next_location(entry.key);
+            if (!location) {
+                rewrites.append({"FILE", file, entry.escaped_link});
+            } else if (*location >= 0) {
+                rewrites.append({"FILE", file, entry.escaped_link, *location});
+            }
+            rewrites.append(
+                {"KEY", entry.key, folder_part_of(entry.key).toByteArray() + entry.escaped_link});
+        }
+        return nml::first_occurrence_edits(m_content, rewrites);
     }
 
 private:
-    QHash<QByteArray, QList<qsizetype>> m_locations;
-    QHash<QByteArrayView, qsizetype> m_used;
-    QList<nml::Utf8AttributeRewrite> m_rewrites;
+    struct Entry {
+        QByteArrayView key;
+        nml::KeySpan span;
+        QByteArray escaped_link;
+    };
+
+    // A value that ends like "FILE=" or "KEY=" would make the field after it an attribute.
+    static bool ends_like_a_name(QByteArrayView value)
+    {
+        return value.endsWith("FILE=") || value.endsWith("KEY=");
+    }
+
+    bool direct_is_exact(const QHash<QByteArray, QList<qsizetype>>& locations) const
+    {
+        return m_keys_in_content && keys_are_only_entries() &&
+               std::all_of(m_entries.begin(), m_entries.end(), [&](const Entry& entry) {
+                   return locations.contains(entry.key.toByteArray()) &&
+                          !ends_like_a_name(entry.key) && !ends_like_a_name(entry.escaped_link);
+               });
+    }
+
+    // Whether no KEY attribute but the entries' own can hold a track's key: every other KEY
+    // value holds no "/:", and every key does.
+    bool keys_are_only_entries() const
+    {
+        constexpr QByteArrayView key_attribute = "KEY=\"";
+        qsizetype next_own = 0;
+        for (qsizetype at = nml::find_bytes(m_content, key_attribute); at >= 0;
+             at = nml::find_bytes(m_content, key_attribute, at + 1)) {
+            const qsizetype value = at + key_attribute.size();
+            while (next_own < m_own_keys.size() && m_own_keys[next_own].start < value) {
+                ++next_own;
+            }
+            if (next_own < m_own_keys.size() && m_own_keys[next_own].start == value) {
+                continue;
+            }
+            const qsizetype end = m_content.indexOf('"', value);
+            if (end < 0) {
+                break;
+            }
+            if (m_content.sliced(value, end - value).contains("/:")) {
+                return false;
+            }
+        }
+        return std::all_of(m_entries.begin(), m_entries.end(),
+                           [](const Entry& entry) { return entry.key.contains("/:"); });
+    }
+
+    QByteArrayView m_content;
+    const QList<nml::KeySpan>& m_own_keys;
+    bool m_keys_in_content;
+    QList<Entry> m_entries;
 };
 
-// Whether the edits leave every mark that the length rewrite looks for where it was: no
-// edited value, before or after, holds a "<", and within the playlists section none holds a
-// ">" or "=" or is a bare number, so tags, entries, counts and times stay as they are.
+// Whether the edits leave every mark that the length rewrite looks for where it was. Each
+// edit ends at a quote, and no tag holds one: when no edited text, before or after, holds a
+// "<" or ">", no tag can appear, vanish or move, and when within the playlists section none
+// holds a "=" or is a bare number, neither can a count or a time.
 bool edits_keep_playlist_marks(QByteArrayView content, const QList<nml::TextEdit>& edits,
                                const nml::TextRange& section)
 {
     const auto keeps = [](QByteArrayView value, bool inside) {
-        if (value.contains('<')) {
+        if (value.contains('<') || value.contains('>')) {
             return false;
         }
         if (!inside) {
@@ -98,7 +195,7 @@ bool edits_keep_playlist_marks(QByteArrayView content, const QList<nml::TextEdit
         const bool bare_number = !value.isEmpty() && std::all_of(value.begin(), value.end(), [](char c) {
             return c == '.' || (c >= '0' && c <= '9') || uchar(c) >= 0x80;
         });
-        return !value.contains('>') && !value.contains('=') && !bare_number;
+        return !value.contains('=') && !bare_number;
     };
     return std::all_of(edits.begin(), edits.end(), [&](const nml::TextEdit& edit) {
         const bool inside = edit.end > section.start && edit.start < section.end;
@@ -149,9 +246,9 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
     const qsizetype n = std::min(source.tracks.size(), fake_names.size());
     log(u"\nCreating %1 symlinks..."_s.arg(n), LogTag::section);
 
-    const TrackFiles track_files = source.own_keys.isEmpty()
-                                       ? TrackFiles(source.content)
-                                       : TrackFiles(source.content, source.own_keys);
+    const QList<nml::KeySpan> own_keys =
+        source.own_keys.isEmpty() ? nml::track_key_spans(source.content, 9999) : source.own_keys;
+    const TrackFiles track_files(source.content, own_keys);
     const QString root = nml::volume_root();
     RunLinks links(track_files);
     QString mockup_written;
@@ -160,7 +257,8 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
         QList<nml::ExtraEntry> extras;
         qsizetype skipped = 0;
         {
-            EntryRewrites entries(source.content);
+            EntryRewrites entries(source.content, own_keys,
+                                  source.key_text.data() == source.content.data());
             for (qsizetype i = 0; i < n; ++i) {
                 throw_if_stopped(stop);
                 const nml::KeySpan span = source.tracks[i];
@@ -190,14 +288,15 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                     placed.made ? LogTag::ok : LogTag::warn);
 
                 const QByteArray escaped_link = nml::xml_escape(placed.link_name).toUtf8();
-                const QByteArray new_key = folder_part_of(key_bytes).toByteArray() + escaped_link;
                 if (i < source.actual_count) {
-                    entries.add(key_bytes, escaped_link, new_key);
+                    entries.add(key_bytes, span, escaped_link);
                 } else {
-                    extras.append({QString::fromUtf8(new_key), std::nullopt});
+                    extras.append({QString::fromUtf8(folder_part_of(key_bytes).toByteArray() +
+                                                     escaped_link),
+                                   std::nullopt});
                 }
             }
-            edits = entries.edits(source.content);
+            edits = entries.edits();
         }
 
         const bool has_prefix = fake_prefix && !fake_prefix->isEmpty();
@@ -238,14 +337,29 @@ QString write_mockup(const QString& nml_path, const QString& content,
                      const std::stop_token& stop)
 {
     const QByteArray text = content.toUtf8();
-    MockupSource source{nml_path, text, {}, {}, actual_count};
-    QByteArray key_text;
-    for (const nml::TrackRecord& track : tracks) {
-        const QByteArray key = track.key.toUtf8();
-        source.tracks.append({key_text.size(), key.size()});
-        key_text += key;
+    MockupSource source{nml_path, text, text, {}, actual_count, nml::track_key_spans(text, 9999)};
+    // Tracks read from this very text, repeats in turn, are its own entries; any others get a
+    // text of their keys of their own.
+    for (qsizetype i = 0; i < tracks.size() && !source.own_keys.isEmpty(); ++i) {
+        const nml::KeySpan own = source.own_keys[i % source.own_keys.size()];
+        if (i >= source.own_keys.size() && i < actual_count) {
+            break;
+        }
+        if (QByteArrayView(text).sliced(own.start, own.size) != tracks[i].key.toUtf8()) {
+            break;
+        }
+        source.tracks.append(own);
     }
-    source.key_text = key_text;
+    QByteArray key_text;
+    if (source.tracks.size() != tracks.size() || actual_count > source.own_keys.size()) {
+        source.tracks.clear();
+        for (const nml::TrackRecord& track : tracks) {
+            const QByteArray key = track.key.toUtf8();
+            source.tracks.append({key_text.size(), key.size()});
+            key_text += key;
+        }
+        source.key_text = key_text;
+    }
     return write_mockup(source, fake_names, fake_prefix, log, stop);
 }
 
