@@ -28,6 +28,10 @@ QString link_extension(const QString& real_path)
 QString link_file_name(const QString& base, int number, const QString& extension)
 {
     const QString ending = (number >= 2 ? u" (%1)"_s.arg(number) : QString()) + extension;
+    // No character takes more than three bytes per UTF-16 unit: most names fit at a glance.
+    if (3 * (base.size() + ending.size()) <= MAX_FILE_NAME_BYTES) {
+        return base + ending;
+    }
     const qsizetype room = MAX_FILE_NAME_BYTES - ending.toUtf8().size();
     if (base.toUtf8().size() <= room) {
         return base + ending;

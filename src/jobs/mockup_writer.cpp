@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -77,24 +78,31 @@ public:
 
     QList<nml::TextEdit> edits() const
     {
-        const QHash<QByteArray, QList<qsizetype>> locations = nml::location_file_offsets(m_content);
-        QHash<QByteArrayView, qsizetype> used;
-        // The LOCATION the i-th entry takes, or -1 when its key's are all taken, or nothing when
-        // no LOCATION forms its key.
-        const auto next_location = [&](QByteArrayView key) -> std::optional<qsizetype> {
-            const auto found = locations.constFind(key.toByteArray());
-            if (found == locations.cend()) {
-                return std::nullopt;
+        // The LOCATION each entry takes, in order: -1 when its key's are all taken by earlier
+        // entries, nothing when no LOCATION forms its key.
+        std::vector<std::optional<qsizetype>> entry_locations;
+        entry_locations.reserve(m_entries.size());
+        {
+            QHash<QByteArray, QList<qsizetype>> locations = nml::location_file_offsets(m_content);
+            for (const Entry& entry : m_entries) {
+                // A key that lives in the text needs no copy of its own to be looked up.
+                const auto found = locations.find(QByteArray::fromRawData(entry.key.data(), entry.key.size()));
+                if (found == locations.end()) {
+                    entry_locations.emplace_back();
+                } else if (found->isEmpty()) {
+                    entry_locations.emplace_back(-1);
+                } else {
+                    entry_locations.emplace_back(found->takeFirst());
+                }
             }
-            qsizetype& taken = used[key];
-            return taken < found->size() ? (*found)[taken++] : -1;
-        };
-        if (direct_is_exact(locations)) {
+        }
+        if (direct_is_exact(entry_locations)) {
             QList<nml::TextEdit> edits;
             edits.reserve(2 * m_entries.size());
-            for (const Entry& entry : m_entries) {
+            for (qsizetype i = 0; i < m_entries.size(); ++i) {
+                const Entry& entry = m_entries[i];
                 const QByteArrayView file = file_part_of(entry.key);
-                const qsizetype location = *next_location(entry.key);
+                const qsizetype location = *entry_locations[i];
                 if (location >= 0 && m_content.sliced(location).startsWith(file) &&
                     location + file.size() < m_content.size() &&
                     m_content[location + file.size()] == '"') {
@@ -109,9 +117,10 @@ public:
         }
         QList<nml::Utf8AttributeRewrite> rewrites;
         rewrites.reserve(2 * m_entries.size());
-        for (const Entry& entry : m_entries) {
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            const Entry& entry = m_entries[i];
             const QByteArrayView file = file_part_of(entry.key);
-            const std::optional<qsizetype> location = next_location(entry.key);
+            const std::optional<qsizetype> location = entry_locations[i];
             if (!location) {
                 rewrites.append({"FILE", file, entry.escaped_link});
             } else if (*location >= 0) {
@@ -136,13 +145,18 @@ private:
         return value.endsWith("FILE=") || value.endsWith("KEY=");
     }
 
-    bool direct_is_exact(const QHash<QByteArray, QList<qsizetype>>& locations) const
+    bool direct_is_exact(const std::vector<std::optional<qsizetype>>& entry_locations) const
     {
-        return m_keys_in_content && keys_are_only_entries() &&
-               std::all_of(m_entries.begin(), m_entries.end(), [&](const Entry& entry) {
-                   return locations.contains(entry.key.toByteArray()) &&
-                          !ends_like_a_name(entry.key) && !ends_like_a_name(entry.escaped_link);
-               });
+        if (!m_keys_in_content) {
+            return false;
+        }
+        for (qsizetype i = 0; i < m_entries.size(); ++i) {
+            if (!entry_locations[i] || ends_like_a_name(m_entries[i].key) ||
+                ends_like_a_name(m_entries[i].escaped_link)) {
+                return false;
+            }
+        }
+        return keys_are_only_entries();
     }
 
     // Whether no KEY attribute but the entries' own can hold a track's key: every other KEY

@@ -5,8 +5,6 @@
 #include "base/utf8_file.h"
 #include "jobs/link_names.h"
 
-#include <QFile>
-
 #include <cerrno>
 
 #include <sys/stat.h>
@@ -21,21 +19,32 @@ namespace {
 // Far more names than any folder of a set needs; only a crafted playlist comes near it.
 constexpr int MAX_NAME_NUMBER = 10000;
 
+// Qt 6 names files in UTF-8 on every system it runs on here, as QFile::encodeName does.
+QByteArray native(const QString& path)
+{
+    return path.toUtf8();
+}
+
 }  // namespace
 
 size_t RunLinks::FoldedName::folded_hash(QStringView name, size_t seed)
 {
     size_t hash = seed;
     for (qsizetype i = 0; i < name.size();) {
-        const char32_t c = next_code_point(name, i);
-        hash = hash * 31 + QChar::toCaseFolded(c);
+        const char16_t unit = name[i].unicode();
+        if (unit < 0x80) {
+            hash = hash * 31 + (unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit);
+            ++i;
+            continue;
+        }
+        hash = hash * 31 + QChar::toCaseFolded(next_code_point(name, i));
     }
     return hash;
 }
 
 RunLinks::RunLinks(const TrackFiles& track_files) : m_track_files(track_files) {}
 
-bool RunLinks::may_take(const QString& link_path, bool& old_link) const
+bool RunLinks::may_take(const QString& link_path, const QByteArray& native_link, bool& old_link) const
 {
     old_link = false;
     if (m_track_files.contains(link_path)) {
@@ -43,7 +52,7 @@ bool RunLinks::may_take(const QString& link_path, bool& old_link) const
     }
     // Nothing counts as absent unless lstat says so: a broken link still exists as a link.
     struct stat info {};
-    if (::lstat(QFile::encodeName(link_path).constData(), &info) != 0) {
+    if (::lstat(native_link.constData(), &info) != 0) {
         return errno == ENOENT;
     }
     old_link = S_ISLNK(info.st_mode) && is_own_link(link_path, m_track_files);
@@ -55,18 +64,19 @@ RunLinks::Placed RunLinks::take(Folder& folder, const QString& folder_path,
                                 const QString& real_path, bool old_link)
 {
     const QString link_path = folder_path + u'/' + link_name;
+    const QByteArray native_link = native(link_path);
     Claim& claim = folder.claims[{link_name}];
     claim = {link_name, owner, false};
-    if (old_link && ::unlink(QFile::encodeName(link_path).constData()) != 0) {
+    if (old_link && ::unlink(native_link.constData()) != 0) {
         throw Error(u"the old link %1 in %2 could not be removed (%3)."_s.arg(
             quoted_file_name(link_path), folder_path, system_error_text(errno)));
     }
+    const QByteArray native_real = native(real_path);
     struct stat info {};
-    if (::stat(QFile::encodeName(real_path).constData(), &info) != 0) {
+    if (::stat(native_real.constData(), &info) != 0) {
         return {link_name, false};
     }
-    if (::symlink(QFile::encodeName(real_path).constData(),
-                  QFile::encodeName(link_path).constData()) != 0) {
+    if (::symlink(native_real.constData(), native_link.constData()) != 0) {
         throw Error(u"the link %1 could not be made in %2 (%3)."_s.arg(
             quoted_file_name(link_path), folder_path, system_error_text(errno)));
     }
@@ -79,17 +89,26 @@ RunLinks::Placed RunLinks::place(const QString& real_path, const QString& base,
                                  const QString& extension)
 {
     const qsizetype slash = real_path.lastIndexOf(u'/');
-    const QString folder_path = real_path.first(slash);
+    auto found = m_folders.find(QString::fromRawData(real_path.constData(), slash));
+    if (found == m_folders.end()) {
+        found = m_folders.insert(real_path.first(slash), {});
+    }
+    // The folder's key is kept once and shared by every claim and link made in it.
+    const QString& folder_path = found.key();
+    Folder& folder = found.value();
     const QString owner = real_path.sliced(slash + 1);
-    Folder& folder = m_folders[folder_path];
 
     const QString first_name = link_file_name(base, 1, extension);
     bool old_link = false;
+    const auto takeable = [&](const QString& name) {
+        const QString link_path = folder_path + u'/' + name;
+        return may_take(link_path, native(link_path), old_link);
+    };
     if (const auto claim = folder.claims.constFind({first_name}); claim != folder.claims.cend()) {
         if (claim->owner == owner) {
             return {claim->link_name, claim->made};
         }
-    } else if (may_take(folder_path + u'/' + first_name, old_link)) {
+    } else if (takeable(first_name)) {
         return take(folder, folder_path, first_name, owner, real_path, old_link);
     }
 
@@ -102,7 +121,7 @@ RunLinks::Placed RunLinks::place(const QString& real_path, const QString& base,
     int& next_number = folder.next_number[{base + extension}];
     for (int number = std::max(next_number, 2); number <= MAX_NAME_NUMBER; ++number) {
         const QString name = link_file_name(base, number, extension);
-        if (folder.claims.contains({name}) || !may_take(folder_path + u'/' + name, old_link)) {
+        if (folder.claims.contains({name}) || !takeable(name)) {
             continue;
         }
         next_number = number + 1;
@@ -120,7 +139,7 @@ int RunLinks::remove_made()
         const QString made_for =
             folder_path + u'/' + m_folders[folder_path].claims.value({link_name}).owner;
         if (link_target_as_written(link_path) == made_for &&
-            ::unlink(QFile::encodeName(link_path).constData()) == 0) {
+            ::unlink(native(link_path).constData()) == 0) {
             ++removed;
         }
     }

@@ -70,7 +70,7 @@ private:
     };
 
     // Whether nothing stands at the path, or only a link of the tool's own.
-    bool may_take(const QString& link_path, bool& old_link) const;
+    bool may_take(const QString& link_path, const QByteArray& native_link, bool& old_link) const;
     Placed take(Folder& folder, const QString& folder_path, const QString& link_name,
                 const QString& owner, const QString& real_path, bool old_link);
 

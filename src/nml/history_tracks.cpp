@@ -43,14 +43,26 @@ struct KeyParts {
     QString segments;
 };
 
+// The next "/:" at or after `from`, found by its "/" (a general search for two characters
+// costs far more over thousands of keys).
+qsizetype next_separator(QStringView key, qsizetype from)
+{
+    for (qsizetype slash = key.indexOf(u'/', from); slash >= 0; slash = key.indexOf(u'/', slash + 1)) {
+        if (slash + 1 < key.size() && key[slash + 1] == u':') {
+            return slash;
+        }
+    }
+    return -1;
+}
+
 KeyParts parts_of(QStringView key)
 {
-    qsizetype separator = key.indexOf(segment_separator);
+    qsizetype separator = next_separator(key, 0);
     KeyParts parts{(separator < 0 ? key : key.first(separator)).trimmed(), QString()};
     parts.segments.reserve(key.size());
     for (bool first = true; separator >= 0; first = false) {
         const qsizetype start = separator + segment_separator.size();
-        separator = key.indexOf(segment_separator, start);
+        separator = next_separator(key, start);
         const qsizetype end = separator < 0 ? key.size() : separator;
         if (!first) {
             parts.segments += u'/';

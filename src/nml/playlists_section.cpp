@@ -44,7 +44,17 @@ std::optional<TextRange> find_playlists_section(QStringView content)
 
 std::optional<TextRange> find_playlists_section(QByteArrayView content)
 {
-    return find_section(content, QByteArrayView("<PLAYLISTS>"), QByteArrayView("</PLAYLISTS>"));
+    constexpr QByteArrayView open_tag = "<PLAYLISTS>";
+    constexpr QByteArrayView close_tag = "</PLAYLISTS>";
+    const qsizetype start = find_bytes(content, open_tag);
+    if (start < 0) {
+        return std::nullopt;
+    }
+    const qsizetype close = content.lastIndexOf(close_tag);
+    if (close < start + open_tag.size()) {
+        return std::nullopt;
+    }
+    return TextRange{start, close + close_tag.size()};
 }
 
 void for_each_number(QByteArrayView text, QByteArrayView name_and_quote, bool dots,

@@ -1,11 +1,17 @@
 #include "nml/xml_escape.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace km::nml {
 
 QString xml_escape(QStringView text)
 {
+    constexpr QStringView special = u"&<>\"'";
+    if (std::none_of(text.begin(), text.end(), [special](QChar c) { return special.contains(c); })) {
+        return text.toString();
+    }
     QString escaped;
     escaped.reserve(text.size());
     for (const QChar c : text) {
