@@ -28,19 +28,17 @@ TrackFiles::TrackFiles(QByteArrayView content)
 TrackFiles::TrackFiles(QByteArrayView content, QList<nml::KeySpan> keys)
     : m_content(content), m_keys(std::move(keys)), m_root(nml::volume_root())
 {
-    m_by_hash.reserve(m_keys.size());
+    m_by_name.reserve(m_keys.size());
     for (qsizetype i = 0; i < m_keys.size(); ++i) {
-        if (const std::optional<QString> path = path_of(m_content, m_keys[i], m_root)) {
-            m_by_hash.insert(qHash(*path), i);
-        }
+        m_by_name.insert(
+            qHash(nml::key_file_component(m_content.sliced(m_keys[i].start, m_keys[i].size))), i);
     }
 }
 
 bool TrackFiles::contains(const QString& path) const
 {
-    // Only the hashes are kept; a path found by its hash is made again and compared whole.
-    const size_t hash = qHash(path);
-    for (auto it = m_by_hash.constFind(hash); it != m_by_hash.cend() && it.key() == hash; ++it) {
+    const size_t name = qHash(QStringView(path).sliced(path.lastIndexOf(u'/') + 1));
+    for (auto it = m_by_name.constFind(name); it != m_by_name.cend() && it.key() == name; ++it) {
         if (path_of(m_content, m_keys[*it], m_root) == path) {
             return true;
         }

@@ -30,7 +30,10 @@ private:
     QByteArrayView m_content;
     QList<nml::KeySpan> m_keys;
     QString m_root;
-    QMultiHash<size_t, qsizetype> m_by_hash;  // hash of a track's path -> its key
+    /// The hash of the audio file's own name of every key -> its key: a path whose last
+    /// component is none of them is no track's, and only the few that may be need their
+    /// whole path made and compared.
+    QMultiHash<size_t, qsizetype> m_by_name;
 };
 
 /// Whether the entry at `path` is a link that this tool made for a playlist whose tracks'

@@ -61,10 +61,11 @@ bool RunLinks::may_take(const QString& link_path, const QByteArray& native_link,
 
 RunLinks::Placed RunLinks::take(Folder& folder, const QString& folder_path,
                                 const QString& link_name, const QString& owner,
-                                const QString& real_path, bool old_link)
+                                const QString& real_path, const Candidate& candidate)
 {
-    const QString link_path = folder_path + u'/' + link_name;
-    const QByteArray native_link = native(link_path);
+    const QString& link_path = candidate.path;
+    const QByteArray& native_link = candidate.native;
+    const bool old_link = candidate.old_link;
     Claim& claim = folder.claims[{link_name}];
     claim = {link_name, owner, false};
     if (old_link && ::unlink(native_link.constData()) != 0) {
@@ -99,17 +100,18 @@ RunLinks::Placed RunLinks::place(const QString& real_path, const QString& base,
     const QString owner = real_path.sliced(slash + 1);
 
     const QString first_name = link_file_name(base, 1, extension);
-    bool old_link = false;
+    Candidate candidate;
     const auto takeable = [&](const QString& name) {
-        const QString link_path = folder_path + u'/' + name;
-        return may_take(link_path, native(link_path), old_link);
+        candidate.path = folder_path + u'/' + name;
+        candidate.native = native(candidate.path);
+        return may_take(candidate.path, candidate.native, candidate.old_link);
     };
     if (const auto claim = folder.claims.constFind({first_name}); claim != folder.claims.cend()) {
         if (claim->owner == owner) {
             return {claim->link_name, claim->made};
         }
     } else if (takeable(first_name)) {
-        return take(folder, folder_path, first_name, owner, real_path, old_link);
+        return take(folder, folder_path, first_name, owner, real_path, candidate);
     }
 
     // The name is taken: go on counting where this name's count stopped.
@@ -126,7 +128,7 @@ RunLinks::Placed RunLinks::place(const QString& real_path, const QString& base,
         }
         next_number = number + 1;
         folder.numbered.insert(numbered_key, name);
-        return take(folder, folder_path, name, owner, real_path, old_link);
+        return take(folder, folder_path, name, owner, real_path, candidate);
     }
     return {first_name, false};
 }

@@ -71,8 +71,15 @@ private:
 
     // Whether nothing stands at the path, or only a link of the tool's own.
     bool may_take(const QString& link_path, const QByteArray& native_link, bool& old_link) const;
+    // A place looked at for a link: its path, as the system writes it, and whether a link
+    // of the tool's own stands there.
+    struct Candidate {
+        QString path;
+        QByteArray native;
+        bool old_link = false;
+    };
     Placed take(Folder& folder, const QString& folder_path, const QString& link_name,
-                const QString& owner, const QString& real_path, bool old_link);
+                const QString& owner, const QString& real_path, const Candidate& candidate);
 
     const TrackFiles& m_track_files;
     QHash<QString, Folder> m_folders;

@@ -119,15 +119,26 @@ QString sanitize_track_name(const QString& name)
         text = replace_literal(text, BLOAT_PATTERNS, QString());
         text = remove_feat_tags(text);
     }
+    bool hyphen_run = false;
+    bool space_run = false;
+    char16_t previous = 0;
     for (QChar& c : text) {
-        if (QStringView(u"/\\:*?\"<>|").contains(c)) {
+        switch (c.unicode()) {
+        case u'/': case u'\\': case u':': case u'*': case u'?': case u'"': case u'<': case u'>':
+        case u'|':
             c = u'-';
+            break;
+        default:
+            break;
         }
+        hyphen_run = hyphen_run || (previous == u'-' && c == u'-');
+        space_run = space_run || (previous == u' ' && c == u' ');
+        previous = c.unicode();
     }
-    if (text.contains(u"--")) {
+    if (hyphen_run) {
         text = replace_literal(text, hyphen_runs, u"-"_s);
     }
-    if (text.contains(u"  ")) {
+    if (space_run) {
         text = replace_literal(text, space_runs, u" "_s);
     }
     return text.trimmed();

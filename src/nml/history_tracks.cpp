@@ -196,6 +196,19 @@ bool key_stays_on_volume(const QString& key)
     return stays_on_volume(key, parts_of(key));
 }
 
+QString key_file_component(QByteArrayView key)
+{
+    const qsizetype separator = key.lastIndexOf("/:");
+    if (separator < 0) {
+        return QString();  // the path ends in "/"
+    }
+    const QString segment = QString::fromUtf8(key.sliced(separator + segment_separator.size()));
+    QString decoded;
+    append_decoded(decoded, QStringView(segment).trimmed());
+    // A segment may hold a "/" of its own, which the path then shows as a folder.
+    return decoded.sliced(decoded.lastIndexOf(u'/') + 1);
+}
+
 std::optional<QString> real_path_on_volume(const QString& key, const QString& root)
 {
     const KeyParts parts = parts_of(key);

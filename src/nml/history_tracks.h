@@ -57,6 +57,10 @@ QString key_to_real_path(const QString& key);
 /// key never has these; nothing is linked, listed or swept for a key that fails this.
 bool key_stays_on_volume(const QString& key);
 
+/// The last component of key_to_real_path(key), the audio file's own name, made without
+/// the rest of the path.
+QString key_file_component(QByteArrayView key);
+
 /// The path of a key under `root` (volume_root(), asked once by the caller) when the key
 /// stays on its volume, else nothing: key_to_real_path and key_stays_on_volume in one pass,
 /// for the thousands of keys of a run.

@@ -8,8 +8,11 @@ namespace km::nml {
 
 QString xml_escape(QStringView text)
 {
-    constexpr QStringView special = u"&<>\"'";
-    if (std::none_of(text.begin(), text.end(), [special](QChar c) { return special.contains(c); })) {
+    const auto special = [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == u'&' || u == u'<' || u == u'>' || u == u'"' || u == u'\'';
+    };
+    if (std::none_of(text.begin(), text.end(), special)) {
         return text.toString();
     }
     QString escaped;

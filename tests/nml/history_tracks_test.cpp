@@ -255,6 +255,7 @@ TEST(KeyToRealPath, agrees_with_splitting_joining_and_decoding_on_odd_keys)
         SCOPED_TRACE(key.toStdString());
         const QString path = path_by_splitting(key);
         ASSERT_EQ(key_to_real_path(key), path);
+        ASSERT_EQ(key_file_component(key.toUtf8()), path.sliced(path.lastIndexOf(u'/') + 1));
         const std::optional<QString> safe = real_path_on_volume(key, volume_root());
         ASSERT_EQ(safe.has_value(), key_stays_on_volume(key));
         if (safe) {
