@@ -20,6 +20,9 @@ namespace {
 // More names than this are never asked of a method; the rest repeat in turn.
 constexpr int MAX_NAMES_ASKED = 35;
 
+// The most entries of a history that a mockup is made from.
+constexpr qsizetype MAX_TRACKS = 9999;
+
 template <class T>
 QList<T> cycled(const QList<T>& items, qsizetype period, qsizetype count)
 {
@@ -40,16 +43,19 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
             LogTag::warn);
     }
 
-    QByteArray content = read_whole_history(args.nml_path);
+    // Keys only: a history of thousands of entries needs no record of texts per track.
+    QList<nml::KeySpan> found;
+    QByteArray content = read_whole_history(args.nml_path, &found);
+    std::optional<nml::SectionTimes> times(std::in_place, content);
     const int shutdown_offset =
-        nml::get_shutdown_offset(QFileInfo(args.nml_path).fileName(), QByteArrayView(content));
+        nml::get_shutdown_offset(QFileInfo(args.nml_path).fileName(), *times);
     if (args.start_nudge_secs != 0 || args.end_nudge_secs != 0) {
         content = nml::apply_nudges(QByteArrayView(content), args.start_nudge_secs,
                                     args.end_nudge_secs, log);
+        found = nml::track_key_spans(content, MAX_TRACKS);
+        times.emplace(content);
     }
-
-    // Keys only: a history of thousands of entries needs no record of texts per track.
-    const QList<nml::KeySpan> found = nml::track_key_spans(content, 9999);
+    found = found.first(std::min<qsizetype>(found.size(), MAX_TRACKS));
     if (found.isEmpty()) {
         log(u"no tracks found in NML file."_s, LogTag::warn);
         return std::nullopt;
@@ -58,8 +64,8 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
 
     std::optional<QString> fake_prefix = args.fake_prefix;
     if (fake_prefix && !fake_prefix->isEmpty()) {
-        fake_prefix = nml::stamp_end_time(*fake_prefix, QByteArrayView(content), args.n_tracks,
-                                          actual_count, shutdown_offset, log);
+        fake_prefix = nml::stamp_end_time(*fake_prefix, *times, args.n_tracks, actual_count,
+                                          shutdown_offset, log);
     }
 
     QList<nml::KeySpan> tracks;

@@ -29,11 +29,15 @@ void run_guarded(LogQueue& log_q, DoneQueue& done_q,
     done_q.put(std::move(result));
 }
 
-QByteArray read_whole_history(const QString& nml_path)
+QByteArray read_whole_history(const QString& nml_path, QList<nml::KeySpan>* keys)
 {
     QByteArray content = nml::read_history_bytes(nml_path);
-    if (const std::optional<QString> problem = nml::history_problem(QByteArrayView(content))) {
+    QList<nml::KeySpan> found;
+    if (const std::optional<QString> problem = nml::history_problem(content, found)) {
         throw Error(quoted_file_name(nml_path) + u' ' + *problem);
+    }
+    if (keys) {
+        *keys = std::move(found);
     }
     return content;
 }

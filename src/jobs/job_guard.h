@@ -2,6 +2,7 @@
 
 #include "base/job_result.h"
 #include "names/name_dispatch.h"
+#include "nml/history_tracks.h"
 
 #include <QByteArray>
 #include <QString>
@@ -20,9 +21,10 @@ void run_guarded(LogQueue& log_q, DoneQueue& done_q,
 
 /// Reads a history playlist file for a job and refuses one that is not a whole single
 /// history (cut short, a whole collection, entries without a track file) before anything is
-/// made from it; its text stays as the file's UTF-8 bytes. Throws km::Error naming the file
-/// and saying what is wrong.
-QByteArray read_whole_history(const QString& nml_path);
+/// made from it; its text stays as the file's UTF-8 bytes, and the track keys read on the way
+/// are given to `keys` when asked for. Throws km::Error naming the file and saying what is
+/// wrong.
+QByteArray read_whole_history(const QString& nml_path, QList<nml::KeySpan>* keys = nullptr);
 
 /// Refuses a track count below 1 (only a caller other than the window can pass one).
 /// Throws km::Error.

@@ -39,6 +39,13 @@ bool closes_after_last_entry(QByteArrayView content)
 
 std::optional<QString> history_problem(QByteArrayView content)
 {
+    QList<KeySpan> keys;
+    return history_problem(content, keys);
+}
+
+std::optional<QString> history_problem(QByteArrayView content, QList<KeySpan>& keys)
+{
+    keys.clear();
     const qsizetype entries = occurrences(content, ENTRY_START);
     if (entries == 0) {
         return std::nullopt;
@@ -57,7 +64,8 @@ std::optional<QString> history_problem(QByteArrayView content)
         return u"is cut short: it ends before its playlist is closed, so it is not a whole "
                u"history. Was it copied while Traktor was still writing it?"_s;
     }
-    const qsizetype tracks = track_key_spans(content, std::numeric_limits<qsizetype>::max()).size();
+    keys = track_key_spans(content, std::numeric_limits<qsizetype>::max());
+    const qsizetype tracks = keys.size();
     const QByteArrayView section = content.sliced(found->start, found->end - found->start);
     if (tracks != entries || occurrences(section, ENTRY_START) != entries) {
         return u"has playlist entries that name no track file, so it cannot be made into a "

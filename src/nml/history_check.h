@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QByteArrayView>
+#include "nml/history_tracks.h"
+
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -16,5 +19,9 @@ namespace km::nml {
 /// thread.
 std::optional<QString> history_problem(QByteArrayView content);
 std::optional<QString> history_problem(const QString& content);
+
+/// As above, also giving the track keys it read on the way (all of them, in order), so
+/// that a job need not read them again.
+std::optional<QString> history_problem(QByteArrayView content, QList<KeySpan>& keys);
 
 }  // namespace km::nml

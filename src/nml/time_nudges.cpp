@@ -17,27 +17,6 @@ namespace km::nml {
 
 namespace {
 
-struct SectionTimes {
-    QList<int> starts;
-    QList<double> durations;
-};
-
-// The start times and durations of the playlists section; nothing when there is no section
-// or either list is empty. Throws for a duration that is not a number.
-std::optional<SectionTimes> section_times(QByteArrayView content)
-{
-    const std::optional<TextRange> range = find_playlists_section(content);
-    if (!range) {
-        return std::nullopt;
-    }
-    const QByteArrayView section = content.sliced(range->start, range->end - range->start);
-    SectionTimes times{start_times_in(section), durations_in(section)};
-    if (times.starts.isEmpty() || times.durations.isEmpty()) {
-        return std::nullopt;
-    }
-    return times;
-}
-
 QString two_digits(qint64 value)
 {
     return QString::number(value).rightJustified(2, u'0');
@@ -57,7 +36,31 @@ int get_shutdown_offset(const QString& nml_name, const QString& content)
     return get_shutdown_offset(nml_name, QByteArrayView(content.toUtf8()));
 }
 
+const std::optional<SectionTimes::Values>& SectionTimes::values() const
+{
+    if (!m_values) {
+        const std::optional<TextRange> range = find_playlists_section(m_content);
+        if (!range) {
+            m_values.emplace();
+        } else {
+            const QByteArrayView section = m_content.sliced(range->start, range->end - range->start);
+            QList<int> starts = start_times_in(section);
+            QList<double> durations = durations_in(section);  // may throw: nothing is kept
+            m_values.emplace();
+            if (!starts.isEmpty() && !durations.isEmpty()) {
+                m_values->emplace(Values{std::move(starts), std::move(durations)});
+            }
+        }
+    }
+    return *m_values;
+}
+
 int get_shutdown_offset(const QString& nml_name, QByteArrayView content)
+{
+    return get_shutdown_offset(nml_name, SectionTimes(content));
+}
+
+int get_shutdown_offset(const QString& nml_name, const SectionTimes& section_times)
 {
     const QRegularExpressionMatch stamp = stamp_clock_pattern().match(nml_name);
     if (!stamp.hasMatch()) {
@@ -66,7 +69,7 @@ int get_shutdown_offset(const QString& nml_name, QByteArrayView content)
     // Two digits each, as written: "99" minutes are not checked, only counted.
     const auto field = [&stamp](int group) { return *digits_value(stamp.capturedView(group)); };
     const qint64 shutdown = field(1) * 3600 + field(2) * 60 + field(3);
-    const std::optional<SectionTimes> times = section_times(content);
+    const std::optional<SectionTimes::Values>& times = section_times.values();
     if (!times) {
         return 0;
     }
@@ -133,8 +136,15 @@ QString stamp_end_time(const QString& fake_prefix, const QString& content, int n
 QString stamp_end_time(const QString& fake_prefix, QByteArrayView content, int n_tracks,
                        int actual_count, int shutdown_offset, const LogFn& log)
 {
+    return stamp_end_time(fake_prefix, SectionTimes(content), n_tracks, actual_count,
+                          shutdown_offset, log);
+}
+
+QString stamp_end_time(const QString& fake_prefix, const SectionTimes& section_times, int n_tracks,
+                       int actual_count, int shutdown_offset, const LogFn& log)
+{
     try {
-        const std::optional<SectionTimes> times = section_times(content);
+        const std::optional<SectionTimes::Values>& times = section_times.values();
         if (!times) {
             return fake_prefix;
         }

@@ -4,7 +4,10 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QList>
 #include <QString>
+
+#include <optional>
 
 namespace km::nml {
 
@@ -37,5 +40,30 @@ QString stamp_end_time(const QString& fake_prefix, QByteArrayView content, int n
                        int actual_count, int shutdown_offset, const LogFn& log);
 
 // Each of these also takes the text as its UTF-8 bytes, as a job keeps it.
+
+/// The start times and durations of a text's playlists section, read when first asked for
+/// and then kept, so that the steps of one job read them once. The text must outlive this.
+class SectionTimes {
+public:
+    explicit SectionTimes(QByteArrayView content) : m_content(content) {}
+
+    struct Values {
+        QList<int> starts;
+        QList<double> durations;
+    };
+
+    /// Nothing when the text has no playlists section, or the section no start time or no
+    /// duration. Throws km::Error for a duration that is not a number.
+    const std::optional<Values>& values() const;
+
+private:
+    QByteArrayView m_content;
+    mutable std::optional<std::optional<Values>> m_values;
+};
+
+/// As above, from times already read.
+int get_shutdown_offset(const QString& nml_name, const SectionTimes& times);
+QString stamp_end_time(const QString& fake_prefix, const SectionTimes& times, int n_tracks,
+                       int actual_count, int shutdown_offset, const LogFn& log);
 
 }  // namespace km::nml
