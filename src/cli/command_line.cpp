@@ -37,8 +37,8 @@ const QCommandLineOption TRACKS(u"tracks"_s,
                                 u"N"_s);
 const QCommandLineOption METHOD(u"method"_s,
                                 u"How fake names are made: "_s + METHOD_IDS.join(u", "_s) +
-                                    u" (default claude; without an API key it falls back "
-                                    u"to auto)."_s,
+                                    u" (default claude, which takes the swap rules "
+                                    u"without its API key)."_s,
                                 u"ID"_s);
 const QCommandLineOption LIST(u"list"_s,
                               u"The list file of txt_custom, one name per line; alone it "
@@ -297,6 +297,8 @@ Command parse_command_line(const QStringList& arguments)
 
     const CommandSyntax syntax = syntax_of(first);
     QCommandLineParser parser;
+    // "-tracks 5" means "--tracks 5", as Qt programs take it, rather than "-t -r -a …".
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(syntax.description);
     parser.addOptions(syntax.options);
     parser.addPositionalArgument(u"HISTORY.nml"_s, u"The history playlist."_s);

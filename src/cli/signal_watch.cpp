@@ -63,7 +63,12 @@ SignalWatch::SignalWatch(std::function<void(int)> on_signal) : m_on_signal(std::
     // The handler runs once; the next signal of its kind finds the default again.
     action.sa_flags = SA_RESTART | SA_RESETHAND;
     for (size_t i = 0; i < std::size(SIGNALS); ++i) {
-        ::sigaction(SIGNALS[i], &action, &m_previous[i]);
+        ::sigaction(SIGNALS[i], nullptr, &m_previous[i]);
+        // A signal ignored from the start stays ignored: `nohup` and shells that start jobs
+        // in the background ask for that.
+        if (m_previous[i].sa_handler != SIG_IGN) {
+            ::sigaction(SIGNALS[i], &action, nullptr);
+        }
     }
 }
 

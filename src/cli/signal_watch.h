@@ -11,7 +11,8 @@ namespace km::cli {
 /// While it lives, the first SIGINT, SIGTERM or SIGHUP no longer ends the process: the signal
 /// is handed to `on_signal` on the thread that made the watch, through that thread's event
 /// loop, and a second one of the same kind ends the process at once as it would have without
-/// the watch. The handler itself only writes the signal's number into a pipe, which is all a
+/// the watch. A signal that was ignored when the watch began (under `nohup`, say) stays
+/// ignored. The handler itself only writes the signal's number into a pipe, which is all a
 /// handler may safely do. At most one watch at a time; made and ended on one thread.
 class SignalWatch {
 public:

@@ -36,9 +36,16 @@ protected:
         m_history = write_history(u"history_2024y05m17d_23h41m07s.nml"_s, keys);
         m_list = history_path() + u"/list.fifo"_s;
         ASSERT_EQ(::mkfifo(QFile::encodeName(m_list).constData(), 0600), 0);
+    }
+
+    // Starts generate and waits until its job is at work; `child_setup` runs in the new
+    // process before the program starts.
+    void start(const std::function<void()>& child_setup = {})
+    {
         set_up_program(m_process, built_program(),
                        {u"generate"_s, m_history, u"--tracks"_s, u"3"_s, u"--list"_s, m_list});
         m_process.setStandardInputFile(QProcess::nullDevice());
+        m_process.setChildProcessModifier(child_setup);
         m_process.start();
         ASSERT_TRUE(m_process.waitForStarted());
         wait_for_output(m_process, u"found 3 tracks."_s);
@@ -97,6 +104,7 @@ class InterruptBy : public Interrupt, public testing::WithParamInterface<int> {}
 
 TEST_P(InterruptBy, a_signal_stops_the_job_which_leaves_nothing_and_the_process_ends_by_it)
 {
+    start();
     ::kill(pid_t(m_process.processId()), GetParam());
     wait_for_output(m_process, u"stopping…"_s);
     release_the_list();
@@ -113,6 +121,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptBy, testing::Values(SIGINT, SIGTERM, 
 
 TEST_F(Interrupt, a_second_ctrl_c_ends_the_process_at_once)
 {
+    start();
     ::kill(pid_t(m_process.processId()), SIGINT);
     wait_for_output(m_process, u"stopping…"_s);
     ::kill(pid_t(m_process.processId()), SIGINT);
@@ -122,6 +131,18 @@ TEST_F(Interrupt, a_second_ctrl_c_ends_the_process_at_once)
 
     EXPECT_EQ(run.signal, SIGINT);
     expect_nothing_left();
+}
+
+TEST_F(Interrupt, a_hang_up_ignored_from_the_start_stays_ignored_as_under_nohup)
+{
+    start([] { ::signal(SIGHUP, SIG_IGN); });
+    ::kill(pid_t(m_process.processId()), SIGHUP);
+    release_the_list();
+
+    const ProgramRun run = ended(m_process);
+
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_EQ(nml::mockup_files_in(history_path()).size(), 1);
 }
 
 }  // namespace
