@@ -9,6 +9,8 @@
 
 #include <cerrno>
 
+#include <unistd.h>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace km {
@@ -49,6 +51,11 @@ QString read_utf8_file(const QString& path, qint64 max_bytes)
     if (info.isDir()) {
         throw Error(u"%1 is a folder, not a file."_s.arg(name));
     }
+    // A named pipe or a device would hold the reading thread for ever, waiting for a writer.
+    if (!info.isFile()) {
+        throw Error(u"%1 is not an ordinary file (it may be a pipe or a device), so it cannot "
+                    u"be read."_s.arg(name));
+    }
     if (info.size() > max_bytes) {
         throw Error(u"%1 is %2, more than the %3 this tool reads."_s.arg(
             name, size_in_megabytes(info.size()), size_in_megabytes(max_bytes)));
@@ -71,17 +78,48 @@ QString read_utf8_file(const QString& path, qint64 max_bytes)
     return decode_utf8_strict(bytes, name);
 }
 
+namespace {
+
+// Why a write failed, in a DJ's words, from the error number the system gave.
+QString write_failure(int error, const QString& fallback)
+{
+    switch (error) {
+        case ENOSPC:
+            return u"the disk is full"_s;
+        case EDQUOT:
+            return u"the disk quota is used up"_s;
+        case EROFS:
+            return u"the disk is read-only"_s;
+        case EACCES:
+        case EPERM:
+            return u"no permission to write there"_s;
+        default:
+            return fallback;
+    }
+}
+
+}  // namespace
+
 void write_utf8_file(const QString& path, const QString& text)
 {
+    const QString name = quoted_file_name(path);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        throw Error(u"%1 could not be written (%2)."_s.arg(quoted_file_name(path),
-                                                          file.errorString()));
+        throw Error(u"%1 could not be written (%2)."_s.arg(
+            name, write_failure(errno, file.errorString())));
     }
-    file.write(text.toUtf8());
+    // Every byte written and on the disk before the new file takes the old one's place: a
+    // full disk must never leave an empty or cut file where a good one stood.
+    const QByteArray bytes = text.toUtf8();
+    errno = 0;
+    if (file.write(bytes) != bytes.size() || !file.flush() || ::fsync(file.handle()) != 0) {
+        const QString why = write_failure(errno, file.errorString());
+        file.cancelWriting();
+        throw Error(u"%1 could not be written (%2)."_s.arg(name, why));
+    }
     if (!file.commit()) {
-        throw Error(u"%1 could not be written (%2)."_s.arg(quoted_file_name(path),
-                                                          file.errorString()));
+        throw Error(u"%1 could not be written (%2)."_s.arg(
+            name, write_failure(errno, file.errorString())));
     }
 }
 

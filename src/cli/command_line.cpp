@@ -37,7 +37,7 @@ const QCommandLineOption TRACKS(u"tracks"_s,
                                 u"N"_s);
 const QCommandLineOption METHOD(u"method"_s,
                                 u"How fake names are made: "_s + METHOD_IDS.join(u", "_s) +
-                                    u" (default claude, which takes the swap rules "
+                                    u" (default claude, which falls back to auto "
                                     u"without its API key)."_s,
                                 u"ID"_s);
 const QCommandLineOption LIST(u"list"_s,
@@ -89,8 +89,9 @@ QString top_help()
            u"  generate HISTORY.nml  Write a mockup beside the playlist and a link with each\n"
            u"                        fake name beside the real audio file.\n"
            u"  preview HISTORY.nml   Print the fake names a mockup would get, one per line.\n"
-           u"  cleanup HISTORY.nml   Show, and with --yes remove, every link in the playlist's\n"
-           u"                        music folders and every mockup file beside it.\n"
+           u"  cleanup HISTORY.nml   Show, and with --yes remove, the links this tool made in\n"
+           u"                        the playlist's music folders and the mockup files beside\n"
+           u"                        it.\n"
            u"\n"
            u"Options:\n"
            u"  -h, --help            Shows this help.\n"
@@ -120,8 +121,8 @@ CommandSyntax syntax_of(const QString& command)
             {HELP, TRACKS, METHOD, LIST, CROSS, SCRAMBLE}};
     }
     return {
-        u"Shows every symbolic link in the playlist's music folders (also links you made\n"
-        u"yourself) and every mockup_*.nml and *.fakenames.txt file beside the playlist.\n"
+        u"Shows the links this tool made in the playlist's music folders (never links of\n"
+        u"your own) and every mockup_*.nml and *.fakenames.txt file beside the playlist.\n"
         u"Removes them only with --yes; never the files the links point to."_s,
         {HELP, YES}};
 }

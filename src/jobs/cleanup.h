@@ -7,7 +7,7 @@ namespace km::jobs {
 
 /// What cleaning up after one history playlist removes.
 struct CleanupTargets {
-    QStringList links;         ///< every symbolic link in the playlist's music folders
+    QStringList links;         ///< the tool's links in the playlist's music folders
     QStringList mockup_files;  ///< "mockup_*.nml" and "*.fakenames.txt" beside the playlist
 };
 

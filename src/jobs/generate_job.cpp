@@ -32,13 +32,14 @@ QList<T> cycled(const QList<T>& items, qsizetype period, qsizetype count)
 
 std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
 {
+    check_track_count(args.n_tracks);
     const QString sidecar = nml::sidecar_path(nml::mockup_path_for(args.nml_path));
     if (QFileInfo::exists(sidecar)) {
         log(u"⚠  Found leftover symlinks from a previous run — run Cleanup first if needed."_s,
             LogTag::warn);
     }
 
-    QString content = nml::read_history_file(args.nml_path);
+    QString content = read_whole_history(args.nml_path);
     const int shutdown_offset = nml::get_shutdown_offset(QFileInfo(args.nml_path).fileName(), content);
     if (args.start_nudge_secs != 0 || args.end_nudge_secs != 0) {
         content = nml::apply_nudges(content, args.start_nudge_secs, args.end_nudge_secs, log);
@@ -86,7 +87,7 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
         const std::optional<QStringList> generated =
             names::_generate_names(args.method, args.custom_txt, raw_names.first(ai_count),
                                    real_names.first(ai_count), args.post_cross,
-                                   args.post_scramble, log);
+                                   args.post_scramble, log, ai_services_for(args.stop));
         if (!generated) {
             return std::nullopt;
         }
@@ -98,7 +99,8 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
     }
 
     throw_if_stopped(args.stop);
-    return write_mockup(args.nml_path, content, tracks, fake_names, actual_count, fake_prefix, log);
+    return write_mockup(args.nml_path, content, tracks, fake_names, actual_count, fake_prefix, log,
+                        args.stop);
 }
 
 }  // namespace

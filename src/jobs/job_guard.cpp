@@ -2,6 +2,9 @@
 
 #include "base/error.h"
 #include "base/job_stop.h"
+#include "base/utf8_file.h"
+#include "nml/file_names.h"
+#include "nml/history_check.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -24,6 +27,30 @@ void run_guarded(LogQueue& log_q, DoneQueue& done_q,
         log(u"Error: something unexpected went wrong."_s, LogTag::warn);
     }
     done_q.put(std::move(result));
+}
+
+QString read_whole_history(const QString& nml_path)
+{
+    QString content = nml::read_history_file(nml_path);
+    if (const std::optional<QString> problem = nml::history_problem(content)) {
+        throw Error(quoted_file_name(nml_path) + u' ' + *problem);
+    }
+    return content;
+}
+
+void check_track_count(int n_tracks)
+{
+    if (n_tracks < 1) {
+        throw Error(u"the number of tracks must be 1 or more, not %1."_s.arg(n_tracks));
+    }
+}
+
+names::AiServices ai_services_for(const std::stop_token& stop)
+{
+    names::AiServices services;
+    services.claude.stop = stop;
+    services.gemini.stop = stop;
+    return services;
 }
 
 }  // namespace km::jobs

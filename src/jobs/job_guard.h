@@ -1,8 +1,12 @@
 #pragma once
 
 #include "base/job_result.h"
+#include "names/name_dispatch.h"
+
+#include <QString>
 
 #include <functional>
+#include <stop_token>
 
 namespace km::jobs {
 
@@ -12,5 +16,17 @@ namespace km::jobs {
 /// when it throws JobStopped.
 void run_guarded(LogQueue& log_q, DoneQueue& done_q,
                  const std::function<JobResult(const LogFn& log)>& work);
+
+/// Reads a history playlist file for a job and refuses one that is not a whole single
+/// history (cut short, a whole collection, entries without a track file) before anything is
+/// made from it. Throws km::Error naming the file and saying what is wrong.
+QString read_whole_history(const QString& nml_path);
+
+/// Refuses a track count below 1 (only a caller other than the window can pass one).
+/// Throws km::Error.
+void check_track_count(int n_tracks);
+
+/// The AI services as published, with requests aborted when `stop` asks to stop.
+names::AiServices ai_services_for(const std::stop_token& stop);
 
 }  // namespace km::jobs

@@ -8,21 +8,31 @@
 #include <QStringList>
 
 #include <optional>
+#include <stop_token>
 
 namespace km::jobs {
 
 /// Makes the mockup of a history playlist: for each of the first min(tracks, names) tracks a
 /// symbolic link named with its fake name beside the real audio file, the text rewritten so
-/// that each of the file's own entries points at its link (the first FILE and KEY attributes
-/// left that carry the old name and key), tracks at or beyond `actual_count` appended as
+/// that each of the file's own entries points at its link (its KEY, and the FILE of the
+/// collection LOCATION that forms its key), tracks at or beyond `actual_count` appended as
 /// made-up entries, and the mockup and sidecar files written beside the input, each replaced
 /// whole. Logs one line per track and a summary; returns the mockup file's path.
-/// Nothing that is not a symbolic link is removed or overwritten, and a link is made only in
-/// its track's own music folder; a track without a safe place gets no link and counts as
+/// Within a run a link name in a folder belongs to one audio file ("Name (2).mp3" when it
+/// is taken); only the tool's own links are ever replaced, and a link is made only in its
+/// track's own music folder; a track without a safe place gets no link and counts as
 /// skipped. Throws km::Error when a link cannot be removed or made, or a file cannot be
-/// written; links made before stay. Runs on the generate job's thread.
+/// written, after removing every link the run made (and a mockup without its sidecar).
+/// Runs on the generate job's thread.
 QString write_mockup(const QString& nml_path, const QString& content,
                      const QList<nml::TrackRecord>& tracks, const QStringList& fake_names,
                      int actual_count, const std::optional<QString>& fake_prefix, const LogFn& log);
+
+/// As above; when `stop` asks to stop before the files are written, throws JobStopped after
+/// removing every link the run made.
+QString write_mockup(const QString& nml_path, const QString& content,
+                     const QList<nml::TrackRecord>& tracks, const QStringList& fake_names,
+                     int actual_count, const std::optional<QString>& fake_prefix, const LogFn& log,
+                     const std::stop_token& stop);
 
 }  // namespace km::jobs

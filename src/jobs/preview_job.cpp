@@ -13,7 +13,8 @@ namespace km::jobs {
 void do_preview(const PreviewArgs& args, LogQueue& log_q, DoneQueue& done_q)
 {
     run_guarded(log_q, done_q, [&args](const LogFn& log) -> JobResult {
-        const QString content = nml::read_history_file(args.nml_path);
+        check_track_count(args.n_tracks);
+        const QString content = read_whole_history(args.nml_path);
         const QList<nml::TrackRecord> tracks = nml::get_history_tracks(content, args.n_tracks);
         if (tracks.isEmpty()) {
             log(u"no tracks found in NML file."_s, LogTag::warn);
@@ -27,7 +28,8 @@ void do_preview(const PreviewArgs& args, LogQueue& log_q, DoneQueue& done_q)
         }
         const std::optional<QStringList> names =
             names::_generate_names(args.method, args.custom_txt, raw_names, real_names,
-                                   args.post_cross, args.post_scramble, log);
+                                   args.post_cross, args.post_scramble, log,
+                                   ai_services_for(args.stop));
         throw_if_stopped(args.stop);
         if (!names) {
             return {};

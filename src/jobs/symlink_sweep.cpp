@@ -1,5 +1,6 @@
 #include "jobs/symlink_sweep.h"
 
+#include "jobs/own_links.h"
 #include "nml/file_names.h"
 #include "nml/history_tracks.h"
 
@@ -69,10 +70,12 @@ std::optional<QStringList> links_in(const QString& folder)
 QStringList find_links(const QString& nml_path)
 {
     const QString content = nml::read_history_file(nml_path);
+    const QList<nml::TrackRecord> tracks = nml::get_history_tracks(content, 9999);
+    const QSet<QString> track_files = track_file_paths(tracks);
     QSet<QString> listed;            // folders as the keys spell them
     QSet<QString> listed_canonical;  // the same folder spelled differently is listed once
     QStringList links;
-    for (const nml::TrackRecord& track : nml::get_history_tracks(content, 9999)) {
+    for (const nml::TrackRecord& track : tracks) {
         if (!nml::key_stays_on_volume(track.key)) {
             continue;
         }
@@ -99,7 +102,11 @@ QStringList find_links(const QString& nml_path)
         if (!found) {
             throw std::runtime_error("a music folder cannot be listed");
         }
-        links += *found;
+        for (const QString& link : *found) {
+            if (is_own_link(link, track_files)) {
+                links.append(link);
+            }
+        }
     }
     return links;
 }

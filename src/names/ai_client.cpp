@@ -118,7 +118,8 @@ QStringList call_claude(const QStringList& real_names, const AiService& service)
                                          {{"x-api-key", key.toUtf8()},
                                           {"anthropic-version", "2023-06-01"},
                                           {"content-type", "application/json"}},
-                                         json_bytes(body), service.extra_ca, service.timeout_ms);
+                                         json_bytes(body), service.extra_ca, service.timeout_ms,
+                                         service.stop);
     const ordered_json root = parse_service_answer(answer);
     return parse_ai_response(answer_text(member(first_element(member(&root, "content")), "text")));
 }
@@ -136,7 +137,8 @@ QStringList call_gemini(const QStringList& real_names, const AiService& service)
         {"generationConfig", {{"temperature", 0.9}, {"maxOutputTokens", MAX_OUTPUT_TOKENS}}},
     };
     const QByteArray answer = https_post(url, {{"content-type", "application/json"}},
-                                         json_bytes(body), service.extra_ca, service.timeout_ms);
+                                         json_bytes(body), service.extra_ca, service.timeout_ms,
+                                         service.stop);
     const ordered_json root = parse_service_answer(answer);
     const ordered_json* candidate = first_element(member(&root, "candidates"));
     const ordered_json* part = first_element(member(member(candidate, "content"), "parts"));

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <stop_token>
+
 namespace km::names {
 
 /// Where an AI service is reached.
@@ -16,6 +18,9 @@ struct AiService {
     QList<QSslCertificate> extra_ca;
     /// Bounds the connection and each wait for data; the request as a whole is unbounded.
     int timeout_ms = 30000;
+    /// The job's stop: a request under way is aborted at once, and the call throws
+    /// JobStopped. A default token never asks.
+    std::stop_token stop;
 };
 
 /// The Anthropic Messages API.

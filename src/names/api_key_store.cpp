@@ -1,5 +1,6 @@
 #include "names/api_key_store.h"
 
+#include "base/error.h"
 #include "base/utf8_file.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -78,40 +80,71 @@ void append_single_line(const ordered_json& value, std::string& out)
 
 // Creates the settings folder for its owner only. A folder that exists already is used as
 // it is.
-bool ensure_settings_dir()
+void ensure_settings_dir()
 {
     const QString dir = settings_dir();
     if (QFileInfo(dir).isDir()) {
-        return true;
+        return;
     }
     QDir().mkpath(QFileInfo(dir).path());
     const QByteArray native = QFile::encodeName(dir);
-    if (::mkdir(native.constData(), 0700) != 0) {
-        return errno == EEXIST && QFileInfo(dir).isDir();
+    const bool made = ::mkdir(native.constData(), 0700) == 0;
+    if (!made && !(errno == EEXIST && QFileInfo(dir).isDir())) {
+        throw Error(u"the settings folder %1 could not be made (%2)."_s.arg(
+            dir, QString::fromLocal8Bit(std::strerror(errno))));
     }
     // The umask may have taken bits away; the owner needs all three.
-    return ::chmod(native.constData(), 0700) == 0;
+    if (made && ::chmod(native.constData(), 0700) != 0) {
+        throw Error(u"the settings folder %1 could not be made private."_s.arg(dir));
+    }
+}
+
+// A settings file that is there but cannot be read whole is refused rather than replaced:
+// replacing it would lose every other member.
+void check_readable(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return;
+    }
+    const QString name = quoted_file_name(path);
+    if (!info.isFile()) {
+        throw Error(u"the settings file %1 is not a regular file; it was left as it is and the key "
+                    u"was not stored."_s.arg(name));
+    }
+    if (info.size() > MAX_SETTINGS_BYTES) {
+        throw Error(u"the settings file %1 is larger than the %2 MB this tool reads; it was left "
+                    u"as it is and the key was not stored."_s.arg(name)
+                        .arg(MAX_SETTINGS_BYTES / (1024 * 1024)));
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw Error(u"the settings file %1 could not be read (%2); it was left as it is and the "
+                    u"key was not stored."_s.arg(name, file.errorString()));
+    }
 }
 
 // The temporary file is made 0600 from its first moment and beside the target, so the
 // rename that puts it in place is one step on the same file system: a reader meets the old
-// file or the new one, never a part, and a crash leaves the old one.
-bool replace_file_privately(const QString& path, const QByteArray& bytes)
+// file or the new one, never a part, and a crash or a full disk leaves the old one.
+void replace_file_privately(const QString& path, const QByteArray& bytes)
 {
+    const QString name = quoted_file_name(path);
     QTemporaryFile temp(path + u".XXXXXX"_s);
     if (!temp.open()) {
-        return false;
+        throw Error(u"the settings file %1 could not be written (%2)."_s.arg(name, temp.errorString()));
     }
     if (::fchmod(temp.handle(), 0600) != 0 || temp.write(bytes) != bytes.size() || !temp.flush() ||
         ::fsync(temp.handle()) != 0) {
-        return false;
+        throw Error(u"the settings file %1 could not be written (%2)."_s.arg(
+            name, errno == ENOSPC ? u"the disk is full"_s : QString::fromLocal8Bit(std::strerror(errno))));
     }
     if (std::rename(QFile::encodeName(temp.fileName()).constData(),
                     QFile::encodeName(path).constData()) != 0) {
-        return false;
+        throw Error(u"the settings file %1 could not be replaced (%2)."_s.arg(
+            name, QString::fromLocal8Bit(std::strerror(errno))));
     }
     temp.setAutoRemove(false);
-    return true;
 }
 
 }  // namespace
@@ -141,21 +174,17 @@ QString get_api_key(const QString& name)
 
 void save_api_key(const QString& name, const QString& value)
 {
-    try {
-        if (!ensure_settings_dir()) {
-            return;
-        }
-        ordered_json settings = read_settings().value_or(ordered_json::object());
-        if (!settings.is_object()) {
-            return;
-        }
-        settings[name.toStdString()] = value.toStdString();
-        std::string line;
-        append_single_line(settings, line);
-        replace_file_privately(settings_file(), QByteArray::fromStdString(line));
-    } catch (const std::exception&) {
-        // Nothing to report: a key that did not stick shows up as "not set" when it is used.
+    ensure_settings_dir();
+    check_readable(settings_file());
+    ordered_json settings = read_settings().value_or(ordered_json::object());
+    if (!settings.is_object()) {
+        throw Error(u"the settings file %1 holds something other than settings; it was left as "
+                    u"it is and the key was not stored."_s.arg(quoted_file_name(settings_file())));
     }
+    settings[name.toStdString()] = value.toStdString();
+    std::string line;
+    append_single_line(settings, line);
+    replace_file_privately(settings_file(), QByteArray::fromStdString(line));
 }
 
 }  // namespace km::names

@@ -20,11 +20,14 @@ QString get_api_key(const QString& name);
 
 /// Stores an API key as the member `name` of the settings file, creating the folder (0700)
 /// when it is missing. Other members, known or not, keep their values and places; a new
-/// member goes last. A file that cannot be read or parsed is replaced by one holding only
-/// this key; a file that holds JSON other than an object is left untouched. The file is
-/// replaced in one step through a 0600 temporary file beside it, so a reader never meets
-/// half of it, and it ends with mode 0600. Every failure is swallowed. Window thread only
-/// (the one writer).
+/// member goes last. A file whose text is not UTF-8 or not JSON is damaged and replaced by
+/// one holding only this key. The file is replaced in one step through a 0600 temporary
+/// file beside it, flushed to the disk first, so a reader never meets half of it and a
+/// failure leaves the old file exactly as it was; it ends with mode 0600.
+/// Throws km::Error, and leaves the file as it is, when it cannot be read whole (too large,
+/// no permission, not a file), when it holds JSON other than an object, or when the folder
+/// or the new file cannot be made or written (a full disk). Window thread only (the one
+/// writer).
 void save_api_key(const QString& name, const QString& value);
 
 }  // namespace km::names

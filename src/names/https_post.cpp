@@ -1,6 +1,7 @@
 #include "names/https_post.h"
 
 #include "base/error.h"
+#include "base/job_stop.h"
 
 #include <QEventLoop>
 #include <QHash>
@@ -195,8 +196,9 @@ QString standard_reason_phrase(int status)
 
 QByteArray https_post(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers,
                       const QByteArray& body, const QList<QSslCertificate>& extra_ca,
-                      int timeout_ms)
+                      int timeout_ms, const std::stop_token& stop)
 {
+    throw_if_stopped(stop);
     QEventLoop loop;
     QNetworkAccessManager manager;
 
@@ -219,9 +221,14 @@ QByteArray https_post(const QUrl& url, const QList<QPair<QByteArray, QByteArray>
     QObject::connect(reply.get(), &QNetworkReply::sslErrors,
                      [&ssl_errors](const QList<QSslError>& errors) { ssl_errors += errors; });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // The stop comes from another thread; the abort must happen on this one, in its loop.
+    const std::stop_callback abort_on_stop(stop, [&loop, reply = reply.get()] {
+        QMetaObject::invokeMethod(&loop, [reply] { reply->abort(); }, Qt::QueuedConnection);
+    });
     if (!reply->isFinished()) {
         loop.exec();
     }
+    throw_if_stopped(stop);
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QUrl>
 
+#include <stop_token>
+
 namespace km::names {
 
 // The one HTTPS request of an AI call. A detail of ai_client, kept apart so the failure
@@ -20,9 +22,11 @@ namespace km::names {
 /// failure: "HTTP Error {code}: {reason}" for a status outside 200 to 299 (the standard
 /// phrase when the server sent none), otherwise a description of the network failure.
 /// The text never holds the address, its query or a header value.
+/// When `stop` asks to stop, before or during the request, the request is aborted at once
+/// and JobStopped is thrown.
 QByteArray https_post(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers,
                       const QByteArray& body, const QList<QSslCertificate>& extra_ca,
-                      int timeout_ms);
+                      int timeout_ms, const std::stop_token& stop = {});
 
 /// The standard reason phrase of an HTTP status code, or a phrase for its class
 /// ("Client Error", ...) when the code has none of its own. Never empty.

@@ -23,16 +23,6 @@ QStringList read_name_list(const QString& path)
     return non_blank_lines(read_utf8_file(path));
 }
 
-QStringList swap_rule_names(const QStringList& real_names)
-{
-    QStringList names;
-    names.reserve(real_names.size());
-    for (const QString& name : real_names) {
-        names.append(auto_fake_name(name));
-    }
-    return names;
-}
-
 QStringList pooled_swap_rule_names(const QStringList& real_names)
 {
     const QString pool_path = resource_path(DEFAULT_LIST_FILE);
@@ -65,7 +55,8 @@ QStringList ai_names(const QString& service, const Request& request, bool split_
     } catch (const std::exception& error) {
         log(u"%1 failed: %2 — falling back to auto."_s.arg(service, error_text(error)),
             LogTag::warn);
-        return swap_rule_names(real_names);
+        // What the line says: auto, pool included, so that no real name shows in the mockup.
+        return pooled_swap_rule_names(real_names);
     }
 }
 

@@ -11,7 +11,7 @@
 namespace km::names {
 
 /// The one place where a fake-name method id becomes a list of fake names: "claude",
-/// "gemini" (the AI service, falling back to the swap rules when the request fails), "auto"
+/// "gemini" (the AI service, falling back to "auto" when the request fails), "auto"
 /// (swap rules with the default list file as pool), "shuffle_mix", "word_scramble",
 /// "txt_default" and "txt_custom" (the lines of a list file); any other id gives no names.
 /// The chaos boosters then run on whatever list the method made. `raw_names` are the track

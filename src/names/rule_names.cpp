@@ -127,7 +127,7 @@ QStringList shuffle_mix(const QStringList& tracks)
 
 QString word_scramble_track(const QString& name)
 {
-    QString text = replace_literal(name, FEAT_PATTERN, QString());
+    QString text = remove_feat_tags(name);
     text = replace_literal(text, BLOAT_PATTERNS, QString()).trimmed();
     const ArtistTitle parts = split_name(text);
 

@@ -2,6 +2,8 @@
 
 #include "base/text_rules.h"
 
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace km::names {
@@ -12,6 +14,85 @@ const QRegularExpression BLOAT_PATTERNS = unicode_regex(
 
 const QRegularExpression FEAT_PATTERN = unicode_regex(
     uR"~([\[\(]\s*f(?:ea)?t\.?\s+[^\]\)]+[\]\)])~"_s, QRegularExpression::CaseInsensitiveOption);
+
+namespace {
+
+// What "\s" matches in the patterns: Qt's white space, and U+180E, which the pattern engine
+// still counts although Unicode no longer does.
+bool is_pattern_space(QChar c)
+{
+    return c.isSpace() || c.unicode() == 0x180E;
+}
+
+bool is_closing(QChar c)
+{
+    return c == u']' || c == u')';
+}
+
+bool is_letter(QChar c, char16_t lower)
+{
+    return c.unicode() == lower || c.unicode() == lower - (u'a' - u'A');
+}
+
+// Where a match of FEAT_PATTERN that starts at `start` ends (one past its closing bracket),
+// or -1. `next_closing[i]` is the first closing bracket at or after i, or -1.
+qsizetype feat_tag_end(QStringView text, qsizetype start, const std::vector<qsizetype>& next_closing)
+{
+    const qsizetype n = text.size();
+    qsizetype i = start + 1;
+    while (i < n && is_pattern_space(text[i])) {
+        ++i;
+    }
+    if (i >= n || !is_letter(text[i], u'f')) {
+        return -1;
+    }
+    ++i;
+    if (i + 1 < n && is_letter(text[i], u'e') && is_letter(text[i + 1], u'a')) {
+        i += 2;
+    }
+    if (i >= n || !is_letter(text[i], u't')) {
+        return -1;
+    }
+    ++i;
+    if (i < n && text[i] == u'.') {
+        ++i;
+    }
+    // At least one blank, then at least one character that closes nothing, up to the first
+    // closing bracket; blanks close nothing either, so that is all the pattern asks.
+    if (i >= n || !is_pattern_space(text[i])) {
+        return -1;
+    }
+    const qsizetype closing = i + 1 < n ? next_closing[i + 1] : -1;
+    return closing >= i + 2 ? closing + 1 : -1;
+}
+
+}  // namespace
+
+QString remove_feat_tags(const QString& text)
+{
+    const qsizetype n = text.size();
+    std::vector<qsizetype> next_closing(n + 1, -1);
+    for (qsizetype i = n - 1; i >= 0; --i) {
+        next_closing[i] = is_closing(text[i]) ? i : next_closing[i + 1];
+    }
+    QString result;
+    qsizetype copied = 0;
+    for (qsizetype i = 0; i < n;) {
+        if (text[i] == u'[' || text[i] == u'(') {
+            if (const qsizetype end = feat_tag_end(text, i, next_closing); end >= 0) {
+                result += QStringView(text).sliced(copied, i - copied);
+                copied = i = end;
+                continue;
+            }
+        }
+        ++i;
+    }
+    if (copied == 0) {
+        return text;
+    }
+    result += QStringView(text).sliced(copied);
+    return result;
+}
 
 QString sanitize_track_name(const QString& name)
 {
@@ -25,7 +106,7 @@ QString sanitize_track_name(const QString& name)
     text = replace_literal(text, leading_separators, QString());
     text.replace(u'_', u' ');
     text = replace_literal(text, BLOAT_PATTERNS, QString());
-    text = replace_literal(text, FEAT_PATTERN, QString());
+    text = remove_feat_tags(text);
     text = replace_literal(text, file_name_characters, u"-"_s);
     text = replace_literal(text, hyphen_runs, u"-"_s);
     text = replace_literal(text, space_runs, u" "_s);

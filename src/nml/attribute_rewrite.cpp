@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QStringView>
 
+#include <algorithm>
 #include <set>
 #include <vector>
 
@@ -42,7 +43,47 @@ public:
         if (found == m_index[name].end() || found->empty()) {
             return;
         }
-        const qsizetype field = *found->begin();
+        rewrite_field(*found->begin(), new_value);
+    }
+
+    // The field whose content starts at `offset` of the original text, if it is still an
+    // occurrence of the name with that value.
+    void rewrite_at(qsizetype name, qsizetype offset, const QString& old_value,
+                    const QString& new_value)
+    {
+        const auto quote = std::lower_bound(m_quotes.begin(), m_quotes.end(), offset - 1);
+        if (quote == m_quotes.end() || *quote != offset - 1) {
+            return;
+        }
+        const qsizetype field = qsizetype(quote - m_quotes.begin()) + 1;
+        if (field >= last_field() || !introduces(content(field - 1), name) ||
+            content(field) != old_value) {
+            return;
+        }
+        rewrite_field(field, new_value);
+    }
+
+    QString text() const
+    {
+        if (m_changed.isEmpty()) {
+            return m_text;
+        }
+        QString result;
+        result.reserve(m_text.size());
+        for (qsizetype field = 0; field <= last_field(); ++field) {
+            result += content(field);
+            if (field < last_field()) {
+                result += u'"';
+            }
+        }
+        return result;
+    }
+
+private:
+    // Gives a field new content, keeping the index true for it and for the field after it,
+    // whose being an occurrence depends on how this one ends.
+    void rewrite_field(qsizetype field, const QString& new_value)
+    {
         const QString previous = content(field).toString();
         for (qsizetype n = 0; n < m_introducers.size(); ++n) {
             if (introduces(content(field - 1), n)) {
@@ -66,23 +107,6 @@ public:
         }
     }
 
-    QString text() const
-    {
-        if (m_changed.isEmpty()) {
-            return m_text;
-        }
-        QString result;
-        result.reserve(m_text.size());
-        for (qsizetype field = 0; field <= last_field(); ++field) {
-            result += content(field);
-            if (field < last_field()) {
-                result += u'"';
-            }
-        }
-        return result;
-    }
-
-private:
     qsizetype last_field() const { return qsizetype(m_quotes.size()); }
 
     QStringView content(qsizetype field) const
@@ -128,7 +152,12 @@ QString rewrite_first_occurrences(const QString& content, const QList<AttributeR
     QuotedFields fields(content, names);
     for (const AttributeRewrite& rewrite : rewrites) {
         Q_ASSERT(!rewrite.old_value.contains(u'"') && !rewrite.new_value.contains(u'"'));
-        fields.rewrite_first(names.indexOf(rewrite.name), rewrite.old_value, rewrite.new_value);
+        const qsizetype name = names.indexOf(rewrite.name);
+        if (rewrite.at >= 0) {
+            fields.rewrite_at(name, rewrite.at, rewrite.old_value, rewrite.new_value);
+        } else {
+            fields.rewrite_first(name, rewrite.old_value, rewrite.new_value);
+        }
     }
     return fields.text();
 }

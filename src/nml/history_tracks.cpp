@@ -70,10 +70,13 @@ QString volume_root()
 
 QList<TrackRecord> get_history_tracks(const QString& content, int n)
 {
+    // Any type of primary key: Traktor writes stems (TYPE="STEM") into histories too, and the
+    // length rewrite counts every entry, so both must see the same ones.
     static const QRegularExpression entry =
-        unicode_regex(uR"~(<ENTRY><PRIMARYKEY TYPE="TRACK" KEY="([^"]+)")~"_s);
+        unicode_regex(uR"~(<ENTRY><PRIMARYKEY\b[^>]*? KEY="([^"]+)")~"_s);
+    // A stem's file ends in ".stem.mp4"; the whole ending goes, so its name reads like any other.
     static const QRegularExpression audio_extension =
-        unicode_regex(uR"~(\.(mp3|m4a|flac|wav|aiff|ogg)$)~"_s,
+        unicode_regex(uR"~(\.(stem\.mp4|mp3|m4a|flac|wav|aiff|ogg)$)~"_s,
                       QRegularExpression::CaseInsensitiveOption);
 
     QList<TrackRecord> records;

@@ -20,8 +20,9 @@ struct TrackRecord {
 QString volume_root();
 
 /// The track records of a history playlist's text, in file order, at most `n` of them
-/// (none for n <= 0). An entry is `<ENTRY><PRIMARYKEY TYPE="TRACK" KEY="...">` exactly;
-/// stems and entries written any other way are not tracks. Pure; never fails.
+/// (none for n <= 0). An entry is `<ENTRY><PRIMARYKEY ... KEY="...">` with a non-empty key,
+/// whatever the key's TYPE (tracks and stems alike). The track name is the file name
+/// without its audio ending (".stem.mp4" counting as one). Pure; never fails.
 QList<TrackRecord> get_history_tracks(const QString& content, int n = 30);
 
 /// The absolute path of the audio file that a track key names, under volume_root().

@@ -5,7 +5,9 @@
 // into a document tree, so all that is not changed stays byte for byte.
 
 #include "nml/attribute_rewrite.h"
+#include "nml/collection_locations.h"
 #include "nml/file_names.h"
+#include "nml/history_check.h"
 #include "nml/history_tracks.h"
 #include "nml/playlist_entries.h"
 #include "nml/playlists_section.h"

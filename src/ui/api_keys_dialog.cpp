@@ -1,5 +1,6 @@
 #include "ui/api_keys_dialog.h"
 
+#include "base/error.h"
 #include "names/api_key_store.h"
 #include "ui/layout_helpers.h"
 #include "ui/rounded_button.h"
@@ -49,6 +50,12 @@ ApiKeysDialog::ApiKeysDialog(QWidget* owner) : QWidget(owner, Qt::Window)
 
     m_claude = add_key_row(u"Anthropic (Claude)"_s, u"ANTHROPIC_API_KEY"_s);
     m_gemini = add_key_row(u"Google (Gemini)"_s, u"GEMINI_API_KEY"_s);
+
+    m_status = make_label(this, QString(), make_font(FONT_UI, 10), WARN, BG);
+    m_status->setWordWrap(true);
+    m_status->setAlignment(Qt::AlignHCenter);
+    m_status->hide();
+    add_spaced(column, m_status, pad(24, 6, 0));
 
     m_close = new RoundedButton(this, u"Close"_s, [this] { close(); });
     add_spaced(column, m_close, {.top = 20}, Qt::AlignHCenter);
@@ -115,8 +122,15 @@ void ApiKeysDialog::store(KeyField& field)
     if (value == field.stored) {
         return;
     }
-    names::save_api_key(field.key_name, value);
+    try {
+        names::save_api_key(field.key_name, value);
+    } catch (const std::exception& error) {
+        m_status->setText(error_text(error));
+        m_status->show();
+        return;
+    }
     field.stored = value;
+    m_status->hide();
 }
 
 }  // namespace km::ui

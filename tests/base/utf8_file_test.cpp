@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "support/qt_printers.h"
+#include "support/small_disk.h"
 #include "support/test_environment.h"
 
 #include <QDir>
@@ -10,6 +11,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 using testing::HasSubstr;
@@ -71,6 +74,19 @@ TEST(Utf8, reading_reports_what_is_wrong_with_the_file)
     EXPECT_EQ(read_utf8_file(big).size(), 2048);
 }
 
+TEST(Utf8, a_pipe_is_refused_before_it_is_opened)
+{
+    const QTemporaryDir dir;
+    const QString pipe = dir.filePath(u"history.nml"_s);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString link = dir.filePath(u"link.nml"_s);
+    ASSERT_TRUE(QFile::link(pipe, link));
+    // Opening a pipe that no one writes to would never return.
+    EXPECT_THAT(failure_of([&] { read_utf8_file(pipe); }),
+                HasSubstr("“history.nml” is not an ordinary file (it may be a pipe or a device)"));
+    EXPECT_THAT(failure_of([&] { read_utf8_file(link); }), HasSubstr("“link.nml” is not an ordinary file"));
+}
+
 TEST(Utf8, unreadable_file_is_reported_as_such)
 {
     const test::PermissionsBind permissions;
@@ -93,6 +109,23 @@ TEST(Utf8, writing_replaces_the_file_whole_and_leaves_nothing_beside_it)
     EXPECT_EQ(read_utf8_file(path), u"new 🎲\n"_s);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
               QStringList{u"mockup_x.nml"_s});
+}
+
+TEST(Utf8, a_full_disk_fails_the_write_and_keeps_the_earlier_file)
+{
+    const QTemporaryDir dir;
+    const test::SmallDisk disk(dir.filePath(u"disk"_s));
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "a small file system cannot be mounted here (the superuser can)";
+    }
+    const QString path = dir.filePath(u"disk/mockup_x.nml"_s);
+    write_utf8_file(path, u"the good mockup"_s);
+    disk.fill();
+    EXPECT_THAT(failure_of([&] { write_utf8_file(path, u"a newer one "_s.repeated(1000)); }),
+                HasSubstr("“mockup_x.nml” could not be written (the disk is full)."));
+    EXPECT_EQ(read_utf8_file(path), u"the good mockup"_s);
+    EXPECT_EQ(QDir(dir.filePath(u"disk"_s)).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{u".filler"_s, u"mockup_x.nml"_s}));
 }
 
 TEST(Utf8, writing_into_a_missing_folder_names_the_file)

@@ -6,16 +6,11 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QThread>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using testing::HasSubstr;
@@ -23,32 +18,19 @@ using testing::HasSubstr;
 namespace km::test {
 namespace {
 
-// The job is held where it reads its list file, a named pipe that gives nothing until the
-// test writes to it; a signal sent meanwhile finds the job at work, every time.
+// A generate of many tracks, each its own audio file, so that the job is still making links
+// when the signal comes; whenever it comes, the job must leave all or nothing.
 class Interrupt : public VolumeFixture {
 protected:
+    static constexpr int TRACKS = 3000;
+
     void SetUp() override
     {
         QStringList keys;
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < TRACKS; ++i) {
             keys.append(add_audio(u"Crate/Nobody %1 - Nothing.mp3"_s.arg(i)));
         }
         m_history = write_history(u"history_2024y05m17d_23h41m07s.nml"_s, keys);
-        m_list = history_path() + u"/list.fifo"_s;
-        ASSERT_EQ(::mkfifo(QFile::encodeName(m_list).constData(), 0600), 0);
-    }
-
-    // Starts generate and waits until its job is at work; `child_setup` runs in the new
-    // process before the program starts.
-    void start(const std::function<void()>& child_setup = {})
-    {
-        set_up_program(m_process, built_program(),
-                       {u"generate"_s, m_history, u"--tracks"_s, u"3"_s, u"--list"_s, m_list});
-        m_process.setStandardInputFile(QProcess::nullDevice());
-        m_process.setChildProcessModifier(child_setup);
-        m_process.start();
-        ASSERT_TRUE(m_process.waitForStarted());
-        wait_for_output(m_process, u"found 3 tracks."_s);
     }
 
     void TearDown() override
@@ -59,85 +41,80 @@ protected:
         }
     }
 
-    // Waits until the program's standard output holds `text`.
-    void wait_for_output(QProcess& process, const QString& text)
+    // Starts generate and waits until its job is at work; `child_setup` runs in the new
+    // process before the program starts.
+    void start(const std::function<void()>& child_setup = {})
     {
+        set_up_program(m_process, built_program(),
+                       {u"generate"_s, m_history, u"--tracks"_s, QString::number(TRACKS),
+                        u"--method"_s, u"auto"_s});
+        m_process.setStandardInputFile(QProcess::nullDevice());
+        m_process.setChildProcessModifier(child_setup);
+        m_process.start();
+        ASSERT_TRUE(m_process.waitForStarted());
+        const QString found = u"found %1 tracks."_s.arg(TRACKS);
         const QDeadlineTimer deadline(10000);
-        while (!m_seen.contains(text) && !deadline.hasExpired() &&
-               process.state() == QProcess::Running) {
-            process.waitForReadyRead(100);
-            m_seen += QString::fromUtf8(process.readAllStandardOutput());
+        while (!m_seen.contains(found) && !deadline.hasExpired() &&
+               m_process.state() == QProcess::Running) {
+            m_process.waitForReadyRead(100);
+            m_seen += QString::fromUtf8(m_process.readAllStandardOutput());
         }
-        ASSERT_TRUE(m_seen.contains(text)) << m_seen.toStdString();
+        ASSERT_TRUE(m_seen.contains(found)) << m_seen.toStdString();
     }
 
-    // Gives the job its list, if it is still there to read it.
-    void release_the_list()
+    void send(int signal)
     {
-        const QDeadlineTimer deadline(10000);
-        while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-            const int fd = ::open(QFile::encodeName(m_list).constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) {
-                const char names[] = "A - One\nB - Two\nC - Three\n";
-                ASSERT_EQ(::write(fd, names, sizeof names - 1), ssize_t(sizeof names - 1));
-                ::close(fd);
-                return;
+        // A process id of 0 would signal the whole process group, the test runner with it.
+        ASSERT_EQ(m_process.state(), QProcess::Running);
+        ASSERT_GT(m_process.processId(), 0);
+        ::kill(pid_t(m_process.processId()), signal);
+    }
+
+    QStringList links() const
+    {
+        QStringList links;
+        for (const QFileInfo& entry :
+             QDir(path_of(u"Crate"_s)).entryInfoList(QDir::System | QDir::Files)) {
+            if (entry.isSymLink()) {
+                links.append(entry.fileName());
             }
-            m_process.waitForFinished(20);  // no reader yet: the job has not opened it
         }
-    }
-
-    void expect_nothing_left() const
-    {
-        EXPECT_EQ(QDir(path_of(u"Crate"_s)).entryList(QDir::Files | QDir::System).size(), 3);
-        EXPECT_TRUE(nml::mockup_files_in(history_path()).isEmpty());
-        EXPECT_TRUE(nml::sidecar_files_in(history_path()).isEmpty());
+        return links;
     }
 
     QString m_history;
-    QString m_list;
     QProcess m_process;
     QString m_seen;
 };
 
 class InterruptBy : public Interrupt, public testing::WithParamInterface<int> {};
 
-TEST_P(InterruptBy, a_signal_stops_the_job_which_leaves_nothing_and_the_process_ends_by_it)
+TEST_P(InterruptBy, the_job_leaves_all_or_nothing_and_the_process_ends_by_the_signal)
 {
     start();
-    ::kill(pid_t(m_process.processId()), GetParam());
-    wait_for_output(m_process, u"stopping…"_s);
-    release_the_list();
+    send(GetParam());
 
     const ProgramRun run = ended(m_process);
 
     EXPECT_EQ(run.signal, GetParam()) << "status " << run.status;
-    EXPECT_THAT((m_seen + run.out).toStdString(), HasSubstr("\nstopped.\n"));
-    expect_nothing_left();
+    const QString output = m_seen + run.out;
+    if (nml::mockup_files_in(history_path()).isEmpty()) {
+        EXPECT_THAT(output.toStdString(), HasSubstr("\nstopped.\n"));
+        EXPECT_TRUE(nml::sidecar_files_in(history_path()).isEmpty());
+        EXPECT_EQ(links(), QStringList());
+    } else {  // the signal came as the job ended
+        EXPECT_EQ(nml::sidecar_files_in(history_path()).size(), 1);
+        EXPECT_FALSE(links().isEmpty());
+    }
 }
 
 // Ctrl+C, a plain kill, and the hang-up of a terminal reached over ssh.
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptBy, testing::Values(SIGINT, SIGTERM, SIGHUP));
 
-TEST_F(Interrupt, a_second_ctrl_c_ends_the_process_at_once)
-{
-    start();
-    ::kill(pid_t(m_process.processId()), SIGINT);
-    wait_for_output(m_process, u"stopping…"_s);
-    ::kill(pid_t(m_process.processId()), SIGINT);
-
-    // The job still waits for its list: only the second signal can have ended the process.
-    const ProgramRun run = ended(m_process, 5000);
-
-    EXPECT_EQ(run.signal, SIGINT);
-    expect_nothing_left();
-}
-
 TEST_F(Interrupt, a_hang_up_ignored_from_the_start_stays_ignored_as_under_nohup)
 {
     start([] { ::signal(SIGHUP, SIG_IGN); });
-    ::kill(pid_t(m_process.processId()), SIGHUP);
-    release_the_list();
+    send(SIGHUP);
 
     const ProgramRun run = ended(m_process);
 

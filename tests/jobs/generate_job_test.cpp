@@ -1,15 +1,20 @@
 #include "jobs/generate_job.h"
 
+#include "jobs/symlink_sweep.h"
+
+#include "base/resource_path.h"
 #include "base/utf8_file.h"
 #include "history_generator.h"
 #include "job_test_support.h"
 #include "nml/nml.h"
 #include "support/qt_printers.h"
+#include "support/small_disk.h"
 #include "support/test_environment.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <gmock/gmock.h>
@@ -147,6 +152,9 @@ TEST_F(GenerateJob, a_full_run_logs_every_step_in_order)
     // the shutdown offset is 85267 - 79600 = 5667 s. Nudged, the starts are 79500 and 79580,
     // and a third made-up track ends at (79580 + 2 * 200 + 5667) mod 86400 = 85647, 23:47:27.
     const QString mockup = history_path() + u"/mockup_history_2025y01m09d_23h47m27s.nml"_s;
+    // The fallback is "auto" with its pool: no rule touches "AC-DC - Low".
+    const QString first_shipped_name =
+        non_blank_lines(read_utf8_file(resource_path(u"mockup-fake-names.txt"_s))).first();
     EXPECT_EQ(output.lines, (QList<LogLine>{
         {u"⚠  Found leftover symlinks from a previous run — run Cleanup first if needed."_s, LogTag::warn},
         {u"Start nudge: +5min"_s, LogTag::ok},
@@ -156,7 +164,7 @@ TEST_F(GenerateJob, a_full_run_logs_every_step_in_order)
         {u"Claude failed: ANTHROPIC_API_KEY not set — falling back to auto."_s, LogTag::warn},
         {u"\nCreating 3 symlinks..."_s, LogTag::section},
         {u"  ✓ Queen - Tipsy                     ->  Kings - Sober"_s, LogTag::ok},
-        {u"  ✓ AC-DC - Low                       ->  AC-DC - Low (alt)"_s, LogTag::ok},
+        {u"  ✓ AC-DC - Low                       ->  "_s + first_shipped_name, LogTag::ok},
         {u"  ✓ Queen - Tipsy                     ->  Kings - Sober"_s, LogTag::ok},
         {u"\nUsing fake prefix: history_2025y01m09d_23h47m27s"_s, LogTag::ok},
         {u"\n✓ Done — 3 tracks"_s, LogTag::ok},
@@ -185,18 +193,38 @@ TEST_F(GenerateJob, failures_end_with_one_line_and_no_result)
     const QString empty = write_history(u"empty.nml"_s, {});
     const QString bad_duration = history_path() + u"/history_2024y05m17d_23h41m07s.nml"_s;
     test::write_file(bad_duration,
-                     "<PLAYLISTS><ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"V/:a.mp3\"></PRIMARYKEY>"
-                     "<EXTENDEDDATA DURATION=\"1.2.3\" STARTTIME=\"5\"></EXTENDEDDATA></ENTRY>"
-                     "</PLAYLISTS>");
+                     "<PLAYLISTS><PLAYLIST ENTRIES=\"1\"><ENTRY><PRIMARYKEY TYPE=\"TRACK\" "
+                     "KEY=\"V/:a.mp3\"></PRIMARYKEY><EXTENDEDDATA DURATION=\"1.2.3\" "
+                     "STARTTIME=\"5\"></EXTENDEDDATA></ENTRY></PLAYLIST></PLAYLISTS>");
     const QString latin = history_path() + u"/latin.nml"_s;
     test::write_file(latin, "<NML>caf\xe9</NML>");
     const QString missing_list = history_path() + u"/no list.txt"_s;
+    const QStringList keys = {add_audio(u"Crate/A.mp3"_s), add_audio(u"Crate/B.mp3"_s)};
+    const auto damaged = [this](const QString& name, const QString& text) {
+        const QString path = history_path() + u'/' + name;
+        test::write_file(path, text.toUtf8());
+        return path;
+    };
+    const QString cut_short = u" is cut short: it ends before its playlist is closed, so it is "
+                              u"not a whole history. Was it copied while Traktor was still "
+                              u"writing it?"_s;
 
     const struct {
         const char* what;
         GenerateArgs args;
         LogLine last;
     } cases[] = {
+        {"cut after its last entry",
+         {.nml_path = damaged(u"cut.nml"_s, test::cut_short_history(keys)), .method = u"auto"_s},
+         {u"Error: “cut.nml”"_s + cut_short, LogTag::warn}},
+        {"cut inside its last entry",
+         {.nml_path = damaged(u"cut2.nml"_s, test::cut_short_history(keys, 20)), .method = u"auto"_s},
+         {u"Error: “cut2.nml”"_s + cut_short, LogTag::warn}},
+        {"a whole collection",
+         {.nml_path = damaged(u"collection.nml"_s, test::two_playlist_history(keys, keys)),
+          .method = u"auto"_s, .n_tracks = 1},
+         {u"Error: “collection.nml” holds 2 playlists, not a single history. Choose one history "
+          u"playlist from Traktor's History folder."_s, LogTag::warn}},
         {"no tracks", {.nml_path = empty}, {u"no tracks found in NML file."_s, LogTag::warn}},
         {"missing file", {.nml_path = history_path() + u"/gone.nml"_s},
          {u"Error: “gone.nml” was not found at "_s + history_path() + u"/gone.nml."_s, LogTag::warn}},
@@ -206,6 +234,10 @@ TEST_F(GenerateJob, failures_end_with_one_line_and_no_result)
         {"unreadable duration", {.nml_path = bad_duration},
          {u"Error: the playlist has a track length that is not a number: DURATION=\"1.2.3\""_s,
           LogTag::warn}},
+        {"a count below one", {.nml_path = history_of(2, u"count.nml"_s), .method = u"auto"_s, .n_tracks = -3},
+         {u"Error: the number of tracks must be 1 or more, not -3."_s, LogTag::warn}},
+        {"a count of nothing", {.nml_path = history_of(2, u"none.nml"_s), .method = u"auto"_s, .n_tracks = 0},
+         {u"Error: the number of tracks must be 1 or more, not 0."_s, LogTag::warn}},
         {"missing list", {.nml_path = history_of(2, u"list.nml"_s), .method = u"txt_custom"_s,
                           .custom_txt = missing_list},
          {u"txt not found: "_s + missing_list, LogTag::warn}},
@@ -218,7 +250,9 @@ TEST_F(GenerateJob, failures_end_with_one_line_and_no_result)
         EXPECT_TRUE(std::holds_alternative<std::monostate>(output.result()));
     }
     EXPECT_TRUE(nml::mockup_files_in(history_path()).isEmpty());
-    EXPECT_TRUE(QDir(path_of(u"Crate"_s)).entryList(QDir::System).isEmpty());
+    for (const QFileInfo& entry : QDir(path_of(u"Crate"_s)).entryInfoList(QDir::Files | QDir::System)) {
+        EXPECT_FALSE(entry.isSymbolicLink()) << entry.fileName().toStdString();
+    }
 }
 
 TEST_F(GenerateJob, a_read_only_music_folder_is_reported_and_no_mockup_written)
@@ -268,6 +302,128 @@ TEST_F(GenerateJob, a_stopped_run_says_so_and_writes_nothing)
     EXPECT_EQ(output.lines.last().text, u"stopped."_s);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(output.result()));
     EXPECT_TRUE(nml::mockup_files_in(history_path()).isEmpty());
+}
+
+TEST_F(GenerateJob, a_stem_is_a_track_and_keeps_its_ending)
+{
+    const QStringList keys = {add_audio(u"Crate/One.mp3"_s), add_audio(u"Stems/Two - Loop.stem.mp4"_s),
+                              add_audio(u"Crate/Three.mp3"_s), add_audio(u"Crate/Four.mp3"_s)};
+    QString text = test::history_with_keys(keys);
+    text.replace(u"<PRIMARYKEY TYPE=\"TRACK\" KEY=\""_s + keys[1], u"<PRIMARYKEY TYPE=\"STEM\" KEY=\""_s + keys[1]);
+    const QString nml = history_path() + u'/' + HISTORY;
+    test::write_file(nml, text.toUtf8());
+
+    const test::JobOutput output = run({.nml_path = nml, .method = u"auto"_s, .n_tracks = 4});
+    const QString mockup = nml::read_history_file(mockup_of(output));
+    EXPECT_TRUE(mockup.contains(u"<PLAYLIST ENTRIES=\"4\""_s));
+    EXPECT_EQ(mockup.count(u"<ENTRY><PRIMARYKEY"_s), 4);
+    EXPECT_TRUE(mockup.contains(u"<PRIMARYKEY TYPE=\"STEM\""_s));
+    const QList<nml::TrackRecord> tracks = tracks_of(output);
+    ASSERT_EQ(tracks.size(), 4);
+    for (qsizetype i = 0; i < tracks.size(); ++i) {
+        EXPECT_NE(tracks[i].key, keys[i]) << "entry " << i << " still shows its real name";
+    }
+    EXPECT_TRUE(tracks[1].file_name.endsWith(u".stem.mp4"_s));
+    EXPECT_EQ(QFileInfo(nml::key_to_real_path(tracks[1].key)).symLinkTarget(),
+              path_of(u"Stems/Two - Loop.stem.mp4"_s));
+}
+
+TEST_F(GenerateJob, forty_tracks_in_one_folder_each_keep_their_own_audio)
+{
+    const QString nml = history_of(40);
+    const test::JobOutput output = run({.nml_path = nml, .method = u"auto"_s, .n_tracks = 40});
+    const QList<nml::TrackRecord> tracks = tracks_of(output);
+    ASSERT_EQ(tracks.size(), 40);
+    QSet<QString> keys;
+    for (int i = 0; i < 40; ++i) {
+        keys.insert(tracks[i].key);
+        EXPECT_EQ(QFileInfo(nml::key_to_real_path(tracks[i].key)).symLinkTarget(),
+                  path_of(u"Crate/Nobody %1 - Nothing.mp3"_s.arg(i)))
+            << "entry " << i;
+    }
+    EXPECT_EQ(keys.size(), 40);
+    // Positions 35 on repeat the names of 0 on, each with a link name of its own.
+    EXPECT_EQ(sidecar_of(output)[35], sidecar_of(output)[0]);
+    EXPECT_EQ(tracks[35].file_name, sidecar_of(output)[0] + u" (2).mp3"_s);
+}
+
+TEST_F(GenerateJob, a_history_folder_that_refuses_the_mockup_leaves_no_links)
+{
+    const test::PermissionsBind permissions;
+    if (!permissions.active()) {
+        GTEST_SKIP() << "file permissions cannot be made to bind here";
+    }
+    const QString nml = history_of(3);
+    QFile::setPermissions(history_path(), QFile::ReadOwner | QFile::ExeOwner);
+    const test::JobOutput output = run({.nml_path = nml, .method = u"auto"_s, .n_tracks = 3});
+    QFile::setPermissions(history_path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    EXPECT_EQ(output.lines.at(output.lines.size() - 2),
+              (LogLine{u"⚠  removed the 3 link(s) this run had made."_s, LogTag::warn}));
+    EXPECT_TRUE(output.lines.last().text.startsWith(u"Error: “mockup_history_"_s));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(output.result()));
+    EXPECT_EQ(QDir(path_of(u"Crate"_s)).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size(), 3);
+    EXPECT_TRUE(nml::mockup_files_in(history_path()).isEmpty());
+}
+
+TEST_F(GenerateJob, a_library_made_of_links_survives_generate_and_cleanup_twice)
+{
+    QStringList keys;
+    QDir().mkpath(path_of(u"Library"_s));
+    for (int i = 1; i <= 6; ++i) {
+        test::write_file(path_of(u"Drive/real %1.mp3"_s.arg(i)), "audio " + QByteArray::number(i));
+        ASSERT_TRUE(QFile::link(path_of(u"Drive/real %1.mp3"_s.arg(i)),
+                                path_of(u"Library/Track %1.mp3"_s.arg(i))));
+        keys.append(key_of(u"Library/Track %1.mp3"_s.arg(i)));
+    }
+    ASSERT_TRUE(QFile::link(u"Track 1.mp3"_s, path_of(u"Library/My alias.mp3"_s)));
+    const QString nml = write_history(HISTORY, keys);
+    const auto own_links = [this] {
+        return QDir(path_of(u"Library"_s)).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size();
+    };
+
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        const test::JobOutput output = run({.nml_path = nml, .method = u"auto"_s, .n_tracks = 6});
+        const QList<nml::TrackRecord> tracks = tracks_of(output);
+        ASSERT_EQ(tracks.size(), 6);
+        // Each link leads through the library's own link to the music.
+        QFile played(nml::key_to_real_path(tracks[3].key));
+        ASSERT_TRUE(played.open(QIODevice::ReadOnly));
+        EXPECT_EQ(played.readAll(), "audio 4");
+        EXPECT_EQ(own_links(), 13);
+
+        const QStringList found = find_all_symlinks_in_nml_dirs(nml);
+        EXPECT_EQ(found.size(), 6);
+        EXPECT_EQ(remove_symlinks(found), 6);
+        EXPECT_EQ(own_links(), 7);
+    }
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(QFileInfo(path_of(u"Library/Track %1.mp3"_s.arg(i))).symLinkTarget(),
+                  path_of(u"Drive/real %1.mp3"_s.arg(i)));
+    }
+    EXPECT_TRUE(QFileInfo(path_of(u"Library/My alias.mp3"_s)).isSymbolicLink());
+}
+
+TEST_F(GenerateJob, a_full_disk_keeps_the_earlier_mockup_and_leaves_no_links)
+{
+    const test::SmallDisk disk(history_path());
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "a small file system cannot be mounted here (the superuser can)";
+    }
+    const QString nml = history_of(3);
+    const QString mockup = nml::mockup_path_for(nml);
+    test::write_file(mockup, "the earlier mockup");
+    disk.fill();
+    const test::JobOutput output = run({.nml_path = nml, .method = u"auto"_s, .n_tracks = 3});
+    EXPECT_EQ(output.lines.last(),
+              (LogLine{u"Error: “mockup_history_2024y05m17d_23h41m07s.nml” could not be written "
+                       u"(the disk is full)."_s, LogTag::warn}));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(output.result()));
+    EXPECT_EQ(read_utf8_file(mockup), u"the earlier mockup"_s);
+    for (const QFileInfo& entry : QDir(path_of(u"Crate"_s)).entryInfoList(QDir::Files | QDir::System)) {
+        EXPECT_FALSE(entry.isSymbolicLink()) << entry.fileName().toStdString();
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "jobs/mockup_writer.h"
 
 #include "base/error.h"
+#include "base/job_stop.h"
 #include "base/utf8_file.h"
 #include "history_generator.h"
 #include "nml/nml.h"
@@ -11,7 +12,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 
 #include <gmock/gmock.h>
@@ -113,39 +116,45 @@ TEST_F(MockupWriter, link_names_take_the_real_extension_and_escaped_attributes)
     }
 }
 
-TEST_F(MockupWriter, earlier_links_are_replaced_and_nothing_else_is_touched)
+TEST_F(MockupWriter, a_taken_name_moves_on_and_only_the_tools_own_links_are_replaced)
 {
     const QString key = add_audio(u"Crate/A.mp3"_s);
-    QFile::link(u"/nowhere/gone.mp3"_s, path_of(u"Crate/Broken.mp3"_s));
-    QFile::link(path_of(u"Crate/A.mp3"_s), path_of(u"Crate/Elsewhere.mp3"_s));
+    QFile::link(path_of(u"Crate/A.mp3"_s), path_of(u"Crate/Earlier.mp3"_s));  // an earlier run's
+    QFile::link(u"/nowhere/gone.mp3"_s, path_of(u"Crate/Broken.mp3"_s));        // the DJ's own
+    QFile::link(u"A.mp3"_s, path_of(u"Crate/Alias.mp3"_s));                     // the DJ's own
     test::write_file(path_of(u"Crate/Plain.mp3"_s), "user's own file");
     QDir().mkpath(path_of(u"Crate/Folder.mp3"_s));
 
     const struct {
         QString fake;
-        bool linked;
+        QString link;  // the link made, or empty when none is
     } cases[] = {
-        {u"Broken"_s, true},   // a broken link from an earlier run
-        {u"Elsewhere"_s, true},
-        {u"Plain"_s, false},   // a regular file stays
-        {u"Folder"_s, false},  // so does a folder
-        {u"A"_s, false},       // the real file itself
-        {u"."_s, false},
-        {u".."_s, false},
-        {u""_s, false},
-        {u"a\0b"_s, false},
+        {u"Earlier"_s, u"Earlier.mp3"_s},  // replaced
+        {u"Broken"_s, u"Broken (2).mp3"_s},
+        {u"Alias"_s, u"Alias (2).mp3"_s},
+        {u"Plain"_s, u"Plain (2).mp3"_s},
+        {u"Folder"_s, u"Folder (2).mp3"_s},
+        {u"A"_s, u"A (2).mp3"_s},  // the real file itself
+        {u"."_s, QString()},
+        {u".."_s, QString()},
+        {u""_s, QString()},
+        {u"a\0b"_s, QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fake.toStdString());
         logged.clear();
-        write({key}, {c.fake});
-        EXPECT_EQ(logged_texts().contains(u"⚠  1 files not found (symlinks skipped)"_s), !c.linked);
-        if (c.linked) {
-            EXPECT_EQ(link_target(path_of(u"Crate/"_s + c.fake + u".mp3"_s)), path_of(u"Crate/A.mp3"_s));
+        const QString mockup = write({key}, {c.fake});
+        EXPECT_EQ(logged_texts().contains(u"⚠  1 files not found (symlinks skipped)"_s),
+                  c.link.isEmpty());
+        if (!c.link.isEmpty()) {
+            EXPECT_EQ(link_target(path_of(u"Crate/"_s + c.link)), path_of(u"Crate/A.mp3"_s));
+            EXPECT_EQ(attribute_values(read_history_file(mockup), u"FILE"_s), QStringList{c.link});
         }
     }
     EXPECT_EQ(read_utf8_file(path_of(u"Crate/Plain.mp3"_s)), u"user's own file"_s);
     EXPECT_TRUE(QFileInfo(path_of(u"Crate/Folder.mp3"_s)).isDir());
+    EXPECT_EQ(QFileInfo(path_of(u"Crate/Broken.mp3"_s)).symLinkTarget(), u"/nowhere/gone.mp3"_s);
+    EXPECT_TRUE(QFileInfo(path_of(u"Crate/Alias.mp3"_s)).isSymbolicLink());
     EXPECT_EQ(read_utf8_file(path_of(u"Crate/A.mp3"_s)), u"ID3 audio"_s);
     EXPECT_FALSE(QFileInfo(path_of(u"Crate/A.mp3"_s)).isSymbolicLink());
 }
@@ -154,7 +163,7 @@ TEST_F(MockupWriter, a_missing_file_gets_no_link_but_its_entry_and_stale_link_ar
 {
     const QString missing = key_of(u"Crate/Gone.mp3"_s);
     QDir().mkpath(path_of(u"Crate"_s));
-    QFile::link(u"/nowhere/old.mp3"_s, path_of(u"Crate/Fake.mp3"_s));
+    QFile::link(path_of(u"Crate/Gone.mp3"_s), path_of(u"Crate/Fake.mp3"_s));
     const QString mockup = write({missing}, {u"Fake"_s});
 
     EXPECT_FALSE(QFileInfo(path_of(u"Crate/Fake.mp3"_s)).isSymbolicLink());
@@ -290,27 +299,77 @@ TEST_F(MockupWriter, a_read_only_music_folder_stops_the_writer_with_a_clear_erro
     QFile::setPermissions(path_of(u"Locked"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
-// The rule done literally, kept here only: search the whole text again for every track.
+// The rules done literally, kept here only. A link name of a folder goes to one audio file,
+// and never to a track's own path: a taken name moves on to "Name (2)", "Name (3)", ...
+QStringList link_names_literally(const QList<nml::TrackRecord>& tracks, const QStringList& names)
+{
+    QSet<QString> track_paths;
+    for (const nml::TrackRecord& track : tracks) {
+        track_paths.insert(nml::key_to_real_path(track.key));
+    }
+    QHash<QString, QString> owner;  // link path, case-folded -> audio file
+    QStringList links;
+    for (qsizetype i = 0; i < tracks.size(); ++i) {
+        const QString real = nml::key_to_real_path(tracks[i].key);
+        const QString folder = real.first(real.lastIndexOf(u'/'));
+        const QString base = QString(names[i]).replace(u'/', u'-');
+        const QString extension = real.sliced(real.lastIndexOf(u'.')).toLower();
+        for (int number = 1;; ++number) {
+            const QString name =
+                base + (number > 1 ? u" (%1)"_s.arg(number) : QString()) + extension;
+            const QString path = (folder + u'/' + name).toCaseFolded();
+            if (track_paths.contains(folder + u'/' + name) ||
+                (owner.contains(path) && owner[path] != real)) {
+                continue;
+            }
+            owner[path] = real;
+            links.append(name);
+            break;
+        }
+    }
+    return links;
+}
+
+// Each entry's FILE is searched for again in the whole text: the LOCATION that forms its key,
+// or, for a key that no LOCATION formed, the first FILE attribute with the old name; its KEY
+// is the first KEY attribute with the old key.
 QString rewrite_literally(QString text, const QList<nml::TrackRecord>& tracks,
                           const QStringList& links, int actual_count)
 {
+    static const QRegularExpression location(
+        uR"~(<LOCATION DIR="([^"]*)" FILE="([^"]*)" VOLUME="([^"]*)")~"_s);
+    QSet<QString> located;
+    for (auto it = location.globalMatch(text); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        located.insert(match.captured(3) + match.captured(1) + match.captured(2));
+    }
+    const auto replace_first = [&text](const QString& from, const QString& to) {
+        const qsizetype at = text.indexOf(from);
+        if (at >= 0) {
+            text.replace(at, from.size(), to);
+        }
+    };
     for (qsizetype i = 0; i < std::min<qsizetype>(tracks.size(), actual_count); ++i) {
-        const auto replace_first = [&text](const QString& from, const QString& to) {
-            const qsizetype at = text.indexOf(from);
-            if (at >= 0) {
-                text.replace(at, from.size(), to);
-            }
-        };
         const QString escaped = nml::xml_escape(links[i]);
         const QString& key = tracks[i].key;
-        replace_first(u"FILE=\""_s + tracks[i].file_name + u'"', u"FILE=\""_s + escaped + u'"');
+        if (located.contains(key)) {
+            for (auto it = location.globalMatch(text); it.hasNext();) {
+                const QRegularExpressionMatch match = it.next();
+                if (match.captured(3) + match.captured(1) + match.captured(2) == key) {
+                    text.replace(match.capturedStart(2), match.capturedLength(2), escaped);
+                    break;
+                }
+            }
+        } else {
+            replace_first(u"FILE=\""_s + tracks[i].file_name + u'"', u"FILE=\""_s + escaped + u'"');
+        }
         replace_first(u"KEY=\""_s + key + u'"',
                       u"KEY=\""_s + key.first(key.lastIndexOf(u"/:"_s) + 2) + escaped + u'"');
     }
     return text;
 }
 
-TEST_F(MockupWriter, rewrites_agree_with_the_literal_rule_on_generated_playlists)
+TEST_F(MockupWriter, rewrites_agree_with_the_literal_rules_on_generated_playlists)
 {
     std::mt19937 random(7);
     for (std::uint32_t seed = 1; seed <= 25; ++seed) {
@@ -328,12 +387,7 @@ TEST_F(MockupWriter, rewrites_agree_with_the_literal_rule_on_generated_playlists
             const nml::TrackRecord& other = tracks[random() % tracks.size()];
             names.append(random() % 2 ? other.track_name : u"Fake %1"_s.arg(random() % 7));
         }
-        QStringList links;
-        for (qsizetype i = 0; i < tracks.size(); ++i) {
-            const QString real = nml::key_to_real_path(tracks[i].key);
-            links.append(QString(names[i]).replace(u'/', u'-') +
-                         real.sliced(real.lastIndexOf(u'.')).toLower());
-        }
+        const QStringList links = link_names_literally(tracks, names);
         const int actual = int(tracks.size()) - 5;  // the last five count as repeats
         const QString mockup = write_mockup(input, history.content, tracks, names, actual, {},
                                             [](auto&&...) {});
@@ -381,6 +435,68 @@ TEST_F(MockupWriter, a_generated_history_becomes_well_formed_xml)
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_EQ(entries, 320);
     EXPECT_FALSE(logged.contains(LogLine{u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn}));
+}
+
+TEST_F(MockupWriter, one_file_name_in_two_folders_keeps_each_location_with_its_own_key)
+{
+    const QString a = add_audio(u"House/Intro.mp3"_s);
+    const QString b = add_audio(u"Techno/Intro.mp3"_s);
+    // The collection lists Techno first, the set plays House first.
+    QString text = test::history_with_keys({b, a});
+    const qsizetype playlist = text.indexOf(u"<PLAYLIST "_s);
+    text = text.first(playlist) + QString(text.sliced(playlist)).replace(b, u"\u0001"_s)
+                                      .replace(a, b).replace(u"\u0001"_s, a);
+    nml_path = history_path() + u"/history_2024y05m17d_23h41m07s.nml"_s;
+    test::write_file(nml_path, text.toUtf8());
+    content = read_history_file(nml_path);
+    const QList<nml::TrackRecord> tracks = nml::get_history_tracks(content, 9999);
+    ASSERT_EQ(tracks[0].key, a);
+
+    const QString mockup = write_mockup(nml_path, content, tracks, {u"X"_s, u"Y"_s}, 2, {}, log());
+    const QString result = read_history_file(mockup);
+    const auto locations = nml::location_file_offsets(result);
+    EXPECT_TRUE(locations.contains(volume() + u"/:House/:X.mp3"_s));
+    EXPECT_TRUE(locations.contains(volume() + u"/:Techno/:Y.mp3"_s));
+    EXPECT_EQ(link_target(path_of(u"House/X.mp3"_s)), path_of(u"House/Intro.mp3"_s));
+    EXPECT_EQ(link_target(path_of(u"Techno/Y.mp3"_s)), path_of(u"Techno/Intro.mp3"_s));
+}
+
+TEST_F(MockupWriter, a_name_too_long_for_the_disk_is_shortened_not_refused)
+{
+    const QString fake = u"Velvet Engine - "_s + QString(300, u'z');
+    const QString mockup = write({add_audio(u"Crate/A.mp3"_s)}, {fake});
+    const QString file = attribute_values(read_history_file(mockup), u"FILE"_s).value(0);
+    EXPECT_LE(file.toUtf8().size(), 255);
+    EXPECT_TRUE(file.startsWith(u"Velvet Engine - zzz"_s));
+    EXPECT_TRUE(file.endsWith(u"z.mp3"_s));
+    EXPECT_EQ(link_target(path_of(u"Crate/"_s + file)), path_of(u"Crate/A.mp3"_s));
+    EXPECT_EQ(read_utf8_file(nml::sidecar_path(mockup)), fake);
+    EXPECT_FALSE(logged_texts().contains(u"⚠  1 files not found (symlinks skipped)"_s));
+}
+
+TEST_F(MockupWriter, a_stopped_run_takes_back_its_links_and_writes_nothing)
+{
+    const QStringList keys = {add_audio(u"Crate/A.mp3"_s), add_audio(u"Crate/B.mp3"_s),
+                              add_audio(u"Crate/C.mp3"_s)};
+    QFile::link(path_of(u"Crate/A.mp3"_s), path_of(u"Crate/Earlier.mp3"_s));  // not this run's
+    nml_path = write_history(u"history_2024y05m17d_23h41m07s.nml"_s, keys);
+    content = read_history_file(nml_path);
+    std::stop_source stop;
+    const LogFn stop_after_two = [this, &stop](const QString& text, LogTag tag) {
+        logged.append({text, tag});
+        if (text.startsWith(u"  ✓"_s) && logged.size() == 3) {
+            stop.request_stop();
+        }
+    };
+    EXPECT_THROW(write_mockup(nml_path, content, nml::get_history_tracks(content, 9999),
+                              {u"X"_s, u"Y"_s, u"Z"_s}, 3, {}, stop_after_two, stop.get_token()),
+                 JobStopped);
+    EXPECT_EQ(logged.last(), (LogLine{u"⚠  removed the 2 link(s) this run had made."_s, LogTag::warn}));
+    for (const QString& name : {u"X.mp3"_s, u"Y.mp3"_s, u"Z.mp3"_s}) {
+        EXPECT_FALSE(QFileInfo(path_of(u"Crate/"_s + name)).isSymbolicLink()) << name.toStdString();
+    }
+    EXPECT_TRUE(QFileInfo(path_of(u"Crate/Earlier.mp3"_s)).isSymbolicLink());
+    EXPECT_EQ(QDir(history_path()).entryList(QDir::Files), QStringList{QFileInfo(nml_path).fileName()});
 }
 
 }  // namespace

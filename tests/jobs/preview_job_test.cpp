@@ -91,6 +91,11 @@ TEST_F(PreviewJob, swap_rules_see_the_cleaned_names)
 TEST_F(PreviewJob, failures_end_with_one_line_and_no_result)
 {
     const QString missing_list = history_path() + u"/gone.txt"_s;
+    const auto damaged = [this](const QString& name, const QString& text) {
+        const QString path = history_path() + u'/' + name;
+        test::write_file(path, text.toUtf8());
+        return path;
+    };
     const struct {
         const char* what;
         PreviewArgs args;
@@ -100,8 +105,18 @@ TEST_F(PreviewJob, failures_end_with_one_line_and_no_result)
          {u"no tracks found in NML file."_s, LogTag::warn}},
         {"path gone", {.nml_path = history_path() + u"/gone.nml"_s},
          {u"Error: “gone.nml” was not found at "_s + history_path() + u"/gone.nml."_s, LogTag::warn}},
+        {"a count below one", {.nml_path = history_of(3), .n_tracks = -1},
+         {u"Error: the number of tracks must be 1 or more, not -1."_s, LogTag::warn}},
         {"list gone", {.nml_path = history_of(3), .method = u"txt_custom"_s, .custom_txt = missing_list},
          {u"txt not found: "_s + missing_list, LogTag::warn}},
+        {"cut short", {.nml_path = damaged(u"cut.nml"_s, test::cut_short_history({key_of(u"A.mp3"_s)}))},
+         {u"Error: “cut.nml” is cut short: it ends before its playlist is closed, so it is not a "
+          u"whole history. Was it copied while Traktor was still writing it?"_s, LogTag::warn}},
+        {"a whole collection",
+         {.nml_path = damaged(u"all.nml"_s, test::two_playlist_history({key_of(u"A.mp3"_s)},
+                                                                         {key_of(u"B.mp3"_s)}))},
+         {u"Error: “all.nml” holds 2 playlists, not a single history. Choose one history "
+          u"playlist from Traktor's History folder."_s, LogTag::warn}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

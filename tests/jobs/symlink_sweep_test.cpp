@@ -67,39 +67,54 @@ protected:
         ASSERT_TRUE(QFile::link(target, on_volume(relative))) << relative.toStdString();
     }
 
+    // A link as the tool makes one: at a fake name, pointing at a track by the path its key
+    // names.
+    void tool_link(const QString& track, const QString& relative) { link(on_volume(track), relative); }
+
     QTemporaryDir m_volume{test::volume_dir() + u"/Music SSD XXXXXX"_s};
     QTemporaryDir m_history{test::home_dir() + u"/History XXXXXX"_s};
 };
 
-TEST_F(SymlinkSweep, every_link_of_a_music_folder_is_found_and_only_links_are_removed)
+TEST_F(SymlinkSweep, only_the_tools_own_links_are_found_and_only_links_are_removed)
 {
     file(u"Album/Track 1.mp3"_s, "one");
     file(u"Album/Track 2.mp3"_s, "two");
     file(u"Album/Sub/inner.mp3"_s, "inner");
-    link(on_volume(u"Album/Track 2.mp3"_s), u"Album/Sub/inner link.mp3"_s);  // not descended into
-    link(on_volume(u"Album/Track 1.mp3"_s), u"Album/Velvet Engine - Static Bloom.mp3"_s);
-    link(u"Track 2.mp3"_s, u"Album/.hidden.mp3"_s);
-    link(on_volume(u"Album/gone.mp3"_s), u"Album/Broken.mp3"_s);
+    file(u"Drive/real 3.mp3"_s, "three");
+    tool_link(u"Album/Track 2.mp3"_s, u"Album/Sub/inner link.mp3"_s);  // not descended into
+    tool_link(u"Album/Track 1.mp3"_s, u"Album/Velvet Engine - Static Bloom.mp3"_s);
+    tool_link(u"Album/Track 2.mp3"_s, u"Album/.hidden fake.mp3"_s);
+    tool_link(u"Album/gone.mp3"_s, u"Album/Broken.mp3"_s);  // its track's file is gone
+    tool_link(u"Album/Track 1.mp3"_s, u"Elsewhere/not a music folder.mp3"_s);
+    // The DJ's own: a library link that a key names (even one leading to another track),
+    // an alias by a relative path, a link to a folder, a link to a file outside the set.
+    link(on_volume(u"Drive/real 3.mp3"_s), u"Album/Track 3.mp3"_s);
+    link(on_volume(u"Album/Track 1.mp3"_s), u"Album/Track 4.mp3"_s);
+    link(u"Track 2.mp3"_s, u"Album/My favourite.mp3"_s);
     link(on_volume(u"Album/Sub"_s), u"Album/Folder Link"_s);
-    link(on_volume(u"Album/Track 1.mp3"_s), u"Elsewhere/not a music folder.mp3"_s);
+    link(on_volume(u"Album/Sub/inner.mp3"_s), u"Album/Inner alias.mp3"_s);
 
-    const QString nml = playlist({key(u"Album/Track 1.mp3"_s), key(u"Album/Track 2.mp3"_s)});
+    const QString nml = playlist({key(u"Album/Track 1.mp3"_s), key(u"Album/Track 2.mp3"_s),
+                                  key(u"Album/Track 3.mp3"_s), key(u"Album/Track 4.mp3"_s),
+                                  key(u"Album/gone.mp3"_s)});
     const QStringList found = find_all_symlinks_in_nml_dirs(nml);
-    const QStringList expected = {
-        on_volume(u"Album/Velvet Engine - Static Bloom.mp3"_s), on_volume(u"Album/.hidden.mp3"_s),
-        on_volume(u"Album/Broken.mp3"_s), on_volume(u"Album/Folder Link"_s)};
+    const QStringList expected = {on_volume(u"Album/Velvet Engine - Static Bloom.mp3"_s),
+                                  on_volume(u"Album/.hidden fake.mp3"_s),
+                                  on_volume(u"Album/Broken.mp3"_s)};
     EXPECT_EQ(found.size(), expected.size());
     EXPECT_EQ(as_set(found), as_set(expected));
 
-    EXPECT_EQ(remove_symlinks(found), 4);
+    EXPECT_EQ(remove_symlinks(found), 3);
     for (const QString& path : expected) {
         EXPECT_FALSE(QFileInfo(path).isSymbolicLink()) << path.toStdString();
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     }
-    // Targets, folders and everything that is not a link stay as they were.
+    // Targets, the DJ's links and everything that is not a link stay as they were.
     for (const QString& kept :
          {u"Album/Track 1.mp3"_s, u"Album/Track 2.mp3"_s, u"Album/Sub/inner.mp3"_s,
-          u"Album/Sub/inner link.mp3"_s, u"Elsewhere/not a music folder.mp3"_s}) {
+          u"Album/Sub/inner link.mp3"_s, u"Elsewhere/not a music folder.mp3"_s,
+          u"Album/Track 3.mp3"_s, u"Album/Track 4.mp3"_s, u"Album/My favourite.mp3"_s,
+          u"Album/Folder Link"_s, u"Album/Inner alias.mp3"_s}) {
         EXPECT_TRUE(QFileInfo::exists(on_volume(kept))) << kept.toStdString();
     }
     QFile one(on_volume(u"Album/Track 1.mp3"_s));
@@ -107,6 +122,16 @@ TEST_F(SymlinkSweep, every_link_of_a_music_folder_is_found_and_only_links_are_re
     EXPECT_EQ(one.readAll(), "one");
 
     EXPECT_EQ(remove_symlinks(found), 0);
+    EXPECT_TRUE(find_all_symlinks_in_nml_dirs(nml).isEmpty());
+}
+
+TEST_F(SymlinkSweep, a_key_into_a_folder_of_other_links_finds_nothing_there)
+{
+    file(u"Programs/bin/python3.11"_s, "#!");
+    link(u"python3.11"_s, u"Programs/bin/python3"_s);
+    link(u"/usr/bin/env"_s, u"Programs/bin/env"_s);
+    link(on_volume(u"Programs/lib"_s), u"Programs/bin/lib"_s);
+    const QString nml = playlist({key(u"Programs/bin/python3.11"_s), key(u"Programs/bin/gone"_s)});
     EXPECT_TRUE(find_all_symlinks_in_nml_dirs(nml).isEmpty());
 }
 
@@ -127,9 +152,9 @@ TEST_F(SymlinkSweep, each_folder_is_listed_once_in_the_order_first_met)
             keys.append(key(u"Not Here/Song.mp3"_s));
         }
     }
-    link(u"Track 1.mp3"_s, u"Album/a1.mp3"_s);
-    link(u"Track 2.mp3"_s, u"Album/a2.mp3"_s);
-    link(u"Song.mp3"_s, u"Real Album/b1.mp3"_s);
+    tool_link(u"Album/Track 1.mp3"_s, u"Album/a1.mp3"_s);
+    tool_link(u"Album/Track 2.mp3"_s, u"Album/a2.mp3"_s);
+    tool_link(u"Linked Album/Song.mp3"_s, u"Real Album/b1.mp3"_s);
 
     const QStringList found = find_all_symlinks_in_nml_dirs(playlist(keys));
     ASSERT_EQ(found.size(), 3) << found.join(u'\n').toStdString();
@@ -145,9 +170,9 @@ TEST_F(SymlinkSweep, a_folder_that_cannot_be_listed_empties_the_whole_search)
         GTEST_SKIP() << "file permissions do not bind here";
     }
     file(u"Open/Track.mp3"_s);
-    link(u"Track.mp3"_s, u"Open/fake.mp3"_s);
+    tool_link(u"Open/Track.mp3"_s, u"Open/fake.mp3"_s);
     file(u"Locked/Track.mp3"_s);
-    link(u"Track.mp3"_s, u"Locked/fake.mp3"_s);
+    tool_link(u"Locked/Track.mp3"_s, u"Locked/fake.mp3"_s);
     const QString nml = playlist({key(u"Open/Track.mp3"_s), key(u"Locked/Track.mp3"_s)});
     ASSERT_TRUE(QFile::setPermissions(on_volume(u"Locked"_s), QFile::ExeOwner));
 
@@ -161,7 +186,7 @@ TEST_F(SymlinkSweep, a_folder_that_cannot_be_listed_empties_the_whole_search)
 TEST_F(SymlinkSweep, a_playlist_that_cannot_be_read_finds_nothing)
 {
     file(u"Album/Track.mp3"_s);
-    link(u"Track.mp3"_s, u"Album/fake.mp3"_s);
+    tool_link(u"Album/Track.mp3"_s, u"Album/fake.mp3"_s);
     const QString nml = playlist({key(u"Album/Track.mp3"_s)});
     ASSERT_EQ(find_all_symlinks_in_nml_dirs(nml).size(), 1);
 
@@ -183,8 +208,8 @@ TEST_F(SymlinkSweep, keys_that_name_no_file_on_their_volume_are_never_listed)
     test::write_file(outside.filePath(u"Track.mp3"_s), "theirs");
     ASSERT_TRUE(QFile::link(u"Track.mp3"_s, outside.filePath(u"their link.mp3"_s)));
     file(u"Album/Track.mp3"_s);
-    link(u"Track.mp3"_s, u"Album/fake.mp3"_s);
-    link(u"Album/Track.mp3"_s, u"at the volume's top.mp3"_s);
+    tool_link(u"Album/Track.mp3"_s, u"Album/fake.mp3"_s);
+    tool_link(u"Album/Track.mp3"_s, u"at the volume's top.mp3"_s);
 
     const QStringList keys = {
         volume_name(),
@@ -203,8 +228,8 @@ TEST_F(SymlinkSweep, keys_that_name_no_file_on_their_volume_are_never_listed)
 TEST_F(SymlinkSweep, a_link_replaced_by_a_file_before_removal_is_kept)
 {
     file(u"Album/Track.mp3"_s);
-    link(u"Track.mp3"_s, u"Album/fake 1.mp3"_s);
-    link(u"Track.mp3"_s, u"Album/fake 2.mp3"_s);
+    tool_link(u"Album/Track.mp3"_s, u"Album/fake 1.mp3"_s);
+    tool_link(u"Album/Track.mp3"_s, u"Album/fake 2.mp3"_s);
     const QStringList found = find_all_symlinks_in_nml_dirs(playlist({key(u"Album/Track.mp3"_s)}));
     ASSERT_EQ(found.size(), 2);
 

@@ -99,4 +99,22 @@ QString history_with_keys(const QStringList& keys)
     return text;
 }
 
+QString cut_short_history(const QStringList& keys, qsizetype chars_short)
+{
+    const QString whole = history_with_keys(keys);
+    return whole.first(whole.indexOf(u"</PLAYLIST>"_s) - chars_short);
+}
+
+QString two_playlist_history(const QStringList& first, const QStringList& second)
+{
+    const QString one = history_with_keys(first);
+    const QString two = history_with_keys(second);
+    // The second history's playlist node, put beside the first one's.
+    const qsizetype node = two.indexOf(u"<NODE TYPE=\"PLAYLIST\""_s);
+    const qsizetype node_end = two.indexOf(u"</NODE>"_s, node) + 7;
+    const qsizetype insert_at = one.indexOf(u"</SUBNODES>"_s);
+    return one.first(insert_at) + two.sliced(node, node_end - node) + u'\n' +
+           one.sliced(insert_at);
+}
+
 }  // namespace km::test

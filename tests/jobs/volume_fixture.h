@@ -49,4 +49,11 @@ private:
 /// alternating, 200-second tracks from 22:00.
 QString history_with_keys(const QStringList& keys);
 
+/// The same text cut off `chars_short` characters before its playlist's closing tag, as a
+/// file copied while Traktor was still writing it.
+QString cut_short_history(const QStringList& keys, qsizetype chars_short = 0);
+
+/// A collection-like text whose playlists section holds two playlists of the given keys.
+QString two_playlist_history(const QStringList& first, const QStringList& second);
+
 }  // namespace km::test

@@ -1,18 +1,24 @@
 #include "names/ai_client.h"
 
+#include "base/job_stop.h"
 #include "local_https_server.h"
 #include "names/ai_prompt.h"
 #include "scoped_env.h"
 #include "support/qt_printers.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QTcpServer>
+#include <QTimer>
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <future>
 
 using namespace Qt::Literals::StringLiterals;
 using nlohmann::ordered_json;
@@ -346,6 +352,47 @@ TEST(AiServices, published_hosts_over_https)
     EXPECT_TRUE(gemini_service().extra_ca.isEmpty());
     EXPECT_EQ(claude_service().timeout_ms, 30000);
     EXPECT_EQ(gemini_service().timeout_ms, 30000);
+}
+
+TEST_F(AiClient, a_stop_aborts_a_request_under_way_at_once)
+{
+    for (const Service service : {Service::claude, Service::gemini}) {
+        SCOPED_TRACE(name_of(service));
+        LocalHttpsServer server(u"localhost.pem"_s, u"localhost.key"_s, std::nullopt);
+        std::stop_source stop;
+        AiService where = local_service(server, 60000);
+        where.stop = stop.get_token();
+        std::future<bool> stopped = std::async(std::launch::async, [service, where] {
+            try {
+                service == Service::claude ? call_claude(REAL_NAMES, where)
+                                           : call_gemini(REAL_NAMES, where);
+            } catch (const JobStopped&) {
+                return true;
+            } catch (const std::exception&) {
+            }
+            return false;
+        });
+        // Serve until the request is in, then ask to stop; the call must end long before its
+        // 60-second time-out.
+        QEventLoop loop;
+        QTimer poll;
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+            if (!server.requests().isEmpty()) {
+                stop.request_stop();
+            }
+            if (stopped.wait_for(std::chrono::seconds(0)) == std::future_status::ready ||
+                waited.elapsed() > 20000) {
+                loop.quit();
+            }
+        });
+        poll.start(5);
+        loop.exec();
+        ASSERT_EQ(stopped.wait_for(std::chrono::seconds(0)), std::future_status::ready);
+        EXPECT_TRUE(stopped.get());
+        EXPECT_EQ(server.requests().size(), 1);
+    }
 }
 
 }  // namespace

@@ -1,12 +1,16 @@
 #include "names/api_key_store.h"
 
+#include "base/error.h"
+
 #include "scoped_env.h"
 #include "support/qt_printers.h"
+#include "support/small_disk.h"
 #include "support/test_environment.h"
 
 #include <QDir>
 #include <QFile>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -129,7 +133,7 @@ TEST_F(KeyStore, json_that_is_not_an_object_is_never_overwritten)
         SCOPED_TRACE(bytes.toStdString());
         write(bytes, 0644);
         EXPECT_EQ(get_api_key(CLAUDE), QString());
-        save_api_key(CLAUDE, u"a"_s);
+        EXPECT_THROW(save_api_key(CLAUDE, u"a"_s), Error);
         EXPECT_EQ(contents(), bytes);
         EXPECT_EQ(mode_of(file()), 0644u);
         EXPECT_EQ(folder_entries(), QStringList{u"config.json"_s});
@@ -167,11 +171,59 @@ TEST_F(KeyStore, failed_store_leaves_the_old_file_and_no_stray_files)
     }
     write(R"({"GEMINI_API_KEY": "g"})");
     ::chmod(QFile::encodeName(folder()).constData(), 0500);
-    save_api_key(CLAUDE, u"a"_s);
+    EXPECT_THROW(save_api_key(CLAUDE, u"a"_s), Error);
     ::chmod(QFile::encodeName(folder()).constData(), 0700);
 
     EXPECT_EQ(contents(), R"({"GEMINI_API_KEY": "g"})");
     EXPECT_EQ(folder_entries(), QStringList{u"config.json"_s});
+}
+
+TEST_F(KeyStore, a_file_that_cannot_be_read_whole_is_refused_and_kept)
+{
+    const test::PermissionsBind bind;
+    // Valid settings beyond the reading limit: replacing them would lose every other member.
+    const QByteArray large = R"({"GEMINI_API_KEY": "g", "notes": ")" +
+                             QByteArray(5 * 1024 * 1024, 'n') + R"("})";
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        mode_t mode;
+        bool needs_permissions;
+        const char* message;
+    } cases[] = {
+        {"over the limit", large, 0600, false, "is larger than the 4 MB this tool reads"},
+        {"no permission", R"({"GEMINI_API_KEY": "g"})", 0200, true, "could not be read"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.needs_permissions && !bind.active()) {
+            continue;
+        }
+        write(c.bytes, c.mode);
+        EXPECT_THAT([] { save_api_key(CLAUDE, u"a"_s); },
+                    testing::ThrowsMessage<Error>(testing::AllOf(
+                        testing::HasSubstr(c.message),
+                        testing::HasSubstr("it was left as it is and the key was not stored"))));
+        ::chmod(QFile::encodeName(file()).constData(), 0600);
+        EXPECT_EQ(contents(), c.bytes);
+        EXPECT_EQ(folder_entries(), QStringList{u"config.json"_s});
+    }
+}
+
+TEST_F(KeyStore, a_full_disk_never_empties_the_settings_file)
+{
+    const test::SmallDisk disk(folder());
+    if (!disk.mounted()) {
+        GTEST_SKIP() << "a small file system cannot be mounted here (the superuser can)";
+    }
+    save_api_key(GEMINI, u"g"_s);
+    disk.fill();
+    EXPECT_THAT([] { save_api_key(CLAUDE, QString(5000, u'a')); },
+                testing::ThrowsMessage<Error>(testing::HasSubstr(
+                    "the settings file “config.json” could not be written (the disk is full).")));
+    EXPECT_EQ(contents(), R"({"GEMINI_API_KEY": "g"})");
+    EXPECT_EQ(get_api_key(GEMINI), u"g"_s);
+    EXPECT_EQ(folder_entries(), (QStringList{u".filler"_s, u"config.json"_s}));
 }
 
 }  // namespace

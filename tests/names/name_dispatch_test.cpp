@@ -58,7 +58,7 @@ protected:
     QList<LogLine> logged;
 };
 
-TEST_F(NameDispatch, ai_methods_without_a_key_fall_back_to_swap_rules_without_pool)
+TEST_F(NameDispatch, ai_methods_without_a_key_fall_back_to_auto_with_its_pool)
 {
     const QStringList raw = {u"01 Queen - Tipsy (Radio Edit)"_s, u"Silver Lanterns - Paper Moon"_s};
     const struct {
@@ -70,8 +70,7 @@ TEST_F(NameDispatch, ai_methods_without_a_key_fall_back_to_swap_rules_without_po
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method.toStdString());
         logged.clear();
-        EXPECT_EQ(generate(c.method, raw),
-                  (QStringList{u"Kings - Sober"_s, u"Silver Lanterns - Paper Moon (alt)"_s}));
+        EXPECT_EQ(generate(c.method, raw), (QStringList{u"Kings - Sober"_s, shipped_names()[0]}));
         EXPECT_EQ(logged, (QList<LogLine>{
                               {u"asking %1 for fake names..."_s.arg(c.service), LogTag::normal},
                               {u"%1 failed: %2 not set — falling back to auto."_s.arg(c.service, c.key),

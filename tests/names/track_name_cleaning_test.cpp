@@ -1,8 +1,11 @@
 #include "names/track_name_cleaning.h"
 
+#include "base/text_rules.h"
 #include "support/qt_printers.h"
 
 #include <gtest/gtest.h>
+
+#include <random>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -110,6 +113,35 @@ TEST(SanitizeTrackName, only_plain_spaces_are_merged_and_any_white_space_is_trim
         {u"🎲 Dice - Roll 🎲"_s, u"🎲 Dice - Roll 🎲"_s},
         {u""_s, u""_s},
     });
+}
+
+TEST(RemoveFeatTags, agrees_with_the_pattern_on_texts_built_to_meet_its_corners)
+{
+    // Pieces that make every turn of the pattern frequent: both brackets of each kind, blanks
+    // of several kinds (U+180E counts as one for the pattern), the letters in both cases.
+    const QStringList pieces = {u"("_s, u"["_s, u")"_s, u"]"_s, u" "_s, u"\t"_s, u"\u180e"_s,
+                                u"\u3000"_s, u"f"_s, u"F"_s, u"ea"_s, u"EA"_s, u"e"_s, u"t"_s,
+                                u"T"_s, u"."_s, u"x"_s, u"🎲"_s, u"feat. "_s, u"(ft "_s};
+    std::mt19937 random(11);
+    for (int round = 0; round < 20000; ++round) {
+        QString text;
+        for (int i = random() % 14; i > 0; --i) {
+            text += pieces[random() % pieces.size()];
+        }
+        SCOPED_TRACE(text.toStdString());
+        ASSERT_EQ(remove_feat_tags(text), replace_literal(text, FEAT_PATTERN, QString()));
+    }
+}
+
+TEST(RemoveFeatTags, a_crafted_name_is_cleaned_like_any_other)
+{
+    // Unclosed tags that sent the pattern engine back over the whole rest of the name for
+    // each of them.
+    const QString crafted = u"(ft a"_s.repeated(2000);
+    EXPECT_EQ(remove_feat_tags(crafted), replace_literal(crafted, FEAT_PATTERN, QString()));
+    EXPECT_EQ(remove_feat_tags(crafted + u")"_s), QString());
+    const QString long_crafted = u"(ft a"_s.repeated(30000);
+    EXPECT_EQ(sanitize_track_name(long_crafted), long_crafted);
 }
 
 }  // namespace

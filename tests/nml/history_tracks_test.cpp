@@ -39,6 +39,10 @@ TEST(HistoryTracks, records_take_file_and_track_name_from_the_key)
         {u"no/separator/x.mp3"_s, u"x.mp3"_s, u"x"_s},
         {u"bare.mp3"_s, u"bare.mp3"_s, u"bare"_s},
         {u"Vol/:🎲 Dice.ogg"_s, u"🎲 Dice.ogg"_s, u"🎲 Dice"_s},
+        {u"Vol/:Stems/:Artist - Title.stem.mp4"_s, u"Artist - Title.stem.mp4"_s,
+         u"Artist - Title"_s},
+        {u"Vol/:Artist - Title.STEM.MP4"_s, u"Artist - Title.STEM.MP4"_s, u"Artist - Title"_s},
+        {u"Vol/:Video.mp4"_s, u"Video.mp4"_s, u"Video.mp4"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
@@ -48,18 +52,20 @@ TEST(HistoryTracks, records_take_file_and_track_name_from_the_key)
     }
 }
 
-TEST(HistoryTracks, only_exact_track_entries_count)
+TEST(HistoryTracks, every_entry_with_a_key_counts_whatever_its_type)
 {
     const QString text =
         u"<ENTRY> <PRIMARYKEY TYPE=\"TRACK\" KEY=\"V/:blank.mp3\"></PRIMARYKEY>\n"
-        u"<ENTRY><PRIMARYKEY TYPE=\"STEM\" KEY=\"V/:stem.mp3\"></PRIMARYKEY>\n"
+        u"<ENTRY><PRIMARYKEY TYPE=\"STEM\" KEY=\"V/:stem.stem.mp4\"></PRIMARYKEY>\n"
         u"<ENTRY><PRIMARYKEY KEY=\"V/:order.mp3\" TYPE=\"TRACK\"></PRIMARYKEY>\n"
         u"<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"\"></PRIMARYKEY>\n"
         u"<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"V/:real.mp3\"></PRIMARYKEY>\n"
         u"<INFO KEY=\"8m\"></INFO>\n"_s;
-    const QList<TrackRecord> records = get_history_tracks(text);
-    ASSERT_EQ(records.size(), 1);
-    EXPECT_EQ(records[0].key, u"V/:real.mp3"_s);
+    QStringList keys;
+    for (const TrackRecord& record : get_history_tracks(text)) {
+        keys.append(record.key);
+    }
+    EXPECT_EQ(keys, (QStringList{u"V/:stem.stem.mp4"_s, u"V/:order.mp3"_s, u"V/:real.mp3"_s}));
     EXPECT_TRUE(get_history_tracks(u"<NML></NML>"_s).isEmpty());
 }
 

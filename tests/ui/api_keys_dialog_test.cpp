@@ -72,8 +72,11 @@ TEST_F(ApiKeys, dialog_is_a_fixed_window_of_its_own_with_masked_stored_keys)
     }
     QStringList texts;
     for (QLabel* label : dialog->findChildren<QLabel*>()) {
-        texts.append(label->text());
+        if (label != dialog->status_label()) {
+            texts.append(label->text());
+        }
     }
+    EXPECT_TRUE(dialog->status_label()->isHidden());
     EXPECT_EQ(
         texts,
         (QStringList{u"API keys"_s, u"stored in ~/.config/kestrine-mockup/config.json"_s,
@@ -119,6 +122,23 @@ TEST_F(ApiKeys, two_dialogs_are_independent_and_close_stores_nothing)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(closing.isNull());
     EXPECT_EQ(names::get_api_key(CLAUDE), u"new"_s);
+}
+
+TEST_F(ApiKeys, a_key_that_cannot_be_stored_is_said_so_and_tried_again)
+{
+    const QString file = names::settings_dir() + u"/config.json"_s;
+    write_file(file, R"(["not", "settings"])");
+    ui::ApiKeysDialog* dialog = open_dialog();
+    dialog->claude_entry()->setText(u"sk-ant-new"_s);
+    QTest::keyClick(dialog->claude_entry(), Qt::Key_Return);
+    EXPECT_FALSE(dialog->status_label()->isHidden());
+    EXPECT_TRUE(dialog->status_label()->text().contains(u"the key was not stored"_s));
+    EXPECT_FALSE(dialog->status_label()->text().contains(u"sk-ant"_s));
+
+    ASSERT_TRUE(QFile::remove(file));
+    leave(dialog->claude_entry());
+    EXPECT_EQ(names::get_api_key(CLAUDE), u"sk-ant-new"_s);
+    EXPECT_TRUE(dialog->status_label()->isHidden());
 }
 
 }  // namespace

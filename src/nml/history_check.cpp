@@ -1,0 +1,69 @@
+#include "nml/history_check.h"
+
+#include "nml/history_tracks.h"
+#include "nml/playlists_section.h"
+
+#include <limits>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::nml {
+
+namespace {
+
+constexpr QStringView ENTRY_START = u"<ENTRY><PRIMARYKEY";
+
+qsizetype occurrences(QStringView text, QStringView what)
+{
+    qsizetype count = 0;
+    for (qsizetype at = text.indexOf(what); at >= 0; at = text.indexOf(what, at + what.size())) {
+        ++count;
+    }
+    return count;
+}
+
+// True when the last entry is closed, and after it its playlist and the playlists section.
+bool closes_after_last_entry(QStringView content)
+{
+    const qsizetype last_entry = content.lastIndexOf(ENTRY_START);
+    const qsizetype entry_end = content.indexOf(u"</ENTRY>", last_entry);
+    if (entry_end < 0) {
+        return false;
+    }
+    const qsizetype playlist_end = content.indexOf(u"</PLAYLIST>", entry_end);
+    return playlist_end >= 0 && content.indexOf(u"</PLAYLISTS>", playlist_end) >= 0;
+}
+
+}  // namespace
+
+std::optional<QString> history_problem(const QString& content)
+{
+    const qsizetype entries = occurrences(content, ENTRY_START);
+    if (entries == 0) {
+        return std::nullopt;
+    }
+    const std::optional<TextRange> found = find_playlists_section(content);
+    if (found) {
+        const QStringView section =
+            QStringView(content).sliced(found->start, found->end - found->start);
+        const qsizetype playlists =
+            occurrences(section, u"<PLAYLIST ") + occurrences(section, u"<PLAYLIST>");
+        if (playlists > 1) {
+            return u"holds %1 playlists, not a single history. Choose one history playlist "
+                   u"from Traktor's History folder."_s.arg(playlists);
+        }
+    }
+    if (!found || !closes_after_last_entry(content)) {
+        return u"is cut short: it ends before its playlist is closed, so it is not a whole "
+               u"history. Was it copied while Traktor was still writing it?"_s;
+    }
+    const qsizetype tracks = get_history_tracks(content, std::numeric_limits<int>::max()).size();
+    const QStringView section = QStringView(content).sliced(found->start, found->end - found->start);
+    if (tracks != entries || occurrences(section, ENTRY_START) != entries) {
+        return u"has playlist entries that name no track file, so it cannot be made into a "
+               u"mockup."_s;
+    }
+    return std::nullopt;
+}
+
+}  // namespace km::nml
