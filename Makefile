@@ -1,22 +1,28 @@
-# The two commands of the README. Each installs what is missing, configures and builds.
+# The commands of the README. Each installs what is missing, configures and builds.
 BUILD_DIR ?= build
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-# On macOS the program is the application bundle's.
+# On macOS the program is the application bundle's, installed into ~/Applications; elsewhere
+# the program goes to ~/.local/bin, where no root is needed.
 ifeq ($(shell uname -s),Darwin)
 PROGRAM = $(BUILD_DIR)/src/app/kestrine mockup.app/Contents/MacOS/kestrine mockup
+PREFIX ?= $(HOME)
 else
 PROGRAM = $(BUILD_DIR)/src/app/kestrine-mockup
+PREFIX ?= $(HOME)/.local
 endif
 
-.PHONY: run test bench deps configure build clean
+.PHONY: run test bench install deps configure build clean
 
 run: build
 	"$(PROGRAM)"
 
 test: build
 	ctest --test-dir "$(BUILD_DIR)" --output-on-failure --parallel $(JOBS)
+
+install: build
+	cmake --install "$(BUILD_DIR)" --prefix "$(PREFIX)"
 
 bench: build
 	@for program in "$(BUILD_DIR)"/bench/*_bench; do echo "== $$program"; "$$program"; done

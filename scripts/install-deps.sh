@@ -12,6 +12,8 @@ packages=(
     libgtest-dev libgmock-dev libbenchmark-dev openssl
     # a virtual screen, screenshots, and fonts that show the window's emoji and symbols
     xvfb xauth xdotool imagemagick fonts-noto-color-emoji fonts-dejavu-core fonts-urw-base35
+    # checks the desktop entry that the install writes
+    desktop-file-utils
 )
 
 missing=()

@@ -1,3 +1,5 @@
+#include "cli/command_line.h"
+#include "cli/command_main.h"
 #include "ui/app.h"
 #include "ui/theme.h"
 
@@ -9,6 +11,10 @@
 
 int main(int argc, char* argv[])
 {
+    // A command runs without the window, and so without a display.
+    if (km::cli::wants_command_line(argc, argv)) {
+        return km::cli::run_command_line(argc, argv);
+    }
     const QApplication app(argc, argv);
     km::ui::register_font_substitutions();
     km::ui::use_dark_dialogs();

@@ -3,6 +3,7 @@
 // Mockup jobs: the work that runs off the window's thread, the writer of links and mockup
 // files, the sweep that removes links again, and the probes of the host machine.
 
+#include "jobs/cleanup.h"
 #include "jobs/generate_job.h"
 #include "jobs/host_probes.h"
 #include "jobs/mockup_writer.h"

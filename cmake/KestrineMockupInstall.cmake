@@ -1,0 +1,23 @@
+# `cmake --install` puts the program where the desktop finds it. The program finds its
+# resources relative to itself (PREFIX/bin → PREFIX/share/kestrine-mockup), so the layout is
+# fixed here rather than taken from GNUInstallDirs.
+install(TARGETS kestrine-mockup
+    RUNTIME DESTINATION bin
+    BUNDLE DESTINATION Applications)  # macOS: the bundle holds its resources and icon
+
+if(NOT APPLE)
+    file(GLOB km_resources CONFIGURE_DEPENDS "${KM_RESOURCE_DIR}/*")
+    install(FILES ${km_resources} DESTINATION share/kestrine-mockup)
+    # The header icon is 256×256 already, the size the icon theme's folder names.
+    install(FILES "${KM_RESOURCE_DIR}/Orlo.png"
+        DESTINATION share/icons/hicolor/256x256/apps
+        RENAME kestrine-mockup.png)
+
+    # The desktop entry names the installed program by its full path, which only the install
+    # step knows (--prefix may differ from the configured prefix).
+    install(CODE "
+        set(KM_DESKTOP_TEMPLATE [[${PROJECT_SOURCE_DIR}/packaging/kestrine-mockup.desktop.in]])
+        set(KM_DESKTOP_STAGING [[${PROJECT_BINARY_DIR}/packaging]])
+    ")
+    install(SCRIPT "${CMAKE_CURRENT_LIST_DIR}/install_desktop_entry.cmake")
+endif()

@@ -1,0 +1,10 @@
+#pragma once
+
+// The program without its window: commands that run the jobs from a terminal or a script.
+
+#include "cli/command_line.h"
+#include "cli/command_main.h"
+#include "cli/commands.h"
+#include "cli/job_runner.h"
+#include "cli/signal_watch.h"
+#include "cli/terminal.h"

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "jobs/generate_job.h"
+#include "jobs/preview_job.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <variant>
+
+namespace km::cli {
+
+/// The exit statuses of the commands. An interrupted job ends the process by its signal.
+enum ExitStatus : int { success = 0, failure = 1, usage_error = 2 };
+
+/// `generate`: the job's values, the editor names still unread in `names_file`.
+struct GenerateCommand {
+    jobs::GenerateArgs args;
+    std::optional<QString> names_file;  ///< "-" for standard input
+};
+
+/// `preview`: the job's values.
+struct PreviewCommand {
+    jobs::PreviewArgs args;
+};
+
+/// `cleanup`: the playlist, and whether to remove what is found or only to show it.
+struct CleanupCommand {
+    QString nml_path;
+    bool yes = false;
+};
+
+/// A text to print instead of running anything: a help text or the version (status
+/// success, for standard output), or a one-line usage error (status usage_error, for
+/// standard error).
+struct Reply {
+    QString text;
+    int status = success;
+};
+
+using Command = std::variant<GenerateCommand, PreviewCommand, CleanupCommand, Reply>;
+
+/// Reads a command line: the program first, then the command and its arguments. Paths are
+/// kept as given; no file is looked at. Everything the window offers has its option, with
+/// the window's defaults: 35 tracks, method "claude", the date in the playlist's name. A usage
+/// error names the argument at fault. Needs the QCoreApplication (for help texts). Pure
+/// otherwise.
+Command parse_command_line(const QStringList& arguments);
+
+/// Whether a program started with these arguments runs a command rather than the window:
+/// any argument but the process serial number that older macOS hands a program started
+/// from the Finder.
+bool wants_command_line(int argc, const char* const argv[]);
+
+}  // namespace km::cli

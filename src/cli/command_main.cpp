@@ -1,0 +1,57 @@
+#include "cli/command_main.h"
+
+#include "cli/command_line.h"
+#include "cli/commands.h"
+
+#include <QCoreApplication>
+
+#include <csignal>
+#include <cstdio>
+
+namespace km::cli {
+
+namespace {
+
+template <class... Ts>
+struct overloaded : Ts... {
+    using Ts::operator()...;
+};
+
+// Ends the process by `signal` with its default action, as if the signal had never been
+// caught; the shell then reports 128 + its number (130 for Ctrl+C) and stops its loop.
+[[noreturn]] void end_by(int signal)
+{
+    std::fflush(nullptr);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    std::_Exit(128 + signal);  // only when the signal was blocked from outside
+}
+
+}  // namespace
+
+int run_command_line(int argc, char* argv[])
+{
+    // A reader that goes away (`| head`) must not end the process between a job's links and
+    // its mockup; output to it is dropped instead.
+    std::signal(SIGPIPE, SIG_IGN);
+    const QCoreApplication app(argc, argv);
+    const Terminal terminal;
+    const Ending ending = std::visit(
+        overloaded{
+            [&](const GenerateCommand& c) { return run_generate(c, terminal); },
+            [&](const PreviewCommand& c) { return run_preview(c, terminal); },
+            [&](const CleanupCommand& c) { return run_cleanup(c, terminal); },
+            [&](const Reply& reply) {
+                const LogLine line{reply.text.endsWith(u'\n') ? reply.text.chopped(1) : reply.text};
+                reply.status == success ? terminal.out(line) : terminal.err(line);
+                return Ending{reply.status};
+            },
+        },
+        parse_command_line(QCoreApplication::arguments()));
+    if (ending.signal != 0) {
+        end_by(ending.signal);
+    }
+    return ending.status;
+}
+
+}  // namespace km::cli

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "base/job_result.h"
+
+#include <functional>
+#include <stop_token>
+
+namespace km::cli {
+
+/// A job as the command line runs it: the token asks it to stop; it sends its lines on the
+/// log queue and then exactly one result on the done queue, as the window's jobs do.
+using Job = std::function<void(std::stop_token stop, LogQueue& log_q, DoneQueue& done_q)>;
+
+/// How a job ended: its result, and the signal that asked it to stop (0 when none did).
+struct JobOutcome {
+    JobResult result;
+    int signal = 0;
+};
+
+/// Runs `job` on a thread of its own while this thread runs an event loop that hands each
+/// log line to `show` as it comes, in order, every line before the result. The first SIGINT,
+/// SIGTERM or SIGHUP asks the job to stop, shows a line saying so and lets the job finish its
+/// clean-up; a second ends the process at once. Returns once the job has put its result and its
+/// thread has ended. Needs the QCoreApplication; main thread.
+JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& show);
+
+}  // namespace km::cli

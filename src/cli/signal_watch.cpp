@@ -1,0 +1,108 @@
+#include "cli/signal_watch.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <unistd.h>
+
+namespace km::cli {
+
+namespace {
+
+// The write end of the watch's pipe, for the handler: the one piece of state a signal
+// handler can reach. -1 while no watch lives.
+volatile std::sig_atomic_t signal_pipe_write = -1;
+
+extern "C" void write_signal_to_pipe(int signal)
+{
+    const int saved_errno = errno;
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    [[maybe_unused]] const ssize_t written = ::write(signal_pipe_write, &byte, 1);
+    errno = saved_errno;
+}
+
+bool set_flags(int fd)
+{
+    // Non-blocking, so that a full pipe never holds the handler; closed on exec, so that no
+    // program started meanwhile keeps it.
+    return ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK) == 0 &&
+           ::fcntl(fd, F_SETFD, FD_CLOEXEC) == 0;
+}
+
+sigset_t watched_set()
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (const int signal : SignalWatch::SIGNALS) {
+        sigaddset(&set, signal);
+    }
+    return set;
+}
+
+}  // namespace
+
+SignalWatch::SignalWatch(std::function<void(int)> on_signal) : m_on_signal(std::move(on_signal))
+{
+    if (::pipe(m_pipe) != 0) {
+        return;  // no watch: the signals keep ending the process as before
+    }
+    if (!set_flags(m_pipe[0]) || !set_flags(m_pipe[1])) {
+        ::close(m_pipe[0]);
+        ::close(m_pipe[1]);
+        return;
+    }
+    signal_pipe_write = m_pipe[1];
+    m_notifier = std::make_unique<QSocketNotifier>(m_pipe[0], QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, m_notifier.get(),
+                     [this] { take_signals(); });
+
+    struct sigaction action = {};
+    action.sa_handler = write_signal_to_pipe;
+    sigemptyset(&action.sa_mask);
+    // The handler runs once; the next signal of its kind finds the default again.
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    for (size_t i = 0; i < std::size(SIGNALS); ++i) {
+        ::sigaction(SIGNALS[i], nullptr, &m_previous[i]);
+        // A signal ignored from the start stays ignored: `nohup` and shells that start jobs
+        // in the background ask for that.
+        if (m_previous[i].sa_handler != SIG_IGN) {
+            ::sigaction(SIGNALS[i], &action, nullptr);
+        }
+    }
+}
+
+SignalWatch::~SignalWatch()
+{
+    if (!m_notifier) {
+        return;
+    }
+    for (size_t i = 0; i < std::size(SIGNALS); ++i) {
+        ::sigaction(SIGNALS[i], &m_previous[i], nullptr);
+    }
+    signal_pipe_write = -1;
+    m_notifier.reset();
+    ::close(m_pipe[0]);
+    ::close(m_pipe[1]);
+}
+
+void SignalWatch::take_signals()
+{
+    unsigned char signal = 0;
+    while (::read(m_pipe[0], &signal, 1) == 1) {
+        m_on_signal(signal);
+    }
+}
+
+SignalsHeldBack::SignalsHeldBack()
+{
+    const sigset_t set = watched_set();
+    ::pthread_sigmask(SIG_BLOCK, &set, &m_previous);
+}
+
+SignalsHeldBack::~SignalsHeldBack()
+{
+    ::pthread_sigmask(SIG_SETMASK, &m_previous, nullptr);
+}
+
+}  // namespace km::cli

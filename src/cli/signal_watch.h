@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QSocketNotifier>
+
+#include <csignal>
+#include <functional>
+#include <memory>
+
+namespace km::cli {
+
+/// While it lives, the first SIGINT, SIGTERM or SIGHUP no longer ends the process: the signal
+/// is handed to `on_signal` on the thread that made the watch, through that thread's event
+/// loop, and a second one of the same kind ends the process at once as it would have without
+/// the watch. A signal that was ignored when the watch began (under `nohup`, say) stays
+/// ignored. The handler itself only writes the signal's number into a pipe, which is all a
+/// handler may safely do. At most one watch at a time; made and ended on one thread.
+class SignalWatch {
+public:
+    explicit SignalWatch(std::function<void(int signal)> on_signal);
+    ~SignalWatch();
+    SignalWatch(const SignalWatch&) = delete;
+    SignalWatch& operator=(const SignalWatch&) = delete;
+
+    /// The signals watched.
+    static constexpr int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
+private:
+    void take_signals();
+
+    std::function<void(int)> m_on_signal;
+    int m_pipe[2] = {-1, -1};
+    std::unique_ptr<QSocketNotifier> m_notifier;
+    struct sigaction m_previous[std::size(SIGNALS)] = {};
+};
+
+/// While it lives, the watched signals are held back from the calling thread (they wait until
+/// it ends), and every thread started meanwhile inherits that, so the signals reach the
+/// thread that runs the event loop rather than a job's thread in the middle of its work.
+class SignalsHeldBack {
+public:
+    SignalsHeldBack();
+    ~SignalsHeldBack();
+    SignalsHeldBack(const SignalsHeldBack&) = delete;
+    SignalsHeldBack& operator=(const SignalsHeldBack&) = delete;
+
+private:
+    sigset_t m_previous{};
+};
+
+}  // namespace km::cli

@@ -1,0 +1,113 @@
+#include "cli/terminal.h"
+
+#include <QStringList>
+
+#include <cstdio>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::cli {
+
+namespace {
+
+// The window's log colours in the 256-colour palette that macOS Terminal also shows:
+// GREEN #5DBB63 → 71, WARN #E8A020 → 172 (amber, kept apart from the accent), ACCENT
+// #FDC400 → 220; sections are bold.
+const char* start_of(LogTag tag)
+{
+    switch (tag) {
+        case LogTag::ok:
+            return "\x1b[38;5;71m";
+        case LogTag::warn:
+            return "\x1b[38;5;172m";
+        case LogTag::path:
+            return "\x1b[38;5;220m";
+        case LogTag::section:
+            return "\x1b[1m";
+        case LogTag::normal:
+            break;
+    }
+    return nullptr;
+}
+
+constexpr const char* RESET = "\x1b[0m";
+
+bool is_terminal(int fd)
+{
+    return ::isatty(fd) == 1;
+}
+
+bool colour_for(int fd)
+{
+    return colour_wanted(is_terminal(fd), qEnvironmentVariable("NO_COLOR"),
+                         qEnvironmentVariable("TERM"));
+}
+
+bool same_place(int a, int b)
+{
+    struct stat first {};
+    struct stat second {};
+    return ::fstat(a, &first) == 0 && ::fstat(b, &second) == 0 && first.st_dev == second.st_dev &&
+           first.st_ino == second.st_ino;
+}
+
+void write_to(std::FILE* stream, const QByteArray& bytes)
+{
+    // A failed write is passed over: see the class's contract.
+    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+}  // namespace
+
+bool colour_wanted(bool is_terminal, const QString& no_color, const QString& term)
+{
+    return is_terminal && no_color.isEmpty() && term != u"dumb"_s;
+}
+
+QByteArray terminal_line(const LogLine& line, bool colour)
+{
+    const char* start = colour ? start_of(line.tag) : nullptr;
+    QByteArray bytes;
+    const QStringList parts = line.text.split(u'\n');
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        if (i > 0) {
+            bytes += '\n';
+        }
+        if (start && !parts[i].isEmpty()) {
+            bytes += start + parts[i].toUtf8() + RESET;
+        } else {
+            bytes += parts[i].toUtf8();
+        }
+    }
+    return bytes + '\n';
+}
+
+Terminal::Terminal()
+    : m_colour_out(colour_for(STDOUT_FILENO)),
+      m_colour_err(colour_for(STDERR_FILENO)),
+      m_same_place(same_place(STDOUT_FILENO, STDERR_FILENO))
+{
+}
+
+void Terminal::out(const LogLine& line) const
+{
+    write_to(stdout, terminal_line(line, m_colour_out));
+}
+
+void Terminal::err(const LogLine& line) const
+{
+    write_to(stderr, terminal_line(line, m_colour_err));
+}
+
+void Terminal::also_err(const LogLine& line) const
+{
+    if (!m_same_place) {
+        err(line);
+    }
+}
+
+}  // namespace km::cli

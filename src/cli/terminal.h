@@ -1,0 +1,40 @@
+#pragma once
+
+#include "base/log.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace km::cli {
+
+/// Whether lines for a stream get the window's colours: only on a terminal, and not when the
+/// NO_COLOR convention asks for none (the variable set and not empty) or TERM is "dumb". Pure.
+bool colour_wanted(bool is_terminal, const QString& no_color, const QString& term);
+
+/// A log line as UTF-8 ending in a line feed; with `colour`, each of its lines in the colour
+/// of its tag (the nearest of the terminal's 256 colours to the window's), sections in bold.
+/// A text that begins with a line feed begins with an empty line, as in the window. Pure.
+QByteArray terminal_line(const LogLine& line, bool colour);
+
+/// Standard output and standard error of the command line, with the colours each may have.
+/// Each line is written at once; a stream that cannot take it (a closed pipe, a lost
+/// terminal) is passed over, so that a job is never cut short by its output. Main thread.
+class Terminal {
+public:
+    Terminal();
+
+    /// Writes a line to standard output.
+    void out(const LogLine& line) const;
+    /// Writes a line to standard error.
+    void err(const LogLine& line) const;
+    /// Writes a line to standard error as well, unless standard output already goes to the
+    /// same place (both to one terminal, say), where it would show twice.
+    void also_err(const LogLine& line) const;
+
+private:
+    bool m_colour_out = false;
+    bool m_colour_err = false;
+    bool m_same_place = false;
+};
+
+}  // namespace km::cli

@@ -1,0 +1,72 @@
+#include "base/utf8_file.h"
+#include "nml/nml.h"
+#include "program_run.h"
+#include "support/qt_printers.h"
+#include "support/test_environment.h"
+#include "volume_fixture.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QStandardPaths>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using testing::IsSubsetOf;
+
+namespace km::test {
+namespace {
+
+using Install = VolumeFixture;
+
+// One install into a prefix with a space in it, as a user's folder may have.
+TEST_F(Install, puts_the_program_where_the_desktop_finds_it_and_the_program_finds_its_list)
+{
+    const QTemporaryDir root;
+    ASSERT_TRUE(root.isValid());
+    const QString prefix = root.filePath(u"my apps"_s);
+    QProcess install;
+    install.setProcessChannelMode(QProcess::MergedChannels);
+    install.start(QString::fromUtf8(KM_CMAKE_COMMAND),
+                  {u"--install"_s, QString::fromUtf8(KM_BUILD_DIR), u"--config"_s,
+                   QString::fromUtf8(KM_CONFIG), u"--prefix"_s, prefix});
+    ASSERT_TRUE(install.waitForFinished(60000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAll().toStdString();
+
+    const QString program = prefix + u"/bin/kestrine-mockup"_s;
+    const QString list = prefix + u"/share/kestrine-mockup/mockup-fake-names.txt"_s;
+    EXPECT_TRUE(QFileInfo(program).isExecutable());
+    EXPECT_TRUE(QFileInfo::exists(list));
+    EXPECT_TRUE(QFileInfo::exists(prefix + u"/share/kestrine-mockup/Orlo.png"_s));
+    EXPECT_EQ(
+        QImageReader(prefix + u"/share/icons/hicolor/256x256/apps/kestrine-mockup.png"_s).size(),
+        QSize(256, 256));
+
+    const QString entry = prefix + u"/share/applications/kestrine-mockup.desktop"_s;
+    EXPECT_TRUE(non_blank_lines(read_utf8_file(entry)).contains(u"Exec=\"%1\""_s.arg(program)));
+    const QString validate = QStandardPaths::findExecutable(u"desktop-file-validate"_s);
+    ASSERT_FALSE(validate.isEmpty()) << "desktop-file-utils missing: run scripts/install-deps.sh";
+    QProcess validation;
+    validation.setProcessChannelMode(QProcess::MergedChannels);
+    validation.start(validate, {entry});
+    ASSERT_TRUE(validation.waitForFinished(10000));
+    EXPECT_EQ(validation.exitCode(), 0);
+    EXPECT_EQ(validation.readAll(), QByteArray()) << "no error, warning or hint";
+
+    // Nothing lies beside the installed program: the list comes from share/kestrine-mockup.
+    const QString history =
+        write_history(u"history_2024y05m17d_23h41m07s.nml"_s,
+                      {add_audio(u"Crate/a.mp3"_s), add_audio(u"Crate/b.mp3"_s)});
+    const ProgramRun run = run_program(
+        {u"generate"_s, history, u"--method"_s, u"txt_default"_s, u"--tracks"_s, u"2"_s}, {},
+        program);
+    ASSERT_EQ(run.status, 0) << run.out.toStdString();
+    const QStringList names =
+        non_blank_lines(read_utf8_file(nml::sidecar_path(run.out_lines().last())));
+    EXPECT_EQ(names.size(), 2);
+    EXPECT_THAT(names, IsSubsetOf(non_blank_lines(read_utf8_file(list))));
+}
+
+}  // namespace
+}  // namespace km::test
