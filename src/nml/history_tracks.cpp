@@ -75,8 +75,9 @@ QList<TrackRecord> get_history_tracks(const QString& content, int n)
     static const QRegularExpression entry =
         unicode_regex(uR"~(<ENTRY><PRIMARYKEY\b[^>]*? KEY="([^"]+)")~"_s);
     // A stem's file ends in ".stem.mp4"; the whole ending goes, so its name reads like any other.
+    // "\z", as "$" would also take an ending that a final line feed follows.
     static const QRegularExpression audio_extension =
-        unicode_regex(uR"~(\.(stem\.mp4|mp3|m4a|flac|wav|aiff|ogg)$)~"_s,
+        unicode_regex(uR"~(\.(stem\.mp4|mp3|m4a|flac|wav|aiff|ogg)\z)~"_s,
                       QRegularExpression::CaseInsensitiveOption);
 
     QList<TrackRecord> records;

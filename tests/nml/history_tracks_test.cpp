@@ -43,6 +43,7 @@ TEST(HistoryTracks, records_take_file_and_track_name_from_the_key)
          u"Artist - Title"_s},
         {u"Vol/:Artist - Title.STEM.MP4"_s, u"Artist - Title.STEM.MP4"_s, u"Artist - Title"_s},
         {u"Vol/:Video.mp4"_s, u"Video.mp4"_s, u"Video.mp4"_s},
+        {u"Vol/:Song.mp3\n"_s, u"Song.mp3\n"_s, u"Song.mp3\n"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
