@@ -49,6 +49,18 @@ answer_of() {
     printf ']\n```'
 }
 
+# Each target's family: which seeds and which dictionary it takes.
+family_of() {
+    case $1 in
+    history_tracks_fuzz | playlist_entries_fuzz | time_nudges_fuzz | attribute_rewrite_fuzz)
+        echo histories ;;
+    key_paths_fuzz) echo keys ;;
+    name_cleaning_fuzz | rule_names_fuzz | ai_repair_fuzz) echo names ;;
+    ai_answer_fuzz) echo answers ;;
+    *) echo "no seeds known for $1" >&2; return 1 ;;
+    esac
+}
+
 seed() {
     local target=$1 corpus=$2 file base i
     case $target in
@@ -115,6 +127,7 @@ for target in "${targets[@]}"; do
     echo "== $target: ${seconds}s, corpus of $(find "$corpus" -type f | wc -l) inputs"
     status=0
     (cd "$work" && "$program" -jobs=1 -max_total_time="$seconds" -timeout=10 \
+        -dict="$root/fuzz/dictionaries/$(family_of "$target").dict" \
         -print_final_stats=1 -artifact_prefix="$findings/" "$corpus") || status=$?
     log="$work/fuzz-0.log"
     runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -n 1)
