@@ -47,8 +47,7 @@ QString rewrite_plainly(const QString& content, const QList<nml::AttributeRewrit
         const QString introducer = rewrite.name + u"=\""_s;
         qsizetype value = -1;
         if (rewrite.at < 0) {
-            const qsizetype found =
-                tracked.text.indexOf(introducer + rewrite.old_value + u'"');
+            const qsizetype found = tracked.text.indexOf(introducer + rewrite.old_value + u'"');
             value = found < 0 ? -1 : found + introducer.size();
         } else if (rewrite.at > 0) {
             // The value's opening quote is never rewritten, so it marks the place.
@@ -65,8 +64,7 @@ QString rewrite_plainly(const QString& content, const QList<nml::AttributeRewrit
     return tracked.text;
 }
 
-void check_locations(const QString& content,
-                     const QHash<QString, QList<qsizetype>>& locations)
+void check_locations(const QString& content, const QHash<QString, QList<qsizetype>>& locations)
 {
     for (auto it = locations.cbegin(); it != locations.cend(); ++it) {
         qsizetype previous = -1;
@@ -109,7 +107,7 @@ QList<nml::AttributeRewrite> writer_rewrites(const QString& content,
 QList<nml::AttributeRewrite> other_rewrites(const QString& content, int count,
                                             std::mt19937_64& choices)
 {
-    static const QStringList names = {u"FILE"_s, u"KEY"_s, u"DIR"_s, u"VOLUME"_s,
+    static const QStringList names = {u"FILE"_s, u"KEY"_s,   u"DIR"_s, u"VOLUME"_s,
                                       u"E"_s,    u"TITLE"_s, QString()};
     const QStringList fields = content.split(u'"');
     QList<qsizetype> after_quotes;
@@ -126,16 +124,25 @@ QList<nml::AttributeRewrite> other_rewrites(const QString& content, int count,
         rewrite.old_value = fields[pick(fields.size())];
         // A value that ends in "NAME=" makes the next quoted stretch an occurrence.
         rewrite.new_value = choices() % 2 ? fields[pick(fields.size())] : rewrite.name + u'=';
-        switch (pick(3)) {
-        case 0: break;
-        case 1:
+        // The first occurrence, the value after one of the quotes, or any place at all.
+        const qsizetype where = pick(3);
+        if (where == 1) {
             rewrite.at = after_quotes.isEmpty() ? 0 : after_quotes[pick(after_quotes.size())];
-            break;
-        default: rewrite.at = pick(content.size() + 2); break;
+        } else if (where == 2) {
+            rewrite.at = pick(content.size() + 2);
         }
         rewrites.append(rewrite);
     }
     return rewrites;
+}
+
+qsizetype first_difference(const QString& a, const QString& b)
+{
+    qsizetype i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) {
+        ++i;
+    }
+    return i;
 }
 
 }  // namespace
@@ -163,12 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     const QString result = nml::rewrite_first_occurrences(*content, rewrites);
     const QString expected = rewrite_plainly(*content, rewrites);
-    FUZZ_CHECK_SAYING(result == expected, u"differs at %1"_s.arg([&] {
-                          qsizetype i = 0;
-                          while (i < result.size() && i < expected.size() && result[i] == expected[i]) {
-                              ++i;
-                          }
-                          return i;
-                      }()));
+    FUZZ_CHECK_SAYING(result == expected,
+                      u"differs from character %1 on"_s.arg(first_difference(result, expected)));
     return 0;
 }

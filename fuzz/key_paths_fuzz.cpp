@@ -26,15 +26,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (key->isEmpty() || key->contains(u'"')) {
         return 0;
     }
-    const QString entry = uR"~(<ENTRY><PRIMARYKEY TYPE="TRACK" KEY=")~"_s + *key +
-                          uR"~("></PRIMARYKEY></ENTRY>)~"_s;
+    const QString entry =
+        uR"~(<ENTRY><PRIMARYKEY TYPE="TRACK" KEY=")~"_s + *key + uR"~("></PRIMARYKEY></ENTRY>)~"_s;
     const QList<nml::TrackRecord> tracks = nml::get_history_tracks(entry, 10);
     FUZZ_CHECK_SAYING(tracks.size() == 1, fuzz::shown(*key));
     const nml::TrackRecord& track = tracks.first();
     FUZZ_CHECK_SAYING(track.key == *key, fuzz::shown(*key));
     const qsizetype separator = key->lastIndexOf(u"/:"_s);
-    const QString file_name = separator >= 0 ? key->sliced(separator + 2)
-                                             : key->sliced(key->lastIndexOf(u'/') + 1);
+    const QString file_name =
+        separator >= 0 ? key->sliced(separator + 2) : key->sliced(key->lastIndexOf(u'/') + 1);
     FUZZ_CHECK_SAYING(track.file_name == file_name, fuzz::shown(*key));
     FUZZ_CHECK_SAYING(file_name.startsWith(track.track_name), fuzz::shown(*key));
     return 0;

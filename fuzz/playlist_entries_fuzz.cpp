@@ -75,15 +75,17 @@ QList<nml::ExtraEntry> extras_for(const QString& content, int count, std::mt1993
     const QList<nml::TrackRecord> tracks = nml::get_history_tracks(content, 50);
     QList<nml::ExtraEntry> extras;
     for (int i = 0; i < count; ++i) {
-        const QString folder =
-            tracks.isEmpty() ? u"Music SSD/:Sets/:"_s
-                             : tracks[i % tracks.size()].key.first(
-                                   tracks[i % tracks.size()].key.lastIndexOf(u"/:"_s) + 2);
+        const QString key =
+            tracks.isEmpty() ? u"Music SSD/:Sets/:x.mp3"_s : tracks[i % tracks.size()].key;
+        const qsizetype separator = key.lastIndexOf(u"/:"_s);
+        const QString folder = separator < 0 ? QString() : key.first(separator + 2);
+        // No deck, as the writer passes, or a small one, or any number at all.
+        const std::uint64_t kind = choices() % 4;
         std::optional<int> deck;
-        switch (choices() % 4) {
-        case 0: deck = int(choices() % 9) - 3; break;
-        case 1: deck = int(std::uint32_t(choices())); break;
-        default: break;
+        if (kind == 0) {
+            deck = int(choices() % 9) - 3;
+        } else if (kind == 1) {
+            deck = int(std::uint32_t(choices()));
         }
         extras.append({folder + nml::xml_escape(u"Fake & \"Co\" %1 - Ti'tle.mp3"_s.arg(i)), deck});
     }
@@ -97,8 +99,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FuzzedDataProvider input(data, size);
     // Mostly as the mockup writer asks: one extra entry for each track beyond those found.
     const int asked = input.ConsumeIntegralInRange<int>(0, 3);
-    const int chosen = asked == 0 ? input.ConsumeIntegral<int>()
-                                  : input.ConsumeIntegralInRange<int>(-2, 64);
+    const int chosen =
+        asked == 0 ? input.ConsumeIntegral<int>() : input.ConsumeIntegralInRange<int>(-2, 64);
     const int extra_count = input.ConsumeIntegralInRange<int>(0, 12);
     std::mt19937_64 choices(input.ConsumeIntegral<std::uint64_t>());
     const std::optional<QString> content =

@@ -61,49 +61,50 @@ family_of() {
     esac
 }
 
+# Writes each line it reads to a file of its own: the seeds of a target that reads one name.
+one_per_file() {
+    local corpus=$1 prefix=$2 i=0 line
+    while IFS= read -r line; do
+        printf '%s' "$line" > "$corpus/$prefix-$((i++))"
+    done
+}
+
 seed() {
-    local target=$1 corpus=$2 file base i
-    case $target in
-    history_tracks_fuzz | playlist_entries_fuzz | time_nudges_fuzz | attribute_rewrite_fuzz)
+    local target=$1 corpus=$2 family file
+    family=$(family_of "$target")
+    case $family in
+    histories)
         for file in $(sample_files) "$seeds"/histories/*; do
             { cat "$file"; trailer; } > "$corpus/seed-$(basename "$file")"
         done
         ;;
-    key_paths_fuzz)
+    keys)
         cp "$seeds"/keys/* "$corpus/"
         for file in $(sample_files); do
-            base=$(basename "$file" .nml) i=0
-            while IFS= read -r line; do
-                printf '%s' "$line" > "$corpus/seed-$base-$((i++))"
-            done < <(keys_of "$file")
+            keys_of "$file" | one_per_file "$corpus" "seed-$(basename "$file" .nml)"
         done
         ;;
-    name_cleaning_fuzz)
-        cp "$seeds"/names/* "$corpus/"
-        for file in $(sample_files); do
-            base=$(basename "$file" .nml) i=0
-            while IFS= read -r line; do
-                printf '%s' "$line" > "$corpus/seed-$base-$((i++))"
-            done < <(names_of "$file")
-        done
+    names)
+        if [ "$target" = name_cleaning_fuzz ]; then
+            cp "$seeds"/names/* "$corpus/"
+            for file in $(sample_files); do
+                names_of "$file" | one_per_file "$corpus" "seed-$(basename "$file" .nml)"
+            done
+        else
+            # Lists of names, with the numbers the target reads from the end.
+            for file in "$seeds"/names/*; do
+                { cat "$file"; trailer; } > "$corpus/seed-$(basename "$file")"
+            done
+            for file in $(sample_files); do
+                { names_of "$file"; trailer; } > "$corpus/seed-$(basename "$file" .nml)"
+            done
+        fi
         ;;
-    rule_names_fuzz | ai_repair_fuzz)
-        for file in "$seeds"/names/*; do
-            { cat "$file"; trailer; } > "$corpus/seed-$(basename "$file")"
-        done
-        for file in $(sample_files); do
-            { names_of "$file"; trailer; } > "$corpus/seed-$(basename "$file" .nml)"
-        done
-        ;;
-    ai_answer_fuzz)
+    answers)
         cp "$seeds"/answers/* "$corpus/"
         for file in $(sample_files); do
             answer_of "$file" > "$corpus/seed-$(basename "$file" .nml)"
         done
-        ;;
-    *)
-        echo "no seeds known for $target" >&2
-        return 1
         ;;
     esac
 }

@@ -159,8 +159,8 @@ void check_shutdown_offset(const QString& name, const QString& content)
         const qint64 shutdown = digits_mod(stamp.capturedView(1), 100) * 3600 +
                                 digits_mod(stamp.capturedView(2), 100) * 60 +
                                 digits_mod(stamp.capturedView(3), 100);
-        const qint64 end = day_second(
-            static_cast<qint64>(double(times->starts.last()) + times->durations.last()));
+        const qint64 end =
+            day_second(static_cast<qint64>(double(times->starts.last()) + times->durations.last()));
         expected = day_second(shutdown - end);
     }
     FUZZ_CHECK_SAYING(offset == expected, u"%1, expected %2"_s.arg(offset).arg(expected));
@@ -195,10 +195,9 @@ void check_end_time(const QString& prefix, const QString& content, int n_tracks,
     const __int128 extra = std::max<__int128>(__int128(n_tracks) - actual_count, 0);
     const qint64 last_start = times->starts.last();
     const qint64 end =
-        extra > 0
-            ? day_second(last_start + (extra + 1) * average + shutdown_offset)
-            : day_second(static_cast<qint64>(double(last_start) + times->durations.last()) +
-                         __int128(shutdown_offset));
+        extra > 0 ? day_second(last_start + (extra + 1) * average + shutdown_offset)
+                  : day_second(static_cast<qint64>(double(last_start) + times->durations.last()) +
+                               __int128(shutdown_offset));
     const QString time_part = two_digits(end / 3600) + u'h' + two_digits(end % 3600 / 60) + u'm' +
                               two_digits(end % 60) + u's';
 
@@ -232,16 +231,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const int end_nudge = minutes ? 60 * input.ConsumeIntegralInRange<int>(-1440, 1440)
                                   : input.ConsumeIntegral<int>();
     const bool counted = input.ConsumeBool();
-    const int actual_count = counted ? input.ConsumeIntegralInRange<int>(0, 9999)
-                                     : input.ConsumeIntegral<int>();
+    const int actual_count =
+        counted ? input.ConsumeIntegralInRange<int>(0, 9999) : input.ConsumeIntegral<int>();
     const int n_tracks =
         counted ? input.ConsumeIntegralInRange<int>(1, 9999) : input.ConsumeIntegral<int>();
     const int offset = input.ConsumeBool() ? input.ConsumeIntegralInRange<int>(0, 86399)
                                            : input.ConsumeIntegral<int>();
     // The input's name, with or without a stamp, and the prefix the window builds from its
     // date fields and that stamp's time part.
-    const QString clock = digits(input, 2) + u'h' + digits(input, 2) + u'm' + digits(input, 2) +
-                          u's';
+    const QString clock =
+        digits(input, 2) + u'h' + digits(input, 2) + u'm' + digits(input, 2) + u's';
     const QString date = digits(input, input.ConsumeIntegralInRange<int>(1, 4)) + u'y' +
                          digits(input, input.ConsumeIntegralInRange<int>(1, 2)) + u'm' +
                          digits(input, input.ConsumeIntegralInRange<int>(1, 2)) + u"d_"_s;

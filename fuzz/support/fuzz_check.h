@@ -13,9 +13,9 @@ namespace km::fuzz {
 
 #define FUZZ_CHECK(condition) FUZZ_CHECK_SAYING(condition, QString())
 
-#define FUZZ_CHECK_SAYING(condition, detail)                           \
-    do {                                                               \
-        if (!(condition)) {                                            \
+#define FUZZ_CHECK_SAYING(condition, detail)                            \
+    do {                                                                \
+        if (!(condition)) {                                             \
             ::km::fuzz::fail(#condition, __FILE__, __LINE__, (detail)); \
-        }                                                              \
+        }                                                               \
     } while (false)
