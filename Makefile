@@ -1,5 +1,7 @@
 # The commands of the README. Each installs what is missing, configures and builds.
 BUILD_DIR ?= build
+FUZZ_BUILD_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
@@ -13,7 +15,7 @@ PROGRAM = $(BUILD_DIR)/src/app/kestrine-mockup
 PREFIX ?= $(HOME)/.local
 endif
 
-.PHONY: run test bench install deps configure build clean
+.PHONY: run test bench install fuzz deps configure build clean
 
 run: build
 	"$(PROGRAM)"
@@ -27,6 +29,16 @@ install: build
 bench: build
 	@for program in "$(BUILD_DIR)"/bench/*_bench; do echo "== $$program"; "$$program"; done
 
+# Not part of `test`: builds the libFuzzer targets with clang in their own folder and runs
+# each for FUZZ_SECONDS, one after the other.
+fuzz:
+	./scripts/install-deps.sh fuzz
+	cmake -S . -B "$(FUZZ_BUILD_DIR)" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+		-DCMAKE_CXX_COMPILER=clang++ -DBUILD_TESTING=OFF \
+		-DKESTRINE_MOCKUP_BUILD_BENCHMARKS=OFF -DKESTRINE_MOCKUP_BUILD_FUZZERS=ON
+	cmake --build "$(FUZZ_BUILD_DIR)" --target km_fuzzers --parallel $(JOBS)
+	./fuzz/run.sh "$(FUZZ_BUILD_DIR)" $(FUZZ_SECONDS)
+
 deps:
 	./scripts/install-deps.sh
 
@@ -37,4 +49,4 @@ build: configure
 	cmake --build "$(BUILD_DIR)" --parallel $(JOBS)
 
 clean:
-	rm -rf "$(BUILD_DIR)"
+	rm -rf "$(BUILD_DIR)" "$(FUZZ_BUILD_DIR)"

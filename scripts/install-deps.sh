@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing, benchmarking and taking screenshots
 # need. Only what is missing is installed, so a second run costs a few dpkg queries.
+#
+#   scripts/install-deps.sh          what `make run` and `make test` need
+#   scripts/install-deps.sh fuzz     that, and clang with libFuzzer for `make fuzz`
 set -euo pipefail
 
 packages=(
@@ -15,6 +18,15 @@ packages=(
     # checks the desktop entry that the install writes
     desktop-file-utils
 )
+
+for group in "$@"; do
+    case $group in
+    # clang and its libFuzzer runtime (with the sanitizers' runtimes), matched to each other:
+    # on Debian 12 these are clang 14 and libclang-rt-14-dev.
+    fuzz) packages+=(clang libclang-rt-dev) ;;
+    *) echo "unknown group: $group (known: fuzz)" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

@@ -32,6 +32,9 @@ QStringList parse_ai_response(const QString& text)
             throw Error(u"the answer broke off before its list of names was complete"_s);
         }
         throw Error(u"the answer was not a JSON list of names"_s);
+    } catch (const nlohmann::json::exception&) {
+        // Well-formed but unreadable, such as a number too large for a double ("1e999").
+        throw Error(u"the answer was not a JSON list of names"_s);
     }
     if (!answer.is_array()) {
         throw Error(u"the answer was not a JSON list of names"_s);

@@ -70,7 +70,8 @@ ordered_json parse_service_answer(const QByteArray& body)
 {
     try {
         return ordered_json::parse(body.toStdString());
-    } catch (const ordered_json::parse_error&) {
+    } catch (const ordered_json::exception&) {
+        // Also a well-formed answer that cannot be read, such as a number beyond a double.
         throw Error(u"the service's answer was not JSON"_s);
     }
 }

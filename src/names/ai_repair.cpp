@@ -145,7 +145,8 @@ QString smart_fix(const QString& artist)
     }
     QStringList words = split_words(trimmed);
     if (words.isEmpty()) {
-        return trimmed;
+        // Blank, also when only by the patterns' white space: they count U+180E, trimming not.
+        return QString();
     }
     QString& first = words.first();
     static const QString vowels = u"aeiouAEIOU"_s;

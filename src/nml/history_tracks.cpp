@@ -152,13 +152,11 @@ TrackRecord track_record_of_key(const QString& key)
     // A stem's file ends in ".stem.mp4"; the whole ending goes, so its name reads like any other.
     static constexpr QStringView audio_endings[] = {u".stem.mp4", u".mp3", u".m4a", u".flac",
                                                     u".wav",      u".aiff", u".ogg"};
+    // Only an ending at the very end: a name that ends in a line break keeps its ".mp3".
     QString track_name = file_name;
-    // As "$" does, an ending also counts before a final line break.
-    const bool final_break = file_name.endsWith(u'\n');
-    const QStringView name = QStringView(file_name).chopped(final_break ? 1 : 0);
     for (const QStringView ending : audio_endings) {
-        if (name.endsWith(ending, Qt::CaseInsensitive)) {
-            track_name.remove(name.size() - ending.size(), ending.size());
+        if (file_name.endsWith(ending, Qt::CaseInsensitive)) {
+            track_name.chop(ending.size());
             break;
         }
     }

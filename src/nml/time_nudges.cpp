@@ -150,10 +150,13 @@ QString stamp_end_time(const QString& fake_prefix, const SectionTimes& section_t
         }
         const qint64 average = whole_average(times->durations);
         const qint64 last_start = times->starts.last();
-        const qint64 extra = std::max(n_tracks - actual_count, 0);
+        const qint64 extra = std::max<qint64>(qint64(n_tracks) - actual_count, 0);
+        // Any count may be asked for and a damaged file may hold any length, so the made-up
+        // entries' time is taken modulo a day before it could overflow.
+        const qint64 added = seconds_of_day(seconds_of_day(extra + 1) * seconds_of_day(average));
         const int end =
             extra > 0
-                ? seconds_of_day(last_start + (extra + 1) * average + shutdown_offset)
+                ? seconds_of_day(last_start + added + shutdown_offset)
                 : seconds_of_day(static_cast<qint64>(last_start + times->durations.last()) +
                                  shutdown_offset);
         const QString time_part = two_digits(end / 3600) + u'h' + two_digits(end % 3600 / 60) +

@@ -45,6 +45,7 @@ TEST(ParseAiResponse, anything_but_a_bare_array_of_strings_fails)
         {u"[\"A - B\"]\nHope this helps!"_s, "not a JSON list of names"},
         {u"Sure!\n```json\n[\"A - B\"]\n```"_s, "not a JSON list of names"},
         {u"[\"A - B\", 7]"_s, "held something other than names"},
+        {u"[\"A - B\", 51E501]"_s, "not a JSON list of names"},
         {u"[\"A - B\", \"C - "_s, "broke off before its list of names was complete"},
         {u"```json\n[\"A - B\",\n"_s, "broke off before its list of names was complete"},
         {u"  \n "_s, "the answer was empty"},

@@ -215,6 +215,8 @@ TEST_F(AiClient, bodies_without_json_or_without_the_text_fail)
     } cases[] = {
         {Service::claude, "<html>Bad gateway</html>", "the service's answer was not JSON"},
         {Service::gemini, "", "the service's answer was not JSON"},
+        {Service::claude, R"({"content": [{"text": "[]"}], "usage": {"input_tokens": 1e999}})",
+         "the service's answer was not JSON"},
         {Service::claude, R"({"content": []})", "held no text where the names should be"},
         {Service::claude, R"({"content": [{"type": "tool_use", "input": {}}]})", "held no text"},
         {Service::claude, R"({"content": [{"text": ["A - B"]}]})", "held no text"},

@@ -100,6 +100,7 @@ TEST(SmartFix, other_artists_change_a_vowel_a_consonant_or_gain_a_suffix)
         {u"Ghj🎧"_s, u"Khj🎧"_s},
         {u"Ççç  x"_s, u"Ççç  x(son|ski|ini|ov|az|ey|o)"_s},
         {u"   "_s, u""_s},
+        {u" \u180E "_s, u""_s},
     };
     for (const auto& c : cases) {
         expect_matches(smart_fix(c.in), c.pattern);

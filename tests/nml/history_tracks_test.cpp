@@ -48,6 +48,7 @@ TEST(HistoryTracks, records_take_file_and_track_name_from_the_key)
          u"Artist - Title"_s},
         {u"Vol/:Artist - Title.STEM.MP4"_s, u"Artist - Title.STEM.MP4"_s, u"Artist - Title"_s},
         {u"Vol/:Video.mp4"_s, u"Video.mp4"_s, u"Video.mp4"_s},
+        {u"Vol/:Song.mp3\n"_s, u"Song.mp3\n"_s, u"Song.mp3\n"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.key.toStdString());
@@ -157,7 +158,7 @@ QList<TrackRecord> tracks_by_pattern(const QString& content)
 {
     static const QRegularExpression entry(uR"~(<ENTRY><PRIMARYKEY\b[^>]*? KEY="([^"]+)")~"_s,
                                           QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression ending(uR"~(\.(stem\.mp4|mp3|m4a|flac|wav|aiff|ogg)$)~"_s,
+    static const QRegularExpression ending(uR"~(\.(stem\.mp4|mp3|m4a|flac|wav|aiff|ogg)\z)~"_s,
                                            QRegularExpression::UseUnicodePropertiesOption |
                                                QRegularExpression::CaseInsensitiveOption);
     QList<TrackRecord> records;

@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 using km::test::Entry;
 using km::test::history_text;
@@ -174,6 +176,18 @@ TEST(EndTime, prefixes_the_pattern_does_not_match_keep_their_time)
     }
     EXPECT_EQ(stamp_end_time(u"a history_2024y05m17d_23h41m07s b"_s, content, 1, 1, 0, [](auto&&...) {}),
               u"a history_2024y05m17d_00h03m20s b"_s);
+}
+
+TEST(EndTime, any_count_and_length_are_added_modulo_a_day)
+{
+    // (2^31 made-up and last entries) x 999,999,999,999 s is far beyond 64 bits; modulo a day
+    // it is 58752 s, 16:19:12.
+    const QString content = with_times({{u"0"_s, u"999999999999"_s}});
+    LogRecorder log;
+    EXPECT_EQ(stamp_end_time(u"history_2024y05m17d_23h41m07s"_s, content,
+                             std::numeric_limits<int>::max(), 0, 0, log.fn()),
+              u"history_2024y05m17d_16h19m12s"_s);
+    EXPECT_TRUE(log.lines.isEmpty());
 }
 
 TEST(EndTime, missing_values_keep_the_prefix_and_failures_are_logged)
