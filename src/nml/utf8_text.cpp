@@ -105,9 +105,33 @@ qsizetype find_bytes(QByteArrayView text, QByteArrayView needle, qsizetype from)
     if (from < 0 || from > text.size()) {
         return -1;
     }
-    const void* found =
-        ::memmem(text.data() + from, std::size_t(text.size() - from), needle.data(),
-                 std::size_t(needle.size()));
+    if (needle.isEmpty()) {
+        return from;
+    }
+    // Most searches end a few bytes on (the next attribute, the entry's end), where a
+    // general search costs more to set up than to run: look there first by the first byte.
+    constexpr qsizetype NEAR = 512;
+    const qsizetype near_end = std::min(text.size(), from + NEAR + needle.size());
+    for (qsizetype at = from; at + needle.size() <= near_end;) {
+        const void* first = ::memchr(text.data() + at, needle[0], std::size_t(near_end - at));
+        if (!first) {
+            break;
+        }
+        at = static_cast<const char*>(first) - text.data();
+        if (at + needle.size() > text.size()) {
+            return -1;
+        }
+        if (std::memcmp(text.data() + at, needle.data(), std::size_t(needle.size())) == 0) {
+            return at;
+        }
+        ++at;
+    }
+    const qsizetype rest = std::max(from, near_end - needle.size() + 1);
+    if (rest >= text.size()) {
+        return -1;
+    }
+    const void* found = ::memmem(text.data() + rest, std::size_t(text.size() - rest),
+                                 needle.data(), std::size_t(needle.size()));
     return found ? static_cast<const char*>(found) - text.data() : -1;
 }
 
