@@ -4,6 +4,7 @@
 
 #include "history_generator.h"
 #include "jobs/generate_job.h"
+#include "jobs/preview_job.h"
 
 #include <benchmark/benchmark.h>
 
@@ -85,5 +86,27 @@ BENCHMARK(do_generate_auto)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN)
     ->Iterations(3);
+
+// Names for every track of a 9,999-entry history, for each method that needs no network (the
+// AI ones, without a key, fall back to the swap rules).
+void do_preview_9999(benchmark::State& state)
+{
+    static const QString methods[] = {u"auto"_s,     u"shuffle_mix"_s, u"word_scramble"_s,
+                                      u"txt_default"_s, u"claude"_s,   u"gemini"_s};
+    const QString& method = methods[state.range(0)];
+    state.SetLabel(method.toStdString());
+    const km::jobs::PreviewArgs args{.nml_path = history_of(9999), .method = method,
+                                     .n_tracks = 9999};
+    for (auto _ : state) {
+        km::LogQueue log_q;
+        km::DoneQueue done_q;
+        km::jobs::do_preview(args, log_q, done_q);
+        if (!std::holds_alternative<QStringList>(*done_q.try_get())) {
+            state.SkipWithError("the job failed");
+        }
+    }
+}
+
+BENCHMARK(do_preview_9999)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
