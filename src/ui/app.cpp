@@ -113,6 +113,12 @@ void App::_run_generate()
     if (running || !choices_are_complete()) {
         return;
     }
+    // Before the question about an earlier mockup, whose Yes already deletes files.
+    if (const std::optional<QString> problem =
+            date_problem(fake_year.get(), fake_month.get(), fake_day.get())) {
+        _log(*problem, LogTag::warn);
+        return;
+    }
     if (!QFileInfo::exists(nml::mockup_path_for(nml_path.get()))) {
         _clear_log();
         start_generate();

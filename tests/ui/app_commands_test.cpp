@@ -158,7 +158,7 @@ TEST_F(Commands, generate_hands_the_job_prefix_nudges_and_editor_names)
     app().editor_text->setPlainText(u" Fake - One \n\n Fake - Two"_s);
     app()._run_generate();
     ASSERT_TRUE(generate_args);
-    EXPECT_EQ(generate_args->fake_prefix, u"history_2025y1m9d_23h41m07s"_s);
+    EXPECT_EQ(generate_args->fake_prefix, u"history_2025y01m09d_23h41m07s"_s);
     EXPECT_EQ(generate_args->start_nudge_secs, -180);
     EXPECT_EQ(generate_args->end_nudge_secs, 120);
     EXPECT_EQ(generate_args->editor_names, (QStringList{u"Fake - One"_s, u"Fake - Two"_s}));
@@ -166,15 +166,32 @@ TEST_F(Commands, generate_hands_the_job_prefix_nudges_and_editor_names)
     EXPECT_EQ(generate_args->method, u"claude"_s);
 }
 
-TEST_F(Commands, generate_without_all_date_fields_or_editor_names_passes_none)
+TEST_F(Commands, generate_without_date_fields_or_editor_names_passes_none)
 {
-    app().fake_month.set(QString());
+    for (ui::StringVar* field : {&app().fake_year, &app().fake_month, &app().fake_day}) {
+        field->set(QString());
+    }
     app().editor_text->setPlainText(u"  \n\t\n"_s);
     app()._run_generate();
     ASSERT_TRUE(generate_args);
     EXPECT_EQ(generate_args->fake_prefix, std::nullopt);
     EXPECT_EQ(generate_args->editor_names, std::nullopt);
     EXPECT_EQ(generate_args->start_nudge_secs, 0);
+}
+
+TEST_F(Commands, a_date_that_is_no_calendar_date_is_refused_before_anything_runs)
+{
+    add_file(in_history(u"mockup_"_s + PLAYLIST));  // Yes to its question would delete it
+    app().fake_month.set(u"04"_s);
+    app().fake_day.set(u"31"_s);
+    app()._log(u"earlier"_s);
+    app()._run_generate();
+    EXPECT_EQ(log_lines(),
+              (QStringList{u"earlier"_s, u"not a calendar date: April 2024 has only 30 days."_s}));
+    EXPECT_TRUE(dialogs->questions.isEmpty());
+    EXPECT_EQ(jobs_started, 0);
+    EXPECT_FALSE(app().running);
+    EXPECT_TRUE(exists(in_history(u"mockup_"_s + PLAYLIST)));
 }
 
 TEST_F(Commands, previous_mockup_question_cancel_changes_nothing)
