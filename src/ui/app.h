@@ -18,7 +18,6 @@
 
 class QBoxLayout;
 class QButtonGroup;
-class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -34,6 +33,7 @@ class ClickFrame;
 class DropZone;
 class LogView;
 class RoundedButton;
+class TickCheckBox;
 class TrackCountControl;
 
 /// Files dropped on the drop zone arrive through Qt's own drag and drop, on every platform.
@@ -121,8 +121,8 @@ public:
     QButtonGroup* method_buttons = nullptr;
     QWidget* custom_row = nullptr;
     QLineEdit* custom_entry = nullptr;
-    QCheckBox* cross_check = nullptr;
-    QCheckBox* scramble_check = nullptr;
+    TickCheckBox* cross_check = nullptr;
+    TickCheckBox* scramble_check = nullptr;
     RoundedButton* preview_btn = nullptr;
     RoundedButton* gen_btn = nullptr;
     RoundedButton* clean_btn = nullptr;

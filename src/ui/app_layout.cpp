@@ -11,6 +11,7 @@
 #include "ui/nudge_control.h"
 #include "ui/pane_text.h"
 #include "ui/theme.h"
+#include "ui/tick_check_box.h"
 #include "ui/track_count_control.h"
 #include "ui/window_button.h"
 #include "ui/window_geometry.h"
@@ -71,7 +72,7 @@ QString caption(const QString& text)
 }
 
 // The method and booster buttons: TEXT on BG, ACCENT under the pointer, and a dark indicator
-// whose mark shows in ACCENT.
+// whose mark shows in ACCENT (the tick is TickCheckBox's).
 QString choice_style()
 {
     return u"QRadioButton, QCheckBox { color: %1; background-color: %2; spacing: 7px; "
@@ -84,9 +85,7 @@ QString choice_style()
            u"QRadioButton::indicator:hover, QCheckBox::indicator:hover { border-color: %3; }"
            u"QRadioButton::indicator:checked { background-color: qradialgradient(cx: 0.5, "
            u"cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 %3, stop: 0.5 %3, stop: 0.6 %2, "
-           u"stop: 1 %2); }"
-           u"QCheckBox::indicator:checked { background-color: %3; border-color: %3; }"_s.arg(
-               TEXT, BG, ACCENT);
+           u"stop: 1 %2); }"_s.arg(TEXT, BG, ACCENT);
 }
 
 // An entry of the time row: ACCENT on BG, flat, centred, `chars` digits wide.
@@ -375,7 +374,7 @@ void App::build_boosters(QBoxLayout* column)
     boosters->setStyleSheet(choice_style());
     QBoxLayout* rows = bare_column(boosters);
     const auto check = [&](const QString& text, BoolVar& var) {
-        auto* box = new QCheckBox(caption(text), boosters);
+        auto* box = new TickCheckBox(caption(text), boosters);
         box->setFont(make_font(FONT_UI, 11));
         box->setCursor(Qt::PointingHandCursor);
         box->setChecked(var.get());

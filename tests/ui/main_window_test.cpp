@@ -5,6 +5,7 @@
 #include "ui/log_view.h"
 #include "ui/rounded_button.h"
 #include "ui/theme.h"
+#include "ui/tick_check_box.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -137,6 +138,28 @@ TEST_F(AppTest, choosing_custom_list_shows_its_row_and_others_hide_it)
     EXPECT_EQ(app().method.get(), u"gemini"_s);
     EXPECT_TRUE(app().custom_row->isHidden());
     EXPECT_EQ(app().custom_txt.get(), u"/lists/names.txt"_s);  // kept while hidden
+}
+
+TEST_F(AppTest, a_ticked_booster_shows_a_tick_on_the_dark_fill)
+{
+    app();
+    root.show();
+    ui::TickCheckBox* box = app().cross_check;
+    const QRect indicator = box->indicator_rect();
+    // On the tick's corner, and in the indicator's top left, clear of the tick.
+    const QPoint corner(indicator.x() + int(0.42 * indicator.width()),
+                        indicator.y() + int(0.72 * indicator.height()));
+    const QPoint clear = indicator.topLeft() + QPoint(3, 3);
+    const auto colour_at = [box](QPoint at) { return box->grab().toImage().pixelColor(at); };
+    EXPECT_EQ(colour_at(corner).name(), u"#1b1b1b"_s);
+
+    box->click();
+    EXPECT_TRUE(app().post_cross.get());
+    const QColor tick = colour_at(corner);
+    EXPECT_GT(tick.red(), 200);
+    EXPECT_GT(tick.green(), 150);
+    EXPECT_LT(tick.blue(), 80);
+    EXPECT_EQ(colour_at(clear).name(), u"#1b1b1b"_s);
 }
 
 TEST_F(AppTest, log_lines_take_the_colour_of_their_tag)
