@@ -92,6 +92,7 @@ void App::_set_nml(const QString& path)
     drop_label->setText(u"📄  "_s + name);
     drop_label->setStyleSheet(label_style(TEXT, BG2));
     _log(u"loaded: "_s + name, LogTag::ok);
+    _update_kestrine_button(path);
 
     const QRegularExpressionMatch stamp = nml::stamp_fields_pattern().match(name);
     if (stamp.hasMatch()) {

@@ -348,6 +348,22 @@ TEST_F(Commands, open_button_offers_the_newest_mockup_of_the_folder)
     EXPECT_EQ(opened_in_kestrine, QStringList{newer});
 }
 
+TEST_F(Commands, choosing_a_playlist_offers_its_folders_newest_mockup_or_none)
+{
+    const QString mockup = in_history(u"mockup_"_s + PLAYLIST);
+    add_file(mockup);
+    app()._set_nml(playlist);
+    ASSERT_NE(open_button(), nullptr);
+    click(open_button());
+    EXPECT_EQ(opened_in_kestrine, QStringList{mockup});
+
+    const QTemporaryDir elsewhere;
+    const QString other = elsewhere.filePath(u"history_2023y01m01d_20h00m00s.nml"_s);
+    add_file(other);
+    app()._set_nml(other);
+    EXPECT_EQ(open_button(), nullptr);
+}
+
 TEST_F(Commands, a_failed_generate_offers_no_open_button)
 {
     app()._run_generate();
