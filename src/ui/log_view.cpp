@@ -57,6 +57,18 @@ void LogView::append_lines(const QList<LogLine>& lines)
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
+// The text keeps its first visible line when the pane shrinks, which would push the newest
+// lines out of sight; a log that showed its end follows the end instead.
+void LogView::resizeEvent(QResizeEvent* event)
+{
+    QScrollBar* const bar = verticalScrollBar();
+    const bool at_end = bar->value() >= bar->maximum();
+    PaneText::resizeEvent(event);
+    if (at_end) {
+        bar->setValue(bar->maximum());
+    }
+}
+
 void LogView::clear_lines()
 {
     clear();

@@ -10,7 +10,8 @@ namespace km::ui {
 
 /// The read-only log of the window: each line in the colour of its tag (ok green, warn
 /// amber, path accent, section bold), wrapped at word boundaries, kept whole. Lines arrive in
-/// batches, so that thousands of them cost one edit and one scroll. Window thread only.
+/// batches, so that thousands of them cost one edit and one scroll. A log shown to its end
+/// stays so when it is resized. Window thread only.
 class LogView : public PaneText {
     Q_OBJECT
 public:
@@ -23,6 +24,9 @@ public:
 
     /// The character format of a tag's lines.
     const QTextCharFormat& format_for(LogTag tag) const;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     QTextCharFormat m_formats[5];

@@ -7,6 +7,7 @@
 #include "ui/rounded_button.h"
 #include "ui/track_count_control.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -400,6 +402,46 @@ TEST_F(Commands, editor_shows_at_200_over_120_after_the_first_names_only)
     EXPECT_TRUE(app().editor_frame->isHidden());
     EXPECT_EQ(app().editor_text->toPlainText(), QString());
     EXPECT_EQ(app()._get_editor_names(), std::nullopt);
+}
+
+// Whether the log's last line shows whole, after the layout has settled.
+bool last_log_line_in_view(ui::LogView* log)
+{
+    QCoreApplication::processEvents();
+    QTextCursor last(log->document()->lastBlock().previous());
+    const QRect line = log->cursorRect(last);
+    return line.top() >= 0 && line.bottom() < log->viewport()->height();
+}
+
+TEST_F(Commands, the_last_log_line_stays_in_view_as_the_layout_changes)
+{
+    const QString mockup = in_history(u"mockup_"_s + PLAYLIST);
+    root.resize(600, 760);
+    root.show();
+    const auto many_lines = [](LogQueue& log) {
+        for (int i = 0; i < 60; ++i) {
+            log.put({u"track %1"_s.arg(i), LogTag::ok});
+        }
+    };
+    generate_job = [&](const jobs::GenerateArgs&, LogQueue& log, DoneQueue& done) {
+        many_lines(log);
+        add_file(mockup);
+        log.put({mockup, LogTag::path});
+        done.put(mockup);
+    };
+    app()._run_generate();
+    app()._poll_queue();
+    ASSERT_NE(open_button(), nullptr);  // its row took height from the log
+    EXPECT_TRUE(last_log_line_in_view(app().log_text));
+
+    preview_job = [&](const jobs::PreviewArgs&, LogQueue& log, DoneQueue& done) {
+        many_lines(log);
+        done.put(QStringList{u"A - B"_s});
+    };
+    app()._run_preview();
+    app()._poll_queue();
+    ASSERT_FALSE(app().editor_frame->isHidden());  // the editor took height from the log
+    EXPECT_TRUE(last_log_line_in_view(app().log_text));
 }
 
 TEST_F(Commands, poll_shows_every_waiting_line_before_one_result)
