@@ -30,6 +30,7 @@ class QWidget;
 namespace km::ui {
 
 class ClickFrame;
+class ControlsScroll;
 class DropZone;
 class LogView;
 class RoundedButton;
@@ -103,7 +104,8 @@ public:
     PlaylistStats stats;
 
     // Widgets that the commands change after the build (owned by `root`).
-    QLabel* header_icon_lbl = nullptr;  ///< none when no icon could be loaded
+    ControlsScroll* controls_scroll = nullptr;  ///< every control above the panes
+    QLabel* header_icon_lbl = nullptr;          ///< none when no icon could be loaded
     RoundedButton* api_btn = nullptr;
     ClickFrame* font_tip = nullptr;  ///< none when the window's font is installed
     QLabel* font_tip_lbl = nullptr;

@@ -4,6 +4,7 @@
 #include "ui/api_keys_dialog.h"
 #include "ui/app.h"
 #include "ui/click_frame.h"
+#include "ui/controls_scroll.h"
 #include "ui/drop_zone.h"
 #include "ui/header_icon.h"
 #include "ui/layout_helpers.h"
@@ -125,30 +126,37 @@ void App::_build_main_ui()
     QScreen* screen = root->screen() ? root->screen() : QGuiApplication::primaryScreen();
     const int available_height = screen ? screen->availableGeometry().height() : 980;
     root->resize(main_window_size(available_height));
-    root->setMinimumSize(MAIN_WINDOW_MINIMUM);
+    // The least width is left to the layout: what the widest row of controls needs.
+    root->setMinimumHeight(MAIN_WINDOW_MINIMUM_HEIGHT);
 
-    QBoxLayout* column = bare_column(root);
+    QBoxLayout* window_column = bare_column(root);
+    auto* controls = new QWidget;
+    QBoxLayout* column = bare_column(controls);
     build_header(column);
     build_font_tip(column);
     build_lexicon_banner(column);
     build_drop_zone(column);
     build_time_row(column);
-    add_spaced(column, make_separator(root), pad(12, 2, 2));
+    add_spaced(column, make_separator(controls), pad(12, 2, 2));
     build_method_list(column);
-    add_spaced(column, make_separator(root), pad(12, 1, 1));
-    add_spaced(column, make_label(root, u"fake name method"_s, make_font(FONT_UI, 12), TEXT, BG),
+    add_spaced(column, make_separator(controls), pad(12, 1, 1));
+    add_spaced(column,
+               make_label(controls, u"fake name method"_s, make_font(FONT_UI, 12), TEXT, BG),
                pad(16, 0, 2), Qt::AlignLeft);
-    add_spaced(column, make_separator(root), pad(12, 1, 6));
+    add_spaced(column, make_separator(controls), pad(12, 1, 6));
     build_boosters(column);
-    add_spaced(column, make_separator(root), pad(12, 6, 4));
-    build_actions(column);
-    build_panes(column);
+    controls_scroll = new ControlsScroll(controls, BG, root);
+    window_column->addWidget(controls_scroll);
+    // The actions stay in sight when the window is too low for every control.
+    add_spaced(window_column, make_separator(root), pad(12, 6, 4));
+    build_actions(window_column);
+    build_panes(window_column);
     _poll_queue();
 }
 
 void App::build_header(QBoxLayout* column)
 {
-    QFrame* header = make_frame(root, BG2);
+    QFrame* header = make_frame(column->parentWidget(), BG2);
     QBoxLayout* row = bare_row(header);
     row->setContentsMargins(0, 8, 0, 8);
 
@@ -188,7 +196,8 @@ void App::build_font_tip(QBoxLayout* column)
     if (families.isEmpty() || families.contains(FONT_UI) || families.contains(u"Didact Gothic"_s)) {
         return;
     }
-    font_tip = new ClickFrame(root, [this] { m_host.open_url(QUrl(font_page())); });
+    font_tip =
+        new ClickFrame(column->parentWidget(), [this] { m_host.open_url(QUrl(font_page())); });
     QPalette palette = font_tip->palette();
     palette.setColor(QPalette::Window, QColor::fromString(u"#1A1A2A"_s));
     font_tip->setPalette(palette);
@@ -207,7 +216,7 @@ void App::build_lexicon_banner(QBoxLayout* column)
 {
     const bool open = m_host.is_lexicon_running();
     const QString bg = open ? u"#2A1A00"_s : u"#1A2A1A"_s;
-    QFrame* banner = make_frame(root, bg);
+    QFrame* banner = make_frame(column->parentWidget(), bg);
     QBoxLayout* inside = bare_column(banner);
     lexicon_lbl = make_label(banner,
                              open ? u"⚠️  Lexicon is open — close it before generating!"_s
@@ -220,7 +229,8 @@ void App::build_lexicon_banner(QBoxLayout* column)
 void App::build_drop_zone(QBoxLayout* column)
 {
     drop_zone = new DropZone(
-        root, [this](const QMimeData& data) { _on_drop(data); }, [this] { _browse_nml(); });
+        column->parentWidget(), [this](const QMimeData& data) { _on_drop(data); },
+        [this] { _browse_nml(); });
     QPalette palette = drop_zone->palette();
     palette.setColor(QPalette::Window, QColor::fromString(BG2));
     drop_zone->setPalette(palette);
@@ -237,7 +247,7 @@ void App::build_drop_zone(QBoxLayout* column)
     add_centred(row, browse_btn, pad(12, 8, 8));
     add_spaced(column, drop_zone, pad(12, 10, 0));
 
-    path_lbl = make_label(root, QString(), make_font(FONT_MONO, 10), DIM, BG);
+    path_lbl = make_label(column->parentWidget(), QString(), make_font(FONT_MONO, 10), DIM, BG);
     path_lbl->setWordWrap(true);
     path_lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     path_lbl->setMinimumHeight(path_lbl->fontMetrics().height());
@@ -253,7 +263,7 @@ void App::build_drop_zone(QBoxLayout* column)
 
 void App::build_time_row(QBoxLayout* column)
 {
-    auto* time_row = new QWidget(root);
+    auto* time_row = new QWidget(column->parentWidget());
     QBoxLayout* row = bare_row(time_row);
     const QFont small = make_font(FONT_UI, 9);
     const auto muted = [&](const QString& text) {
@@ -304,7 +314,7 @@ void App::build_time_row(QBoxLayout* column)
 
 void App::build_method_list(QBoxLayout* column)
 {
-    auto* list = new QWidget(root);
+    auto* list = new QWidget(column->parentWidget());
     list->setStyleSheet(choice_style());
     QBoxLayout* rows = bare_column(list);
     method_buttons = new QButtonGroup(list);
@@ -359,7 +369,7 @@ void App::build_method_list(QBoxLayout* column)
 
 void App::build_boosters(QBoxLayout* column)
 {
-    auto* heading = new QWidget(root);
+    auto* heading = new QWidget(column->parentWidget());
     QBoxLayout* heading_row = bare_row(heading);
     add_centred(heading_row,
                 make_label(heading, u"💥  chaos boosters"_s, make_font(FONT_UI, 11), DIM, BG));
@@ -370,7 +380,7 @@ void App::build_boosters(QBoxLayout* column)
     heading_row->addStretch(1);
     add_spaced(column, heading, pad(16, 0, 4));
 
-    auto* boosters = new QWidget(root);
+    auto* boosters = new QWidget(column->parentWidget());
     boosters->setStyleSheet(choice_style());
     QBoxLayout* rows = bare_column(boosters);
     const auto check = [&](const QString& text, BoolVar& var) {
@@ -395,7 +405,7 @@ void App::build_boosters(QBoxLayout* column)
 
 void App::build_actions(QBoxLayout* column)
 {
-    auto* actions = new QWidget(root);
+    auto* actions = new QWidget(column->parentWidget());
     QBoxLayout* row = bare_row(actions);
     const BtnOptions wide{.width = 20, .padx = 8};
     preview_btn = _btn(
@@ -409,7 +419,7 @@ void App::build_actions(QBoxLayout* column)
     }
     add_spaced(column, actions, pad(0, 0, 4), Qt::AlignHCenter);
 
-    _kestrine_row = new QWidget(root);
+    _kestrine_row = new QWidget(column->parentWidget());
     bare_row(_kestrine_row);
     add_spaced(column, _kestrine_row, pad(0, 0, 4), Qt::AlignHCenter);
 }

@@ -25,6 +25,16 @@ QString label_style(const QString& colour, const QString& bg)
     return style.arg(colour, bg);
 }
 
+QString scroll_bar_style(const QString& trough)
+{
+    return u"QScrollBar:vertical { background-color: %1; width: 12px; margin: 0px; border: none; }"
+           u"QScrollBar::handle:vertical { background-color: %2; min-height: 24px; "
+           u"border-radius: 4px; margin: 0px 2px; }"
+           u"QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0px; }"
+           u"QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"_s
+               .arg(trough, BG3);
+}
+
 void register_font_substitutions()
 {
     static const bool registered = [] {

@@ -442,6 +442,9 @@ TEST_F(Commands, the_last_log_line_stays_in_view_as_the_layout_changes)
     app()._poll_queue();
     ASSERT_FALSE(app().editor_frame->isHidden());  // the editor took height from the log
     EXPECT_TRUE(last_log_line_in_view(app().log_text));
+
+    root.resize(root.minimumSize());
+    EXPECT_TRUE(last_log_line_in_view(app().log_text));
 }
 
 TEST_F(Commands, poll_shows_every_waiting_line_before_one_result)

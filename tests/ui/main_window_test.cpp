@@ -38,12 +38,16 @@ QAbstractButton* method_button(ui::App& app, const QString& label)
     return nullptr;
 }
 
-TEST_F(AppTest, window_opens_titled_in_the_dark_theme_with_its_minimum_size)
+TEST_F(AppTest, window_opens_titled_in_the_dark_theme_as_small_as_its_controls_allow)
 {
     app();
+    root.show();
     EXPECT_EQ(root.windowTitle(), u"kestrine mockup"_s);
     EXPECT_EQ(root.width(), 600);
-    EXPECT_EQ(root.minimumSize(), QSize(500, 600));
+    EXPECT_EQ(root.minimumHeight(), 600);
+    // As wide as the three action buttons side by side, with their spaces.
+    EXPECT_GE(root.minimumWidth(), 3 * (176 + 2 * 6));
+    EXPECT_LE(root.minimumWidth(), 600);
     EXPECT_EQ(root.palette().color(QPalette::Window).name(), u"#1b1b1b"_s);
     EXPECT_FALSE(root.windowIcon().isNull());
     ASSERT_NE(app().header_icon_lbl, nullptr);
