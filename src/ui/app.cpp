@@ -342,6 +342,7 @@ void App::_update_kestrine_button(const QString& nml_path_text)
         _btn(_kestrine_row, u"▶  open mockup in Kestrine"_s,
              [open = m_host.open_in_kestrine, path = *newest] { open(path); }, {.accent = true});
     _kestrine_row->layout()->addWidget(button);
+    QWidget::setTabOrder(clean_btn, button);
 }
 
 }  // namespace km::ui

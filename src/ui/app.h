@@ -33,6 +33,7 @@ class ClickFrame;
 class ControlsScroll;
 class DropZone;
 class LogView;
+class NudgeControl;
 class RoundedButton;
 class TickCheckBox;
 class TrackCountControl;
@@ -117,12 +118,15 @@ public:
     QLineEdit* year_entry = nullptr;
     QLineEdit* month_entry = nullptr;
     QLineEdit* day_entry = nullptr;
+    NudgeControl* start_nudge_ctrl = nullptr;
+    NudgeControl* end_nudge_ctrl = nullptr;
     QLabel* _current_start_lbl = nullptr;
     QLabel* _end_est_lbl = nullptr;
     TrackCountControl* _track_count_ctrl = nullptr;
     QButtonGroup* method_buttons = nullptr;
     QWidget* custom_row = nullptr;
     QLineEdit* custom_entry = nullptr;
+    RoundedButton* custom_browse_btn = nullptr;
     TickCheckBox* cross_check = nullptr;
     TickCheckBox* scramble_check = nullptr;
     RoundedButton* preview_btn = nullptr;
@@ -148,6 +152,8 @@ private:
     void build_boosters(QBoxLayout* column);
     void build_actions(QBoxLayout* column);
     void build_panes(QBoxLayout* column);
+    void build_keyboard();
+    void chain_tab_order();
 
     bool has_playlist() const;
     bool choices_are_complete();

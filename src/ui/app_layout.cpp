@@ -72,8 +72,8 @@ QString caption(const QString& text)
     return QString(text).replace(u'&', u"&&"_s);
 }
 
-// The method and booster buttons: TEXT on BG, ACCENT under the pointer, and a dark indicator
-// whose mark shows in ACCENT (the tick is TickCheckBox's).
+// The method and booster buttons: TEXT on BG, ACCENT under the pointer and with the focus,
+// and a dark indicator whose mark shows in ACCENT (the tick is TickCheckBox's).
 QString choice_style()
 {
     return u"QRadioButton, QCheckBox { color: %1; background-color: %2; spacing: 7px; "
@@ -83,7 +83,9 @@ QString choice_style()
            u"border: 1px solid #666666; background-color: %2; }"
            u"QRadioButton::indicator { border-radius: 7px; }"
            u"QCheckBox::indicator { border-radius: 3px; }"
-           u"QRadioButton::indicator:hover, QCheckBox::indicator:hover { border-color: %3; }"
+           u"QRadioButton:focus, QCheckBox:focus { color: %3; }"
+           u"QRadioButton::indicator:hover, QCheckBox::indicator:hover, "
+           u"QRadioButton::indicator:focus, QCheckBox::indicator:focus { border-color: %3; }"
            u"QRadioButton::indicator:checked { background-color: qradialgradient(cx: 0.5, "
            u"cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 %3, stop: 0.5 %3, stop: 0.6 %2, "
            u"stop: 1 %2); }"_s.arg(TEXT, BG, ACCENT);
@@ -151,6 +153,7 @@ void App::_build_main_ui()
     add_spaced(window_column, make_separator(root), pad(12, 6, 4));
     build_actions(window_column);
     build_panes(window_column);
+    build_keyboard();
     _poll_queue();
 }
 
@@ -203,6 +206,7 @@ void App::build_font_tip(QBoxLayout* column)
     font_tip->setPalette(palette);
     font_tip->setAutoFillBackground(true);
     font_tip->setCursor(Qt::PointingHandCursor);
+    font_tip->setFocusPolicy(Qt::TabFocus);
     QBoxLayout* strip = bare_column(font_tip);
     const QString address = QUrl(font_page()).toString(QUrl::RemoveScheme).mid(2);
     font_tip_lbl = make_label(font_tip, u"tip: install Didact Gothic for best look — "_s + address,
@@ -292,11 +296,13 @@ void App::build_time_row(QBoxLayout* column)
     add_centred(row, _current_start_lbl, {.left = 2});
     dot();
     add_centred(row, plain(u"⇔s "_s));
-    add_centred(row, new NudgeControl(time_row, start_nudge_m));
+    start_nudge_ctrl = new NudgeControl(time_row, start_nudge_m);
+    add_centred(row, start_nudge_ctrl);
     add_centred(row, muted(u" m"_s));
     dot();
     add_centred(row, plain(u"⇔e "_s));
-    add_centred(row, new NudgeControl(time_row, end_nudge_m));
+    end_nudge_ctrl = new NudgeControl(time_row, end_nudge_m);
+    add_centred(row, end_nudge_ctrl);
     add_centred(row, muted(u" m"_s));
     dot();
     _end_est_lbl = make_label(time_row, QString(), small, u"#444444"_s, BG);
@@ -331,13 +337,20 @@ void App::build_method_list(QBoxLayout* column)
         });
         add_spaced(rows, radio, pad(0, 1, 1), Qt::AlignLeft);
     }
-    connect(&method, &VarSignals::written, this, [this] {
+    // As in any group of radio buttons, Tab stops at the chosen one and the arrow keys choose.
+    const auto follow_method = [this] {
         const QList<QAbstractButton*> radios = method_buttons->buttons();
         for (qsizetype i = 0; i < radios.size(); ++i) {
-            if (methods()[i].value == method.get() && !radios[i]->isChecked()) {
+            const bool chosen = methods()[i].value == method.get();
+            if (chosen && !radios[i]->isChecked()) {
                 radios[i]->setChecked(true);
             }
+            radios[i]->setFocusPolicy(chosen ? Qt::TabFocus : Qt::NoFocus);
         }
+    };
+    follow_method();
+    connect(&method, &VarSignals::written, this, [this, follow_method] {
+        follow_method();
         _on_method_change();
     });
 
@@ -359,7 +372,8 @@ void App::build_method_list(QBoxLayout* column)
         }
     });
     add_centred(custom, custom_entry, {.left = 22, .right = 4});
-    add_centred(custom, _btn(custom_row, u"Browse…"_s, [this] { _browse_txt(); }));
+    custom_browse_btn = _btn(custom_row, u"Browse…"_s, [this] { _browse_txt(); });
+    add_centred(custom, custom_browse_btn);
     custom->addStretch(1);
     add_spaced(rows, custom_row, pad(0, 2, 0));
     custom_row->hide();
@@ -387,6 +401,7 @@ void App::build_boosters(QBoxLayout* column)
         auto* box = new TickCheckBox(caption(text), boosters);
         box->setFont(make_font(FONT_UI, 11));
         box->setCursor(Qt::PointingHandCursor);
+        box->setFocusPolicy(Qt::TabFocus);
         box->setChecked(var.get());
         connect(box, &QCheckBox::toggled, &var, [&var](bool on) {
             if (var.get() != on) {
@@ -443,14 +458,18 @@ void App::build_panes(QBoxLayout* column)
     clear_btn->setFont(make_font(FONT_UI, 9));
     clear_btn->setFlat(true);
     clear_btn->setCursor(Qt::PointingHandCursor);
+    clear_btn->setFocusPolicy(Qt::TabFocus);
+    clear_btn->setAutoDefault(true);  // Return presses it, as Space does
     clear_btn->setStyleSheet(
         u"QPushButton { color: #555555; background-color: %1; border: none; "
-        u"padding: 2px 6px; } QPushButton:hover { color: %2; }"_s.arg(BG2, DIM));
+        u"padding: 2px 6px; } QPushButton:hover { color: %2; } "
+        u"QPushButton:focus { color: %3; }"_s.arg(BG2, DIM, ACCENT));
     connect(clear_btn, &QPushButton::clicked, this, [this] { _clear_editor(); });
     add_centred(heading_row, clear_btn, pad(4));
     add_spaced(editor, heading, pad(8, 6, 2));
     editor_text = new PaneText(editor_frame, make_font(FONT_MONO, 11), ACCENT);
     editor_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor_text->setTabChangesFocus(true);  // a name never holds a tab
     add_spaced(editor, editor_text, {.left = 8, .bottom = 8}, {}, 1);
     editor_frame->hide();
 
@@ -459,6 +478,7 @@ void App::build_panes(QBoxLayout* column)
     add_spaced(log, make_label(_log_frame, u"output"_s, make_font(FONT_UI, 10), DIM, BG2),
                pad(8, 4, 0), Qt::AlignLeft);
     log_text = new LogView(_log_frame);
+    log_text->setTabChangesFocus(true);
     add_spaced(log, log_text, {.left = 8, .top = 2, .bottom = 8}, {}, 1);
 
     _pane->addWidget(editor_frame);

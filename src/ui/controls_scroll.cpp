@@ -24,6 +24,7 @@ ControlsScroll::ControlsScroll(QWidget* column, const QString& bg, QWidget* pare
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(true);
+    setFocusPolicy(Qt::NoFocus);  // its controls take the focus, one by one
     // Never taller than the column: the panes take every pixel beyond it.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     // The window's own background shows through.

@@ -14,6 +14,7 @@
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -85,7 +86,7 @@ TEST_F(AppTest, banner_says_when_lexicon_is_closed)
     EXPECT_TRUE(app().lexicon_lbl->styleSheet().contains(u"#5DBB63"_s));
 }
 
-TEST_F(AppTest, font_tip_shows_without_the_font_and_a_click_opens_its_page)
+TEST_F(AppTest, font_tip_shows_without_the_font_and_a_click_or_return_opens_its_page)
 {
     font_families = {u"DejaVu Sans"_s, u"URW Gothic"_s};
     ASSERT_NE(app().font_tip, nullptr);
@@ -94,8 +95,9 @@ TEST_F(AppTest, font_tip_shows_without_the_font_and_a_click_opens_its_page)
         u"tip: install Didact Gothic for best look — fonts.google.com/specimen/Didact+Gothic"_s);
     click(app().font_tip_lbl);
     click(app().font_tip);
+    QTest::keyClick(app().font_tip, Qt::Key_Return);
     const QUrl page(u"https://fonts.google.com/specimen/Didact+Gothic"_s);
-    EXPECT_EQ(opened_urls, (QList<QUrl>{page, page}));
+    EXPECT_EQ(opened_urls, (QList<QUrl>{page, page, page}));
 }
 
 TEST_F(AppTest, font_tip_is_left_out_when_the_font_is_there_or_unknown)
