@@ -61,7 +61,11 @@ App::App(QWidget* root_window, std::unique_ptr<Dialogs> dialogs, HostSeams host)
     _build_main_ui();
 }
 
-App::~App() = default;
+App::~App()
+{
+    // A job still at work when the window goes has nobody to report to.
+    m_stop.request_stop();
+}
 
 void App::assert_window_thread() const
 {
@@ -102,6 +106,7 @@ void App::_run_preview()
         .n_tracks = _track_count_ctrl->get(),
         .post_cross = post_cross.get(),
         .post_scramble = post_scramble.get(),
+        .stop = m_stop.get_token(),
     };
     start_job(
         [args, run = m_host.do_preview](LogQueue& log, DoneQueue& done) { run(args, log, done); });
@@ -196,6 +201,7 @@ void App::start_generate()
             fake_prefix_for(nml_path.get(), fake_year.get(), fake_month.get(), fake_day.get()),
         .start_nudge_secs = nudge_seconds(start_nudge_m.get()),
         .end_nudge_secs = nudge_seconds(end_nudge_m.get()),
+        .stop = m_stop.get_token(),
     };
     start_job(
         [args, run = m_host.do_generate](LogQueue& log, DoneQueue& done) { run(args, log, done); });
@@ -252,16 +258,6 @@ void App::_run_cleanup()
         });
 }
 
-void App::_set_running(bool state)
-{
-    assert_window_thread();
-    running = state;
-    const QString look = state ? u"disabled"_s : u"normal"_s;
-    for (RoundedButton* button : {preview_btn, gen_btn, clean_btn}) {
-        button->configure(look);
-    }
-}
-
 std::optional<QStringList> App::_get_editor_names() const
 {
     return editor_names_from(editor_text->toPlainText());
@@ -293,6 +289,8 @@ void App::_poll_queue()
     log_text->append_lines(lines);
     if (result) {
         take_result(*result);
+    } else {
+        count_waiting_seconds(lines);
     }
     m_poll_timer.start(POLL_MS);
 }
@@ -328,6 +326,7 @@ void App::_clear_log()
 {
     assert_window_thread();
     log_text->clear_lines();
+    m_waiting.reset();
 }
 
 void App::_update_kestrine_button(const QString& nml_path_text)

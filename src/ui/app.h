@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 class QBoxLayout;
 class QButtonGroup;
@@ -23,6 +24,7 @@ class QLabel;
 class QLineEdit;
 class QMimeData;
 class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QSplitter;
 class QWidget;
@@ -68,6 +70,7 @@ public:
     void _run_generate();
     void _run_cleanup();
     void _set_running(bool state);
+    void _stop_job();
     std::optional<QStringList> _get_editor_names() const;
     void _clear_editor();
     void _poll_queue();
@@ -138,6 +141,8 @@ public:
     QPlainTextEdit* editor_text = nullptr;
     QPushButton* clear_btn = nullptr;
     QFrame* _log_frame = nullptr;
+    QProgressBar* busy_bar = nullptr;   ///< shown while a job runs
+    RoundedButton* stop_btn = nullptr;  ///< shown while a job runs
     LogView* log_text = nullptr;
 
 private:
@@ -152,6 +157,7 @@ private:
     void build_boosters(QBoxLayout* column);
     void build_actions(QBoxLayout* column);
     void build_panes(QBoxLayout* column);
+    void build_log_heading(QBoxLayout* log);
     void build_keyboard();
     void chain_tab_order();
 
@@ -162,12 +168,22 @@ private:
     void start_generate();
     void start_job(std::function<void(LogQueue&, DoneQueue&)> job);
     void take_result(const JobResult& result);
+    void count_waiting_seconds(const QList<LogLine>& arrived);
     void show_editor_names(const QStringList& names);
     QStringList delete_mockup_files(const QStringList& files, bool log_each);
+
+    /// The log's last line while a job waits for an AI service, counted up in place.
+    struct WaitingLine {
+        QString text;
+        qint64 since_ms = 0;
+        qint64 shown_seconds = 0;
+    };
 
     std::unique_ptr<Dialogs> m_dialogs;
     HostSeams m_host;
     QTimer m_poll_timer;
+    std::stop_source m_stop;  ///< of the running job, or of the last one
+    std::optional<WaitingLine> m_waiting;
     const std::shared_ptr<std::atomic<int>> m_jobs_alive = std::make_shared<std::atomic<int>>(0);
 };
 

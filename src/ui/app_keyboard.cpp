@@ -33,6 +33,7 @@ void App::build_keyboard()
     bind(Qt::CTRL | Qt::Key_O, browse_btn, u"choose a history playlist"_s, &App::_browse_nml);
     bind(Qt::CTRL | Qt::Key_P, preview_btn, u"preview the fake names"_s, &App::_run_preview);
     bind(Qt::CTRL | Qt::Key_G, gen_btn, u"write the mockup and its links"_s, &App::_run_generate);
+    bind(Qt::Key_Escape, stop_btn, u"stop the running job"_s, &App::_stop_job);
     chain_tab_order();
 }
 
@@ -49,7 +50,7 @@ void App::chain_tab_order()
         order.append(radio);
     }
     order << custom_entry << custom_browse_btn << cross_check << scramble_check << preview_btn
-          << gen_btn << clean_btn << clear_btn << editor_text << log_text;
+          << gen_btn << clean_btn << clear_btn << editor_text << stop_btn << log_text;
     for (qsizetype i = 1; i < order.size(); ++i) {
         QWidget::setTabOrder(order[i - 1], order[i]);
     }

@@ -29,6 +29,7 @@
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -475,8 +476,7 @@ void App::build_panes(QBoxLayout* column)
 
     _log_frame = make_frame(_pane, BG2);
     QBoxLayout* log = bare_column(_log_frame);
-    add_spaced(log, make_label(_log_frame, u"output"_s, make_font(FONT_UI, 10), DIM, BG2),
-               pad(8, 4, 0), Qt::AlignLeft);
+    build_log_heading(log);
     log_text = new LogView(_log_frame);
     log_text->setTabChangesFocus(true);
     add_spaced(log, log_text, {.left = 8, .top = 2, .bottom = 8}, {}, 1);
@@ -486,6 +486,35 @@ void App::build_panes(QBoxLayout* column)
     _pane->setStretchFactor(0, 1);
     _pane->setStretchFactor(1, 1);
     add_spaced(column, _pane, pad(12, 0, 12), {}, 1);
+}
+
+// "output", and while a job runs a busy bar and a stop button; both keep their room while
+// hidden, so that the log does not move when a job starts or ends.
+void App::build_log_heading(QBoxLayout* log)
+{
+    auto* heading = new QWidget(_log_frame);
+    QBoxLayout* row = bare_row(heading);
+    add_centred(row, make_label(heading, u"output"_s, make_font(FONT_UI, 10), DIM, BG2));
+
+    busy_bar = new QProgressBar(heading);
+    busy_bar->setRange(0, 0);  // no end in sight: Qt shows it busy
+    busy_bar->setTextVisible(false);
+    busy_bar->setFixedHeight(4);
+    busy_bar->setStyleSheet(
+        u"QProgressBar { background-color: %1; border: none; border-radius: 2px; }"
+        u"QProgressBar::chunk { background-color: %2; border-radius: 2px; }"_s.arg(BG3, ACCENT));
+    add_spaced(row, busy_bar, pad(12), Qt::AlignVCenter, 1);
+
+    stop_btn = new RoundedButton(heading, u"stop"_s, [this] { _stop_job(); },
+                                 {.font = make_font(FONT_UI, 10), .padx = 10, .pady = 3});
+    add_centred(row, stop_btn);
+    for (QWidget* busy : {static_cast<QWidget*>(busy_bar), static_cast<QWidget*>(stop_btn)}) {
+        QSizePolicy policy = busy->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        busy->setSizePolicy(policy);
+        busy->hide();
+    }
+    add_spaced(log, heading, pad(8, 4, 0));
 }
 
 void App::_show_api_settings()

@@ -3,6 +3,7 @@
 #include "ui/theme.h"
 
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 
 namespace km::ui {
@@ -55,6 +56,24 @@ void LogView::append_lines(const QList<LogLine>& lines)
     }
     cursor.endEditBlock();
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+}
+
+void LogView::replace_last_line(const QString& text)
+{
+    // Every line ends with a line break, so the last line is the block before the last.
+    const QTextBlock last = document()->lastBlock().previous();
+    if (!last.isValid()) {
+        return;
+    }
+    QScrollBar* const bar = verticalScrollBar();
+    const bool at_end = bar->value() >= bar->maximum();
+    QTextCursor cursor(last);
+    const QTextCharFormat format = last.begin().fragment().charFormat();
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(text, format);
+    if (at_end) {
+        bar->setValue(bar->maximum());
+    }
 }
 
 // The text keeps its first visible line when the pane shrinks, which would push the newest

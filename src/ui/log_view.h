@@ -19,6 +19,9 @@ public:
 
     /// Appends each line and a line break, in order, then shows the end.
     void append_lines(const QList<LogLine>& lines);
+    /// Puts `text` in place of the last line's, in the same colour; nothing when the log is
+    /// empty.
+    void replace_last_line(const QString& text);
     /// Empties the log.
     void clear_lines();
 

@@ -122,7 +122,7 @@ void RoundedButton::paintEvent(QPaintEvent* /*event*/)
     painter.drawRect(QRectF(r, 0, w - d, h));
     painter.drawRect(QRectF(0, r, w, h - d));
 
-    if (hasFocus()) {
+    if (hasFocus() && m_keyboard_focus) {
         constexpr qreal inset = 2;
         painter.setPen(QPen(QColor::fromString(m_focus_ring), 2));
         painter.setBrush(Qt::NoBrush);
@@ -197,15 +197,23 @@ void RoundedButton::keyReleaseEvent(QKeyEvent* event)
     }
 }
 
+// The ring shows where a person put the focus, not where the window put it on being shown:
+// the focus a window gets back on being raised keeps the look it had.
 void RoundedButton::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason) {
+        m_keyboard_focus = true;
+    }
     update();
 }
 
 void RoundedButton::focusOutEvent(QFocusEvent* event)
 {
     QWidget::focusOutEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason) {
+        m_keyboard_focus = false;
+    }
     if (m_pressed) {
         m_pressed = false;
         _draw();

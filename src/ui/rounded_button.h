@@ -29,8 +29,9 @@ struct RoundedButtonOptions {
 /// pressed and disabled looks, and a click that counts only when the primary button is
 /// pressed and released on it without the pointer leaving in between. It has a fixed size
 /// taken from its caption's length, and the corners show what lies behind it. Tab reaches it
-/// (where the platform lets Tab reach buttons), a ring shows that it has the focus, and Space
-/// or Return then press it. Window thread only.
+/// (where the platform lets Tab reach buttons), a ring shows that it has the focus (not when
+/// the window merely gave it the focus on opening), and Space or Return then press it.
+/// Window thread only.
 class RoundedButton : public QWidget {
     Q_OBJECT
 public:
@@ -86,6 +87,7 @@ private:
     bool m_enabled = true;
     bool m_pressed = false;
     bool m_hovered = false;
+    bool m_keyboard_focus = false;  ///< the focus came from Tab, a shortcut or the program
     std::optional<QString> m_fill;  ///< the fill of the last look drawn; none for the plain look
     int m_bw = 0;
     int m_bh = 0;

@@ -271,6 +271,9 @@ TEST(RoundedButton, a_ring_inside_shows_the_focus)
     };
     plain.clearFocus();
     EXPECT_EQ(ring_of(plain), fill_of(plain));
+    plain.setFocus(Qt::ActiveWindowFocusReason);  // the window's choice, not a person's
+    EXPECT_EQ(ring_of(plain), fill_of(plain));
+    plain.clearFocus();
     plain.setFocus(Qt::TabFocusReason);
     EXPECT_EQ(ring_of(plain), u"#fdc400"_s);
     accented.setFocus(Qt::TabFocusReason);

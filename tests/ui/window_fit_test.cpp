@@ -53,7 +53,8 @@ int least_height(const QWidget* widget)
     if (widget->hasHeightForWidth()) {
         return widget->heightForWidth(widget->width());
     }
-    return std::max(widget->minimumHeight(), widget->minimumSizeHint().height());
+    return std::min(std::max(widget->minimumHeight(), widget->minimumSizeHint().height()),
+                    widget->maximumHeight());
 }
 
 // Checks that the visible controls under `context` lie whole inside it and that no two of
@@ -86,7 +87,7 @@ void expect_whole_and_apart(QWidget* context, const QList<QWidget*>& skip = {})
 }
 
 // Everything the window can show at once, in its smallest size: a long wrapped path, the font
-// tip, the open button, the custom list row and the name editor.
+// tip, the open button, the custom list row, the name editor and a running job.
 TEST_F(AppTest, nothing_overlaps_at_the_smallest_size_with_everything_shown)
 {
     const QTemporaryDir dir;
@@ -99,6 +100,7 @@ TEST_F(AppTest, nothing_overlaps_at_the_smallest_size_with_everything_shown)
     app().method.set(u"txt_custom"_s);
     app().done_q->put(QStringList{u"Fake - One"_s, u"Fake - Two"_s});
     app()._poll_queue();
+    app()._set_running(true);  // the busy bar and the stop button
     root.show();
     QApplication::processEvents();
     root.resize(root.minimumSize());
