@@ -5,6 +5,7 @@
 #include "nml/file_names.h"
 #include "ui/command_values.h"
 #include "ui/log_view.h"
+#include "ui/name_editor.h"
 #include "ui/theme.h"
 #include "ui/track_count_control.h"
 #include "ui/window_button.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSet>
@@ -310,6 +310,7 @@ void App::take_result(const JobResult& result)
 void App::show_editor_names(const QStringList& names)
 {
     editor_text->setPlainText(names.join(u'\n'));
+    show_real_names();
     if (editor_frame->isHidden()) {
         editor_frame->show();
         _pane->setSizes({EDITOR_PANE_HEIGHT, LOG_PANE_HEIGHT});

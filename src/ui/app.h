@@ -23,7 +23,6 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QMimeData;
-class QPlainTextEdit;
 class QProgressBar;
 class QPushButton;
 class QSplitter;
@@ -35,6 +34,7 @@ class ClickFrame;
 class ControlsScroll;
 class DropZone;
 class LogView;
+class NameEditor;
 class NudgeControl;
 class RoundedButton;
 class TickCheckBox;
@@ -138,7 +138,7 @@ public:
     QWidget* _kestrine_row = nullptr;
     QSplitter* _pane = nullptr;
     QFrame* editor_frame = nullptr;
-    QPlainTextEdit* editor_text = nullptr;
+    NameEditor* editor_text = nullptr;
     QPushButton* clear_btn = nullptr;
     QFrame* _log_frame = nullptr;
     QProgressBar* busy_bar = nullptr;   ///< shown while a job runs
@@ -168,6 +168,8 @@ private:
     void start_generate();
     void start_job(std::function<void(LogQueue&, DoneQueue&)> job);
     void take_result(const JobResult& result);
+    void take_track_names(const QString& content);
+    void show_real_names();
     void count_waiting_seconds(const QList<LogLine>& arrived);
     void show_editor_names(const QStringList& names);
     QStringList delete_mockup_files(const QStringList& files, bool log_each);
@@ -182,7 +184,9 @@ private:
     std::unique_ptr<Dialogs> m_dialogs;
     HostSeams m_host;
     QTimer m_poll_timer;
-    std::stop_source m_stop;  ///< of the running job, or of the last one
+    std::stop_source m_stop;          ///< of the running job, or of the last one
+    QStringList m_track_names;        ///< of the chosen playlist, in order, as read
+    QStringList m_clean_track_names;  ///< the first of them, cleaned as the log shows them
     std::optional<WaitingLine> m_waiting;
     const std::shared_ptr<std::atomic<int>> m_jobs_alive = std::make_shared<std::atomic<int>>(0);
 };

@@ -4,6 +4,7 @@
 #include "ui/app.h"
 #include "ui/click_frame.h"
 #include "ui/log_view.h"
+#include "ui/name_editor.h"
 #include "ui/nudge_control.h"
 #include "ui/rounded_button.h"
 #include "ui/tick_check_box.h"
@@ -13,7 +14,6 @@
 #include <QButtonGroup>
 #include <QKeySequence>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 

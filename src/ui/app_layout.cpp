@@ -9,6 +9,7 @@
 #include "ui/header_icon.h"
 #include "ui/layout_helpers.h"
 #include "ui/log_view.h"
+#include "ui/name_editor.h"
 #include "ui/nudge_control.h"
 #include "ui/pane_text.h"
 #include "ui/theme.h"
@@ -316,6 +317,7 @@ void App::build_time_row(QBoxLayout* column)
         connect(nudge, &VarSignals::written, this, &App::_update_end_estimate);
     }
     connect(&track_count, &VarSignals::written, this, &App::_update_end_estimate);
+    connect(&track_count, &VarSignals::written, this, &App::show_real_names);
     add_spaced(column, time_row, pad(12));
 }
 
@@ -468,9 +470,7 @@ void App::build_panes(QBoxLayout* column)
     connect(clear_btn, &QPushButton::clicked, this, [this] { _clear_editor(); });
     add_centred(heading_row, clear_btn, pad(4));
     add_spaced(editor, heading, pad(8, 6, 2));
-    editor_text = new PaneText(editor_frame, make_font(FONT_MONO, 11), ACCENT);
-    editor_text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    editor_text->setTabChangesFocus(true);  // a name never holds a tab
+    editor_text = new NameEditor(editor_frame);
     add_spaced(editor, editor_text, {.left = 8, .bottom = 8}, {}, 1);
     editor_frame->hide();
 

@@ -27,7 +27,13 @@ PaneText::PaneText(QWidget* parent, const QFont& font, const QString& colour)
         u"selection-background-color: %3; selection-color: %1; }"_s.arg(colour, BG2, BG3));
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     verticalScrollBar()->setStyleSheet(scroll_bar_style(BG2));
+    horizontalScrollBar()->setStyleSheet(scroll_bar_style(BG2));
     setViewportMargins(0, 0, GAP_BEFORE_SCROLL_BAR, 0);
+}
+
+void PaneText::set_left_margin(int left)
+{
+    setViewportMargins(left, 0, GAP_BEFORE_SCROLL_BAR, 0);
 }
 
 QSize PaneText::minimumSizeHint() const

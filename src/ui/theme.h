@@ -40,8 +40,8 @@ QFont make_font(const QString& family, int point_size, QFont::Weight weight = QF
 /// The style sheet of a label in `colour` on `bg`, without inner margins.
 QString label_style(const QString& colour, const QString& bg);
 
-/// The style sheet of a slim vertical scroll bar: a rounded BG3 handle on `trough`, 12 pixels
-/// wide, without arrows.
+/// The style sheet of a slim scroll bar: a rounded BG3 handle on `trough`, 12 pixels across,
+/// without arrows.
 QString scroll_bar_style(const QString& trough);
 
 /// Registers close stand-ins for the theme's families that may not be installed (the geometric

@@ -447,6 +447,31 @@ TEST_F(Commands, the_last_log_line_stays_in_view_as_the_layout_changes)
     EXPECT_TRUE(last_log_line_in_view(app().log_text));
 }
 
+TEST_F(Commands, the_editor_shows_beside_its_lines_the_real_names_they_will_replace)
+{
+    const QString set = write_history(u"history_2024y06m01d_22h00m00s.nml"_s,
+                                      {add_audio(u"Crate/Artist One - First Song.mp3"_s),
+                                       add_audio(u"Crate/Artist Two - Second Song.mp3"_s)});
+    app()._set_nml(set);
+    preview_job = [](const jobs::PreviewArgs&, LogQueue&, DoneQueue& done) {
+        done.put(QStringList{u"Fake - One"_s, u"Fake - Two"_s});
+    };
+    app()._run_preview();
+    app()._poll_queue();
+    EXPECT_EQ(app().editor_text->real_names(),
+              (QStringList{u"Artist One - First Song"_s, u"Artist Two - Second Song"_s}));
+
+    app()._track_count_ctrl->entry()->setText(u"1"_s);
+    app()._track_count_ctrl->get();  // committed: one track is wanted now
+    EXPECT_EQ(app().editor_text->real_names(), QStringList{u"Artist One - First Song"_s});
+
+    app().track_count.set(35);
+    app()._set_nml(playlist);
+    EXPECT_EQ(app().editor_text->real_names(), (QStringList{u"a"_s, u"b"_s}));
+    app()._set_nml(in_history(u"history_2023y01m01d_20h00m00s.nml"_s));  // not there
+    EXPECT_EQ(app().editor_text->real_names(), QStringList());
+}
+
 TEST_F(Commands, poll_shows_every_waiting_line_before_one_result)
 {
     for (int i = 0; i < 3; ++i) {

@@ -2,6 +2,7 @@
 
 #include "scripted_dialogs.h"
 #include "ui/app.h"
+#include "ui/name_editor.h"
 
 #include <QList>
 #include <QString>
