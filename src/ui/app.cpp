@@ -211,16 +211,26 @@ void App::start_generate()
 // ownership of the queues, so that nothing it touches goes away with the window.
 void App::start_job(std::function<void(LogQueue&, DoneQueue&)> job)
 {
-    ++*m_jobs_alive;
     try {
-        m_host.start_job([job = std::move(job), log = log_q, done = done_q, alive = m_jobs_alive] {
-            const auto finished = qScopeGuard([&alive] { --*alive; });
-            job(*log, *done);
-        });
+        run_on_worker([job = std::move(job), log = log_q, done = done_q] { job(*log, *done); });
     } catch (const std::exception& error) {
-        --*m_jobs_alive;
         _set_running(false);
         _log(u"Error: the job could not be started: "_s + error_text(error), LogTag::warn);
+    }
+}
+
+// Counted while it runs, so that the program knows to end at once when the window closes.
+void App::run_on_worker(std::function<void()> work)
+{
+    ++*m_jobs_alive;
+    try {
+        m_host.start_job([work = std::move(work), alive = m_jobs_alive] {
+            const auto finished = qScopeGuard([&alive] { --*alive; });
+            work();
+        });
+    } catch (...) {
+        --*m_jobs_alive;
+        throw;
     }
 }
 
@@ -273,6 +283,7 @@ void App::_clear_editor()
 void App::_poll_queue()
 {
     assert_window_thread();
+    take_probe_answers();
     QList<LogLine> lines;
     const auto take_lines = [this, &lines] {
         while (std::optional<LogLine> line = log_q->try_get()) {

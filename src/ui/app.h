@@ -6,6 +6,7 @@
 #include "ui/playlist_stats.h"
 #include "ui/var.h"
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -58,7 +59,7 @@ public:
     explicit App(QWidget* root, std::unique_ptr<Dialogs> dialogs = {}, HostSeams host = {});
     ~App() override;
 
-    /// How many jobs have started and not yet returned. Any thread.
+    /// How many jobs and probes have started on workers and not yet returned. Any thread.
     int jobs_alive() const { return m_jobs_alive->load(); }
 
     // The layout and the API keys window.
@@ -109,10 +110,11 @@ public:
 
     // Widgets that the commands change after the build (owned by `root`).
     ControlsScroll* controls_scroll = nullptr;  ///< every control above the panes
-    QLabel* header_icon_lbl = nullptr;          ///< none when no icon could be loaded
+    QLabel* header_icon_lbl = nullptr;          ///< none without an icon file; hidden if unreadable
     RoundedButton* api_btn = nullptr;
     ClickFrame* font_tip = nullptr;  ///< none when the window's font is installed
     QLabel* font_tip_lbl = nullptr;
+    QFrame* lexicon_banner = nullptr;
     QLabel* lexicon_lbl = nullptr;
     DropZone* drop_zone = nullptr;
     QLabel* drop_label = nullptr;
@@ -149,7 +151,7 @@ private:
     void assert_window_thread() const;
 
     void build_header(QBoxLayout* column);
-    void build_font_tip(QBoxLayout* column);
+    void build_font_tip(QBoxLayout* column, int index);
     void build_lexicon_banner(QBoxLayout* column);
     void build_drop_zone(QBoxLayout* column);
     void build_time_row(QBoxLayout* column);
@@ -167,12 +169,23 @@ private:
     void clean_before_generate();
     void start_generate();
     void start_job(std::function<void(LogQueue&, DoneQueue&)> job);
+    void run_on_worker(std::function<void()> work);
+    void start_probes();
+    void take_probe_answers();
+    void show_lexicon_state(bool open);
+    static QString header_icon_path();
     void take_result(const JobResult& result);
     void take_track_names(const QString& content);
     void show_real_names();
     void count_waiting_seconds(const QList<LogLine>& arrived);
     void show_editor_names(const QStringList& names);
     QStringList delete_mockup_files(const QStringList& files, bool log_each);
+
+    /// The header's picture as read, and made into the icon.
+    struct HeaderPicture {
+        QImage picture;
+        QImage icon;
+    };
 
     /// The log's last line while a job waits for an AI service, counted up in place.
     struct WaitingLine {
@@ -188,6 +201,11 @@ private:
     QStringList m_track_names;        ///< of the chosen playlist, in order, as read
     QStringList m_clean_track_names;  ///< the first of them, cleaned as the log shows them
     std::optional<WaitingLine> m_waiting;
+    // The host's answers, worked out on workers, taken by the poll.
+    const std::shared_ptr<ThreadSafeQueue<bool>> m_lexicon_answer =
+        std::make_shared<ThreadSafeQueue<bool>>();
+    const std::shared_ptr<ThreadSafeQueue<HeaderPicture>> m_picture_answer =
+        std::make_shared<ThreadSafeQueue<HeaderPicture>>();
     const std::shared_ptr<std::atomic<int>> m_jobs_alive = std::make_shared<std::atomic<int>>(0);
 };
 

@@ -18,17 +18,14 @@
 #include "ui/window_button.h"
 #include "ui/window_geometry.h"
 
-#include "jobs/host_probes.h"
-
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
@@ -133,11 +130,12 @@ void App::_build_main_ui()
     // The least width is left to the layout: what the widest row of controls needs.
     root->setMinimumHeight(MAIN_WINDOW_MINIMUM_HEIGHT);
 
+    // The host's answers come while the window is built and shown; none holds it up.
+    start_probes();
     QBoxLayout* window_column = bare_column(root);
     auto* controls = new QWidget;
     QBoxLayout* column = bare_column(controls);
     build_header(column);
-    build_font_tip(column);
     build_lexicon_banner(column);
     build_drop_zone(column);
     build_time_row(column);
@@ -149,6 +147,9 @@ void App::_build_main_ui()
                pad(16, 0, 2), Qt::AlignLeft);
     add_spaced(column, make_separator(controls), pad(12, 1, 6));
     build_boosters(column);
+    // Asked last, below the header: measuring the texts above has loaded the fonts by now,
+    // so the list of them comes at once.
+    build_font_tip(column, 1);
     controls_scroll = new ControlsScroll(controls, BG, root);
     window_column->addWidget(controls_scroll);
     // The actions stay in sight when the window is too low for every control.
@@ -167,15 +168,12 @@ void App::build_header(QBoxLayout* column)
 
     auto* left = new QWidget(header);
     QBoxLayout* left_row = bare_row(left);
-    const QImage picture = read_icon_image(jobs::resource_path(u"Orlo.png"_s));
-    const QImage icon = header_icon(picture);
-    if (!icon.isNull()) {
+    // Its room is kept while the picture is read and scaled on a worker.
+    if (QFileInfo::exists(header_icon_path())) {
         header_icon_lbl = new QLabel(left);
-        header_icon_lbl->setPixmap(QPixmap::fromImage(icon));
-        header_icon_lbl->setFixedSize(icon.size());
+        header_icon_lbl->setFixedSize(HEADER_ICON_SIDE, HEADER_ICON_SIDE);
         header_icon_lbl->setStyleSheet(label_style(BG2, BG2));
         add_centred(left_row, header_icon_lbl, {.right = 8});
-        root->setWindowIcon(QIcon(QPixmap::fromImage(picture)));
     }
     auto* titles = new QWidget(left);
     QBoxLayout* title_column = bare_column(titles);
@@ -193,7 +191,7 @@ void App::build_header(QBoxLayout* column)
     column->addWidget(header);
 }
 
-void App::build_font_tip(QBoxLayout* column)
+void App::build_font_tip(QBoxLayout* column, int index)
 {
     const QStringList families = m_host.font_families();
     // The tip asks for Didact Gothic, which the window takes in place of Century Gothic;
@@ -215,21 +213,18 @@ void App::build_font_tip(QBoxLayout* column)
                               make_font(u"Helvetica"_s, 10), u"#6688AA"_s, u"#1A1A2A"_s);
     font_tip_lbl->setCursor(Qt::PointingHandCursor);
     add_spaced(strip, font_tip_lbl, pad(0, 4, 4), Qt::AlignHCenter);
-    add_spaced(column, font_tip, pad(12, 6, 0));
+    add_spaced(column, font_tip, pad(12, 6, 0), {}, 0, index);
 }
 
+// Neutral until the probe answers (show_lexicon_state).
 void App::build_lexicon_banner(QBoxLayout* column)
 {
-    const bool open = m_host.is_lexicon_running();
-    const QString bg = open ? u"#2A1A00"_s : u"#1A2A1A"_s;
-    QFrame* banner = make_frame(column->parentWidget(), bg);
-    QBoxLayout* inside = bare_column(banner);
-    lexicon_lbl = make_label(banner,
-                             open ? u"⚠️  Lexicon is open — close it before generating!"_s
-                                  : u"✓  Lexicon is closed — safe to generate"_s,
-                             make_font(FONT_UI, 11), open ? WARN : GREEN, bg);
+    lexicon_banner = make_frame(column->parentWidget(), BG2);
+    QBoxLayout* inside = bare_column(lexicon_banner);
+    lexicon_lbl = make_label(lexicon_banner, u"checking whether Lexicon is open…"_s,
+                             make_font(FONT_UI, 11), DIM, BG2);
     add_spaced(inside, lexicon_lbl, pad(0, 6, 6), Qt::AlignHCenter);
-    add_spaced(column, banner, pad(12, 10, 2));
+    add_spaced(column, lexicon_banner, pad(12, 10, 2));
 }
 
 void App::build_drop_zone(QBoxLayout* column)

@@ -80,6 +80,26 @@ TEST_F(AppTest, banner_tells_whether_lexicon_is_open)
     EXPECT_TRUE(app().lexicon_lbl->styleSheet().contains(u"#E8A020"_s));
 }
 
+// The window shows before the probe and the icon's scaling have answered.
+TEST_F(AppTest, lexicon_state_and_icon_come_once_the_workers_answer)
+{
+    defer_jobs = true;
+    lexicon_running = true;
+    app();
+    EXPECT_EQ(app().lexicon_lbl->text(), u"checking whether Lexicon is open…"_s);
+    ASSERT_NE(app().header_icon_lbl, nullptr);
+    EXPECT_TRUE(app().header_icon_lbl->pixmap().isNull());
+    EXPECT_EQ(app().header_icon_lbl->size(), QSize(48, 48));  // its room is kept meanwhile
+    EXPECT_TRUE(root.windowIcon().isNull());
+
+    run_deferred_jobs();
+    app()._poll_queue();
+    EXPECT_EQ(app().lexicon_lbl->text(),
+              u"⚠️  Lexicon is open — close it before generating!"_s);
+    EXPECT_EQ(app().header_icon_lbl->pixmap().size(), QSize(48, 48));
+    EXPECT_FALSE(root.windowIcon().isNull());
+}
+
 TEST_F(AppTest, banner_says_when_lexicon_is_closed)
 {
     EXPECT_EQ(app().lexicon_lbl->text(), u"✓  Lexicon is closed — safe to generate"_s);
