@@ -173,7 +173,6 @@ private:
     void start_probes();
     void take_probe_answers();
     void show_lexicon_state(bool open);
-    static QString header_icon_path();
     void take_result(const JobResult& result);
     void take_track_names(const QString& content);
     void show_real_names();

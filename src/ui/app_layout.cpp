@@ -11,7 +11,6 @@
 #include "ui/log_view.h"
 #include "ui/name_editor.h"
 #include "ui/nudge_control.h"
-#include "ui/pane_text.h"
 #include "ui/theme.h"
 #include "ui/tick_check_box.h"
 #include "ui/track_count_control.h"
@@ -26,7 +25,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>

@@ -4,9 +4,7 @@
 
 #include "ui/app.h"
 
-#include "base/resource_path.h"
 #include "ui/header_icon.h"
-#include "ui/layout_helpers.h"
 #include "ui/theme.h"
 
 #include <QFrame>
@@ -17,11 +15,6 @@
 using namespace Qt::Literals::StringLiterals;
 
 namespace km::ui {
-
-QString App::header_icon_path()
-{
-    return resource_path(u"Orlo.png"_s);
-}
 
 void App::start_probes()
 {
@@ -49,14 +42,12 @@ void App::take_probe_answers()
         show_lexicon_state(*open);
     }
     if (const std::optional<HeaderPicture> picture = m_picture_answer->try_get()) {
-        if (picture->icon.isNull()) {
-            if (header_icon_lbl) {
-                header_icon_lbl->hide();
-            }
-        } else {
-            if (header_icon_lbl) {
-                header_icon_lbl->setPixmap(QPixmap::fromImage(picture->icon));
-            }
+        // An unreadable file leaves the header without an icon, as no file does.
+        if (header_icon_lbl) {
+            header_icon_lbl->setPixmap(QPixmap::fromImage(picture->icon));
+            header_icon_lbl->setVisible(!picture->icon.isNull());
+        }
+        if (!picture->picture.isNull()) {
             root->setWindowIcon(QIcon(QPixmap::fromImage(picture->picture)));
         }
     }

@@ -6,8 +6,6 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
-using namespace Qt::Literals::StringLiterals;
-
 namespace km::ui {
 
 namespace {
@@ -27,11 +25,11 @@ ControlsScroll::ControlsScroll(QWidget* column, const QString& bg, QWidget* pare
     setFocusPolicy(Qt::NoFocus);  // its controls take the focus, one by one
     // Never taller than the column: the panes take every pixel beyond it.
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
-    // The window's own background shows through.
-    viewport()->setAutoFillBackground(false);
-    column->setAutoFillBackground(false);
     verticalScrollBar()->setStyleSheet(scroll_bar_style(bg));
     setWidget(column);
+    // The window's own background shows through (setWidget fills the column).
+    viewport()->setAutoFillBackground(false);
+    column->setAutoFillBackground(false);
 }
 
 QSize ControlsScroll::sizeHint() const

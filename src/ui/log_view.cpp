@@ -55,7 +55,7 @@ void LogView::append_lines(const QList<LogLine>& lines)
         cursor.insertBlock();
     }
     cursor.endEditBlock();
-    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
+    show_end();
 }
 
 void LogView::replace_last_line(const QString& text)
@@ -65,14 +65,13 @@ void LogView::replace_last_line(const QString& text)
     if (!last.isValid()) {
         return;
     }
-    QScrollBar* const bar = verticalScrollBar();
-    const bool at_end = bar->value() >= bar->maximum();
+    const bool at_end = end_in_view();
     QTextCursor cursor(last);
     const QTextCharFormat format = last.begin().fragment().charFormat();
     cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
     cursor.insertText(text, format);
     if (at_end) {
-        bar->setValue(bar->maximum());
+        show_end();
     }
 }
 
@@ -80,12 +79,21 @@ void LogView::replace_last_line(const QString& text)
 // lines out of sight; a log that showed its end follows the end instead.
 void LogView::resizeEvent(QResizeEvent* event)
 {
-    QScrollBar* const bar = verticalScrollBar();
-    const bool at_end = bar->value() >= bar->maximum();
+    const bool at_end = end_in_view();
     PaneText::resizeEvent(event);
     if (at_end) {
-        bar->setValue(bar->maximum());
+        show_end();
     }
+}
+
+bool LogView::end_in_view() const
+{
+    return verticalScrollBar()->value() >= verticalScrollBar()->maximum();
+}
+
+void LogView::show_end()
+{
+    verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 
 void LogView::clear_lines()

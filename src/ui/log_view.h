@@ -32,6 +32,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    bool end_in_view() const;
+    void show_end();
+
     QTextCharFormat m_formats[5];
 };
 
