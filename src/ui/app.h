@@ -62,9 +62,13 @@ public:
     /// How many jobs and probes have started on workers and not yet returned. Any thread.
     int jobs_alive() const { return m_jobs_alive->load(); }
 
-    // The layout and the API keys window.
+    // The layout, the API keys window, and what the window asks the host once shown.
     void _build_main_ui();
     void _show_api_settings();
+    /// Asks, each on a worker, whether Lexicon runs and for the header's icon; the poll shows
+    /// the answers. Runs once the window has painted for the first time; later calls do
+    /// nothing.
+    void _probe_host();
 
     // The three commands, the running state, the editor, the poll and the log.
     void _run_preview();
@@ -147,6 +151,9 @@ public:
     RoundedButton* stop_btn = nullptr;  ///< shown while a job runs
     LogView* log_text = nullptr;
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void assert_window_thread() const;
 
@@ -170,7 +177,6 @@ private:
     void start_generate();
     void start_job(std::function<void(LogQueue&, DoneQueue&)> job);
     void run_on_worker(std::function<void()> work);
-    void start_probes();
     void take_probe_answers();
     void show_lexicon_state(bool open);
     void take_result(const JobResult& result);
@@ -200,6 +206,7 @@ private:
     QStringList m_track_names;        ///< of the chosen playlist, in order, as read
     QStringList m_clean_track_names;  ///< the first of them, cleaned as the log shows them
     std::optional<WaitingLine> m_waiting;
+    bool m_host_probed = false;
     // The host's answers, worked out on workers, taken by the poll.
     const std::shared_ptr<ThreadSafeQueue<bool>> m_lexicon_answer =
         std::make_shared<ThreadSafeQueue<bool>>();

@@ -128,8 +128,9 @@ void App::_build_main_ui()
     // The least width is left to the layout: what the widest row of controls needs.
     root->setMinimumHeight(MAIN_WINDOW_MINIMUM_HEIGHT);
 
-    // The host's answers come while the window is built and shown; none holds it up.
-    start_probes();
+    // What the host has to say waits until the window has painted once: none of that work
+    // (a process to start, a picture to scale) is to compete with the first paint.
+    root->installEventFilter(this);
     QBoxLayout* window_column = bare_column(root);
     auto* controls = new QWidget;
     QBoxLayout* column = bare_column(controls);

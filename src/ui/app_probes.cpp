@@ -1,5 +1,5 @@
-// What the window learns of its host once it shows: whether Lexicon runs, and the header's
-// icon. Each is worked out on a worker, so that neither holds up the first paint, and the
+// What the window learns of its host once it has painted: whether Lexicon runs, and the
+// header's icon. Each is worked out on a worker, so that neither holds up the window, and the
 // poll shows the answer.
 
 #include "ui/app.h"
@@ -7,17 +7,35 @@
 #include "ui/header_icon.h"
 #include "ui/theme.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
+#include <QTimer>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace km::ui {
 
-void App::start_probes()
+bool App::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == root && event->type() == QEvent::Paint) {
+        root->removeEventFilter(this);
+        // Once this paint is done.
+        QTimer::singleShot(0, this, &App::_probe_host);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void App::_probe_host()
+{
+    assert_window_thread();
+    if (std::exchange(m_host_probed, true)) {
+        return;
+    }
     // Without a worker the answers are the neutral ones: not running, no icon.
     try {
         run_on_worker([probe = m_host.is_lexicon_running, answer = m_lexicon_answer] {

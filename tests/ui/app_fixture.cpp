@@ -56,6 +56,10 @@ ui::App& AppFixture::app()
         }
     };
     m_app = std::make_unique<ui::App>(&root, std::move(m_dialogs), std::move(host));
+    if (probe_at_once) {
+        m_app->_probe_host();
+        m_app->_poll_queue();
+    }
     return *m_app;
 }
 

@@ -22,7 +22,8 @@ namespace km::test {
 /// answered from a script, jobs run inline on the test's thread (their lines and result wait
 /// in the queues for the test to call _poll_queue) or, with `defer_jobs`, when the test says
 /// so, the clock moves only when the test sets it, and what would be opened is recorded. The
-/// controller is made on first use of app(), after the test has set up the host.
+/// controller is made on first use of app(), after the test has set up the host, and asks the
+/// host at once unless the test waits for the window's first paint.
 class AppFixture {
 public:
     AppFixture();
@@ -46,6 +47,8 @@ public:
 
     /// Keeps the work started on worker threads until run_deferred_jobs().
     bool defer_jobs = false;
+    /// Asks the host at once, as the window does once it has painted.
+    bool probe_at_once = true;
     void run_deferred_jobs();
     /// What the controller's steady clock reads.
     qint64 now_ms = 0;

@@ -9,6 +9,7 @@
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSplitter>
@@ -80,9 +81,10 @@ TEST_F(AppTest, banner_tells_whether_lexicon_is_open)
     EXPECT_TRUE(app().lexicon_lbl->styleSheet().contains(u"#E8A020"_s));
 }
 
-// The window shows before the probe and the icon's scaling have answered.
-TEST_F(AppTest, lexicon_state_and_icon_come_once_the_workers_answer)
+// The window paints before the Lexicon probe and the icon's scaling start, on workers.
+TEST_F(AppTest, lexicon_state_and_icon_come_once_the_window_has_painted)
 {
+    probe_at_once = false;
     defer_jobs = true;
     lexicon_running = true;
     app();
@@ -91,7 +93,15 @@ TEST_F(AppTest, lexicon_state_and_icon_come_once_the_workers_answer)
     EXPECT_TRUE(app().header_icon_lbl->pixmap().isNull());
     EXPECT_EQ(app().header_icon_lbl->size(), QSize(48, 48));  // its room is kept meanwhile
     EXPECT_TRUE(root.windowIcon().isNull());
+    run_deferred_jobs();
+    EXPECT_EQ(app().jobs_alive(), 0);  // nothing was started before the first paint
 
+    root.show();
+    // The first paint, then the probes' start: a few passes of the event loop, no waiting.
+    for (int pass = 0; pass < 10 && app().jobs_alive() == 0; ++pass) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(app().jobs_alive(), 2);
     run_deferred_jobs();
     app()._poll_queue();
     EXPECT_EQ(app().lexicon_lbl->text(),
