@@ -40,7 +40,9 @@ QSize PaneText::minimumSizeHint() const
 {
     const int lines = MINIMUM_LINES * fontMetrics().lineSpacing();
     const int margins = 2 * int(document()->documentMargin()) + 2 * frameWidth();
-    return {QPlainTextEdit::minimumSizeHint().width(), lines + margins};
+    // Unwrapped lines may need the bar below them, which must not take a line's room.
+    const int bar = lineWrapMode() == NoWrap ? horizontalScrollBar()->sizeHint().height() : 0;
+    return {QPlainTextEdit::minimumSizeHint().width(), lines + margins + bar};
 }
 
 QSize PaneText::sizeHint() const
