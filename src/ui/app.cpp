@@ -5,6 +5,7 @@
 #include "nml/file_names.h"
 #include "ui/command_values.h"
 #include "ui/log_view.h"
+#include "ui/name_editor.h"
 #include "ui/theme.h"
 #include "ui/track_count_control.h"
 #include "ui/window_button.h"
@@ -14,7 +15,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFrame>
-#include <QPlainTextEdit>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSet>
@@ -61,7 +61,11 @@ App::App(QWidget* root_window, std::unique_ptr<Dialogs> dialogs, HostSeams host)
     _build_main_ui();
 }
 
-App::~App() = default;
+App::~App()
+{
+    // A job still at work when the window goes has nobody to report to.
+    m_stop.request_stop();
+}
 
 void App::assert_window_thread() const
 {
@@ -102,6 +106,7 @@ void App::_run_preview()
         .n_tracks = _track_count_ctrl->get(),
         .post_cross = post_cross.get(),
         .post_scramble = post_scramble.get(),
+        .stop = m_stop.get_token(),
     };
     start_job(
         [args, run = m_host.do_preview](LogQueue& log, DoneQueue& done) { run(args, log, done); });
@@ -111,6 +116,12 @@ void App::_run_generate()
 {
     assert_window_thread();
     if (running || !choices_are_complete()) {
+        return;
+    }
+    // Before the question about an earlier mockup, whose Yes already deletes files.
+    if (const std::optional<QString> problem =
+            date_problem(fake_year.get(), fake_month.get(), fake_day.get())) {
+        _log(*problem, LogTag::warn);
         return;
     }
     if (!QFileInfo::exists(nml::mockup_path_for(nml_path.get()))) {
@@ -190,6 +201,7 @@ void App::start_generate()
             fake_prefix_for(nml_path.get(), fake_year.get(), fake_month.get(), fake_day.get()),
         .start_nudge_secs = nudge_seconds(start_nudge_m.get()),
         .end_nudge_secs = nudge_seconds(end_nudge_m.get()),
+        .stop = m_stop.get_token(),
     };
     start_job(
         [args, run = m_host.do_generate](LogQueue& log, DoneQueue& done) { run(args, log, done); });
@@ -199,16 +211,26 @@ void App::start_generate()
 // ownership of the queues, so that nothing it touches goes away with the window.
 void App::start_job(std::function<void(LogQueue&, DoneQueue&)> job)
 {
-    ++*m_jobs_alive;
     try {
-        m_host.start_job([job = std::move(job), log = log_q, done = done_q, alive = m_jobs_alive] {
-            const auto finished = qScopeGuard([&alive] { --*alive; });
-            job(*log, *done);
-        });
+        run_on_worker([job = std::move(job), log = log_q, done = done_q] { job(*log, *done); });
     } catch (const std::exception& error) {
-        --*m_jobs_alive;
         _set_running(false);
         _log(u"Error: the job could not be started: "_s + error_text(error), LogTag::warn);
+    }
+}
+
+// Counted while it runs, so that the program knows to end at once when the window closes.
+void App::run_on_worker(std::function<void()> work)
+{
+    ++*m_jobs_alive;
+    try {
+        m_host.start_job([work = std::move(work), alive = m_jobs_alive] {
+            const auto finished = qScopeGuard([&alive] { --*alive; });
+            work();
+        });
+    } catch (...) {
+        --*m_jobs_alive;
+        throw;
     }
 }
 
@@ -246,16 +268,6 @@ void App::_run_cleanup()
         });
 }
 
-void App::_set_running(bool state)
-{
-    assert_window_thread();
-    running = state;
-    const QString look = state ? u"disabled"_s : u"normal"_s;
-    for (RoundedButton* button : {preview_btn, gen_btn, clean_btn}) {
-        button->configure(look);
-    }
-}
-
 std::optional<QStringList> App::_get_editor_names() const
 {
     return editor_names_from(editor_text->toPlainText());
@@ -271,6 +283,7 @@ void App::_clear_editor()
 void App::_poll_queue()
 {
     assert_window_thread();
+    take_probe_answers();
     QList<LogLine> lines;
     const auto take_lines = [this, &lines] {
         while (std::optional<LogLine> line = log_q->try_get()) {
@@ -287,6 +300,8 @@ void App::_poll_queue()
     log_text->append_lines(lines);
     if (result) {
         take_result(*result);
+    } else {
+        count_waiting_seconds(lines);
     }
     m_poll_timer.start(POLL_MS);
 }
@@ -306,6 +321,7 @@ void App::take_result(const JobResult& result)
 void App::show_editor_names(const QStringList& names)
 {
     editor_text->setPlainText(names.join(u'\n'));
+    show_real_names();
     if (editor_frame->isHidden()) {
         editor_frame->show();
         _pane->setSizes({EDITOR_PANE_HEIGHT, LOG_PANE_HEIGHT});
@@ -322,6 +338,7 @@ void App::_clear_log()
 {
     assert_window_thread();
     log_text->clear_lines();
+    m_waiting.reset();
 }
 
 void App::_update_kestrine_button(const QString& nml_path_text)
@@ -336,6 +353,7 @@ void App::_update_kestrine_button(const QString& nml_path_text)
         _btn(_kestrine_row, u"▶  open mockup in Kestrine"_s,
              [open = m_host.open_in_kestrine, path = *newest] { open(path); }, {.accent = true});
     _kestrine_row->layout()->addWidget(button);
+    QWidget::setTabOrder(clean_btn, button);
 }
 
 }  // namespace km::ui

@@ -6,6 +6,7 @@
 #include "ui/playlist_stats.h"
 #include "ui/var.h"
 
+#include <QImage>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -15,15 +16,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 class QBoxLayout;
 class QButtonGroup;
-class QCheckBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
 class QMimeData;
-class QPlainTextEdit;
+class QProgressBar;
 class QPushButton;
 class QSplitter;
 class QWidget;
@@ -31,9 +32,13 @@ class QWidget;
 namespace km::ui {
 
 class ClickFrame;
+class ControlsScroll;
 class DropZone;
 class LogView;
+class NameEditor;
+class NudgeControl;
 class RoundedButton;
+class TickCheckBox;
 class TrackCountControl;
 
 /// Files dropped on the drop zone arrive through Qt's own drag and drop, on every platform.
@@ -54,18 +59,23 @@ public:
     explicit App(QWidget* root, std::unique_ptr<Dialogs> dialogs = {}, HostSeams host = {});
     ~App() override;
 
-    /// How many jobs have started and not yet returned. Any thread.
+    /// How many jobs and probes have started on workers and not yet returned. Any thread.
     int jobs_alive() const { return m_jobs_alive->load(); }
 
-    // The layout and the API keys window.
+    // The layout, the API keys window, and what the window asks the host once shown.
     void _build_main_ui();
     void _show_api_settings();
+    /// Asks, each on a worker, whether Lexicon runs and for the header's icon; the poll shows
+    /// the answers. Runs once the window has painted for the first time; later calls do
+    /// nothing.
+    void _probe_host();
 
     // The three commands, the running state, the editor, the poll and the log.
     void _run_preview();
     void _run_generate();
     void _run_cleanup();
     void _set_running(bool state);
+    void _stop_job();
     std::optional<QStringList> _get_editor_names() const;
     void _clear_editor();
     void _poll_queue();
@@ -103,10 +113,12 @@ public:
     PlaylistStats stats;
 
     // Widgets that the commands change after the build (owned by `root`).
-    QLabel* header_icon_lbl = nullptr;  ///< none when no icon could be loaded
+    ControlsScroll* controls_scroll = nullptr;  ///< every control above the panes
+    QLabel* header_icon_lbl = nullptr;          ///< none without an icon file; hidden if unreadable
     RoundedButton* api_btn = nullptr;
     ClickFrame* font_tip = nullptr;  ///< none when the window's font is installed
     QLabel* font_tip_lbl = nullptr;
+    QFrame* lexicon_banner = nullptr;
     QLabel* lexicon_lbl = nullptr;
     DropZone* drop_zone = nullptr;
     QLabel* drop_label = nullptr;
@@ -115,30 +127,38 @@ public:
     QLineEdit* year_entry = nullptr;
     QLineEdit* month_entry = nullptr;
     QLineEdit* day_entry = nullptr;
+    NudgeControl* start_nudge_ctrl = nullptr;
+    NudgeControl* end_nudge_ctrl = nullptr;
     QLabel* _current_start_lbl = nullptr;
     QLabel* _end_est_lbl = nullptr;
     TrackCountControl* _track_count_ctrl = nullptr;
     QButtonGroup* method_buttons = nullptr;
     QWidget* custom_row = nullptr;
     QLineEdit* custom_entry = nullptr;
-    QCheckBox* cross_check = nullptr;
-    QCheckBox* scramble_check = nullptr;
+    RoundedButton* custom_browse_btn = nullptr;
+    TickCheckBox* cross_check = nullptr;
+    TickCheckBox* scramble_check = nullptr;
     RoundedButton* preview_btn = nullptr;
     RoundedButton* gen_btn = nullptr;
     RoundedButton* clean_btn = nullptr;
     QWidget* _kestrine_row = nullptr;
     QSplitter* _pane = nullptr;
     QFrame* editor_frame = nullptr;
-    QPlainTextEdit* editor_text = nullptr;
+    NameEditor* editor_text = nullptr;
     QPushButton* clear_btn = nullptr;
     QFrame* _log_frame = nullptr;
+    QProgressBar* busy_bar = nullptr;   ///< shown while a job runs
+    RoundedButton* stop_btn = nullptr;  ///< shown while a job runs
     LogView* log_text = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void assert_window_thread() const;
 
     void build_header(QBoxLayout* column);
-    void build_font_tip(QBoxLayout* column);
+    void build_font_tip(QBoxLayout* column, int index);
     void build_lexicon_banner(QBoxLayout* column);
     void build_drop_zone(QBoxLayout* column);
     void build_time_row(QBoxLayout* column);
@@ -146,6 +166,9 @@ private:
     void build_boosters(QBoxLayout* column);
     void build_actions(QBoxLayout* column);
     void build_panes(QBoxLayout* column);
+    void build_log_heading(QBoxLayout* log);
+    void build_keyboard();
+    void chain_tab_order();
 
     bool has_playlist() const;
     bool choices_are_complete();
@@ -153,13 +176,42 @@ private:
     void clean_before_generate();
     void start_generate();
     void start_job(std::function<void(LogQueue&, DoneQueue&)> job);
+    void run_on_worker(std::function<void()> work);
+    void take_probe_answers();
+    void show_lexicon_state(bool open);
     void take_result(const JobResult& result);
+    void take_track_names(const QString& content);
+    void show_real_names();
+    void count_waiting_seconds(const QList<LogLine>& arrived);
     void show_editor_names(const QStringList& names);
     QStringList delete_mockup_files(const QStringList& files, bool log_each);
+
+    /// The header's picture as read, and made into the icon.
+    struct HeaderPicture {
+        QImage picture;
+        QImage icon;
+    };
+
+    /// The log's last line while a job waits for an AI service, counted up in place.
+    struct WaitingLine {
+        QString text;
+        qint64 since_ms = 0;
+        qint64 shown_seconds = 0;
+    };
 
     std::unique_ptr<Dialogs> m_dialogs;
     HostSeams m_host;
     QTimer m_poll_timer;
+    std::stop_source m_stop;          ///< of the running job, or of the last one
+    QStringList m_track_names;        ///< of the chosen playlist, in order, as read
+    QStringList m_clean_track_names;  ///< the first of them, cleaned as the log shows them
+    std::optional<WaitingLine> m_waiting;
+    bool m_host_probed = false;
+    // The host's answers, worked out on workers, taken by the poll.
+    const std::shared_ptr<ThreadSafeQueue<bool>> m_lexicon_answer =
+        std::make_shared<ThreadSafeQueue<bool>>();
+    const std::shared_ptr<ThreadSafeQueue<HeaderPicture>> m_picture_answer =
+        std::make_shared<ThreadSafeQueue<HeaderPicture>>();
     const std::shared_ptr<std::atomic<int>> m_jobs_alive = std::make_shared<std::atomic<int>>(0);
 };
 

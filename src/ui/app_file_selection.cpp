@@ -4,10 +4,13 @@
 #include "ui/app.h"
 
 #include "base/error.h"
+#include "names/track_name_cleaning.h"
 #include "nml/file_names.h"
+#include "nml/history_tracks.h"
 #include "ui/end_estimate.h"
 #include "ui/input_path.h"
 #include "ui/log_view.h"
+#include "ui/name_editor.h"
 #include "ui/theme.h"
 #include "ui/track_count_control.h"
 
@@ -16,6 +19,8 @@
 #include <QLabel>
 #include <QMimeData>
 #include <QUrl>
+
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -92,6 +97,7 @@ void App::_set_nml(const QString& path)
     drop_label->setText(u"📄  "_s + name);
     drop_label->setStyleSheet(label_style(TEXT, BG2));
     _log(u"loaded: "_s + name, LogTag::ok);
+    _update_kestrine_button(path);
 
     const QRegularExpressionMatch stamp = nml::stamp_fields_pattern().match(name);
     if (stamp.hasMatch()) {
@@ -107,12 +113,14 @@ void App::_set_nml(const QString& path)
         content = nml::read_history_file(path);
     } catch (const Error&) {
         _current_start_lbl->clear();
-        // An estimate of the playlist before would now mislead.
+        // An estimate and names of the playlist before would now mislead.
         _end_est_lbl->clear();
         stats._avg_duration = 0;
         _update_end_estimate();
+        take_track_names({});
         return;
     }
+    take_track_names(content);
     const PlaylistReading reading = read_playlist_stats(content, stats);
     stats = reading.stats;
     _current_start_lbl->setText(reading.first_start ? u"↗"_s + clock_text(*reading.first_start)
@@ -124,6 +132,29 @@ void App::_set_nml(const QString& path)
         _track_count_ctrl->set_current(*reading.entry_count);
     }
     _update_end_estimate();
+}
+
+void App::take_track_names(const QString& content)
+{
+    m_track_names.clear();
+    m_clean_track_names.clear();
+    for (const nml::TrackRecord& track :
+         nml::get_history_tracks(content, std::numeric_limits<int>::max())) {
+        m_track_names.append(track.track_name);
+    }
+    show_real_names();
+}
+
+// The names that the editor's lines will replace: the first tracks, as many as are wanted.
+// Only those are cleaned, as a preview cleans them.
+void App::show_real_names()
+{
+    const qsizetype shown = std::min<qsizetype>(track_count.get(), m_track_names.size());
+    while (m_clean_track_names.size() < shown) {
+        m_clean_track_names.append(
+            names::sanitize_track_name(m_track_names[m_clean_track_names.size()]));
+    }
+    editor_text->set_real_names(m_clean_track_names.first(shown));
 }
 
 void App::_update_end_estimate()

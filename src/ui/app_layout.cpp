@@ -4,29 +4,28 @@
 #include "ui/api_keys_dialog.h"
 #include "ui/app.h"
 #include "ui/click_frame.h"
+#include "ui/controls_scroll.h"
 #include "ui/drop_zone.h"
 #include "ui/header_icon.h"
 #include "ui/layout_helpers.h"
 #include "ui/log_view.h"
+#include "ui/name_editor.h"
 #include "ui/nudge_control.h"
-#include "ui/pane_text.h"
 #include "ui/theme.h"
+#include "ui/tick_check_box.h"
 #include "ui/track_count_control.h"
 #include "ui/window_button.h"
 #include "ui/window_geometry.h"
 
-#include "jobs/host_probes.h"
-
 #include <QBoxLayout>
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QFrame>
 #include <QGuiApplication>
-#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
-#include <QPlainTextEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -70,8 +69,8 @@ QString caption(const QString& text)
     return QString(text).replace(u'&', u"&&"_s);
 }
 
-// The method and booster buttons: TEXT on BG, ACCENT under the pointer, and a dark indicator
-// whose mark shows in ACCENT.
+// The method and booster buttons: TEXT on BG, ACCENT under the pointer and with the focus,
+// and a dark indicator whose mark shows in ACCENT (the tick is TickCheckBox's).
 QString choice_style()
 {
     return u"QRadioButton, QCheckBox { color: %1; background-color: %2; spacing: 7px; "
@@ -81,12 +80,12 @@ QString choice_style()
            u"border: 1px solid #666666; background-color: %2; }"
            u"QRadioButton::indicator { border-radius: 7px; }"
            u"QCheckBox::indicator { border-radius: 3px; }"
-           u"QRadioButton::indicator:hover, QCheckBox::indicator:hover { border-color: %3; }"
+           u"QRadioButton:focus, QCheckBox:focus { color: %3; }"
+           u"QRadioButton::indicator:hover, QCheckBox::indicator:hover, "
+           u"QRadioButton::indicator:focus, QCheckBox::indicator:focus { border-color: %3; }"
            u"QRadioButton::indicator:checked { background-color: qradialgradient(cx: 0.5, "
            u"cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 %3, stop: 0.5 %3, stop: 0.6 %2, "
-           u"stop: 1 %2); }"
-           u"QCheckBox::indicator:checked { background-color: %3; border-color: %3; }"_s.arg(
-               TEXT, BG, ACCENT);
+           u"stop: 1 %2); }"_s.arg(TEXT, BG, ACCENT);
 }
 
 // An entry of the time row: ACCENT on BG, flat, centred, `chars` digits wide.
@@ -126,44 +125,54 @@ void App::_build_main_ui()
     QScreen* screen = root->screen() ? root->screen() : QGuiApplication::primaryScreen();
     const int available_height = screen ? screen->availableGeometry().height() : 980;
     root->resize(main_window_size(available_height));
-    root->setMinimumSize(MAIN_WINDOW_MINIMUM);
+    // The least width is left to the layout: what the widest row of controls needs.
+    root->setMinimumHeight(MAIN_WINDOW_MINIMUM_HEIGHT);
 
-    QBoxLayout* column = bare_column(root);
+    // What the host has to say waits until the window has painted once: none of that work
+    // (a process to start, a picture to scale) is to compete with the first paint.
+    root->installEventFilter(this);
+    QBoxLayout* window_column = bare_column(root);
+    auto* controls = new QWidget;
+    QBoxLayout* column = bare_column(controls);
     build_header(column);
-    build_font_tip(column);
     build_lexicon_banner(column);
     build_drop_zone(column);
     build_time_row(column);
-    add_spaced(column, make_separator(root), pad(12, 2, 2));
+    add_spaced(column, make_separator(controls), pad(12, 2, 2));
     build_method_list(column);
-    add_spaced(column, make_separator(root), pad(12, 1, 1));
-    add_spaced(column, make_label(root, u"fake name method"_s, make_font(FONT_UI, 12), TEXT, BG),
+    add_spaced(column, make_separator(controls), pad(12, 1, 1));
+    add_spaced(column,
+               make_label(controls, u"fake name method"_s, make_font(FONT_UI, 12), TEXT, BG),
                pad(16, 0, 2), Qt::AlignLeft);
-    add_spaced(column, make_separator(root), pad(12, 1, 6));
+    add_spaced(column, make_separator(controls), pad(12, 1, 6));
     build_boosters(column);
-    add_spaced(column, make_separator(root), pad(12, 6, 4));
-    build_actions(column);
-    build_panes(column);
+    // Asked last, below the header: measuring the texts above has loaded the fonts by now,
+    // so the list of them comes at once.
+    build_font_tip(column, 1);
+    controls_scroll = new ControlsScroll(controls, BG, root);
+    window_column->addWidget(controls_scroll);
+    // The actions stay in sight when the window is too low for every control.
+    add_spaced(window_column, make_separator(root), pad(12, 6, 4));
+    build_actions(window_column);
+    build_panes(window_column);
+    build_keyboard();
     _poll_queue();
 }
 
 void App::build_header(QBoxLayout* column)
 {
-    QFrame* header = make_frame(root, BG2);
+    QFrame* header = make_frame(column->parentWidget(), BG2);
     QBoxLayout* row = bare_row(header);
     row->setContentsMargins(0, 8, 0, 8);
 
     auto* left = new QWidget(header);
     QBoxLayout* left_row = bare_row(left);
-    const QImage picture = read_icon_image(jobs::resource_path(u"Orlo.png"_s));
-    const QImage icon = header_icon(picture);
-    if (!icon.isNull()) {
+    // Its room is kept while the picture is read and scaled on a worker.
+    if (QFileInfo::exists(header_icon_path())) {
         header_icon_lbl = new QLabel(left);
-        header_icon_lbl->setPixmap(QPixmap::fromImage(icon));
-        header_icon_lbl->setFixedSize(icon.size());
+        header_icon_lbl->setFixedSize(HEADER_ICON_SIDE, HEADER_ICON_SIDE);
         header_icon_lbl->setStyleSheet(label_style(BG2, BG2));
         add_centred(left_row, header_icon_lbl, {.right = 8});
-        root->setWindowIcon(QIcon(QPixmap::fromImage(picture)));
     }
     auto* titles = new QWidget(left);
     QBoxLayout* title_column = bare_column(titles);
@@ -181,7 +190,7 @@ void App::build_header(QBoxLayout* column)
     column->addWidget(header);
 }
 
-void App::build_font_tip(QBoxLayout* column)
+void App::build_font_tip(QBoxLayout* column, int index)
 {
     const QStringList families = m_host.font_families();
     // The tip asks for Didact Gothic, which the window takes in place of Century Gothic;
@@ -189,39 +198,39 @@ void App::build_font_tip(QBoxLayout* column)
     if (families.isEmpty() || families.contains(FONT_UI) || families.contains(u"Didact Gothic"_s)) {
         return;
     }
-    font_tip = new ClickFrame(root, [this] { m_host.open_url(QUrl(font_page())); });
+    font_tip =
+        new ClickFrame(column->parentWidget(), [this] { m_host.open_url(QUrl(font_page())); });
     QPalette palette = font_tip->palette();
     palette.setColor(QPalette::Window, QColor::fromString(u"#1A1A2A"_s));
     font_tip->setPalette(palette);
     font_tip->setAutoFillBackground(true);
     font_tip->setCursor(Qt::PointingHandCursor);
+    font_tip->setFocusPolicy(Qt::TabFocus);
     QBoxLayout* strip = bare_column(font_tip);
     const QString address = QUrl(font_page()).toString(QUrl::RemoveScheme).mid(2);
     font_tip_lbl = make_label(font_tip, u"tip: install Didact Gothic for best look — "_s + address,
                               make_font(u"Helvetica"_s, 10), u"#6688AA"_s, u"#1A1A2A"_s);
     font_tip_lbl->setCursor(Qt::PointingHandCursor);
     add_spaced(strip, font_tip_lbl, pad(0, 4, 4), Qt::AlignHCenter);
-    add_spaced(column, font_tip, pad(12, 6, 0));
+    add_spaced(column, font_tip, pad(12, 6, 0), {}, 0, index);
 }
 
+// Neutral until the probe answers (show_lexicon_state).
 void App::build_lexicon_banner(QBoxLayout* column)
 {
-    const bool open = m_host.is_lexicon_running();
-    const QString bg = open ? u"#2A1A00"_s : u"#1A2A1A"_s;
-    QFrame* banner = make_frame(root, bg);
-    QBoxLayout* inside = bare_column(banner);
-    lexicon_lbl = make_label(banner,
-                             open ? u"⚠️  Lexicon is open — close it before generating!"_s
-                                  : u"✓  Lexicon is closed — safe to generate"_s,
-                             make_font(FONT_UI, 11), open ? WARN : GREEN, bg);
+    lexicon_banner = make_frame(column->parentWidget(), BG2);
+    QBoxLayout* inside = bare_column(lexicon_banner);
+    lexicon_lbl = make_label(lexicon_banner, u"checking whether Lexicon is open…"_s,
+                             make_font(FONT_UI, 11), DIM, BG2);
     add_spaced(inside, lexicon_lbl, pad(0, 6, 6), Qt::AlignHCenter);
-    add_spaced(column, banner, pad(12, 10, 2));
+    add_spaced(column, lexicon_banner, pad(12, 10, 2));
 }
 
 void App::build_drop_zone(QBoxLayout* column)
 {
     drop_zone = new DropZone(
-        root, [this](const QMimeData& data) { _on_drop(data); }, [this] { _browse_nml(); });
+        column->parentWidget(), [this](const QMimeData& data) { _on_drop(data); },
+        [this] { _browse_nml(); });
     QPalette palette = drop_zone->palette();
     palette.setColor(QPalette::Window, QColor::fromString(BG2));
     drop_zone->setPalette(palette);
@@ -238,7 +247,7 @@ void App::build_drop_zone(QBoxLayout* column)
     add_centred(row, browse_btn, pad(12, 8, 8));
     add_spaced(column, drop_zone, pad(12, 10, 0));
 
-    path_lbl = make_label(root, QString(), make_font(FONT_MONO, 10), DIM, BG);
+    path_lbl = make_label(column->parentWidget(), QString(), make_font(FONT_MONO, 10), DIM, BG);
     path_lbl->setWordWrap(true);
     path_lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     path_lbl->setMinimumHeight(path_lbl->fontMetrics().height());
@@ -254,7 +263,7 @@ void App::build_drop_zone(QBoxLayout* column)
 
 void App::build_time_row(QBoxLayout* column)
 {
-    auto* time_row = new QWidget(root);
+    auto* time_row = new QWidget(column->parentWidget());
     QBoxLayout* row = bare_row(time_row);
     const QFont small = make_font(FONT_UI, 9);
     const auto muted = [&](const QString& text) {
@@ -283,11 +292,13 @@ void App::build_time_row(QBoxLayout* column)
     add_centred(row, _current_start_lbl, {.left = 2});
     dot();
     add_centred(row, plain(u"⇔s "_s));
-    add_centred(row, new NudgeControl(time_row, start_nudge_m));
+    start_nudge_ctrl = new NudgeControl(time_row, start_nudge_m);
+    add_centred(row, start_nudge_ctrl);
     add_centred(row, muted(u" m"_s));
     dot();
     add_centred(row, plain(u"⇔e "_s));
-    add_centred(row, new NudgeControl(time_row, end_nudge_m));
+    end_nudge_ctrl = new NudgeControl(time_row, end_nudge_m);
+    add_centred(row, end_nudge_ctrl);
     add_centred(row, muted(u" m"_s));
     dot();
     _end_est_lbl = make_label(time_row, QString(), small, u"#444444"_s, BG);
@@ -300,12 +311,13 @@ void App::build_time_row(QBoxLayout* column)
         connect(nudge, &VarSignals::written, this, &App::_update_end_estimate);
     }
     connect(&track_count, &VarSignals::written, this, &App::_update_end_estimate);
+    connect(&track_count, &VarSignals::written, this, &App::show_real_names);
     add_spaced(column, time_row, pad(12));
 }
 
 void App::build_method_list(QBoxLayout* column)
 {
-    auto* list = new QWidget(root);
+    auto* list = new QWidget(column->parentWidget());
     list->setStyleSheet(choice_style());
     QBoxLayout* rows = bare_column(list);
     method_buttons = new QButtonGroup(list);
@@ -322,13 +334,20 @@ void App::build_method_list(QBoxLayout* column)
         });
         add_spaced(rows, radio, pad(0, 1, 1), Qt::AlignLeft);
     }
-    connect(&method, &VarSignals::written, this, [this] {
+    // As in any group of radio buttons, Tab stops at the chosen one and the arrow keys choose.
+    const auto follow_method = [this] {
         const QList<QAbstractButton*> radios = method_buttons->buttons();
         for (qsizetype i = 0; i < radios.size(); ++i) {
-            if (methods()[i].value == method.get() && !radios[i]->isChecked()) {
+            const bool chosen = methods()[i].value == method.get();
+            if (chosen && !radios[i]->isChecked()) {
                 radios[i]->setChecked(true);
             }
+            radios[i]->setFocusPolicy(chosen ? Qt::TabFocus : Qt::NoFocus);
         }
+    };
+    follow_method();
+    connect(&method, &VarSignals::written, this, [this, follow_method] {
+        follow_method();
         _on_method_change();
     });
 
@@ -350,7 +369,8 @@ void App::build_method_list(QBoxLayout* column)
         }
     });
     add_centred(custom, custom_entry, {.left = 22, .right = 4});
-    add_centred(custom, _btn(custom_row, u"Browse…"_s, [this] { _browse_txt(); }));
+    custom_browse_btn = _btn(custom_row, u"Browse…"_s, [this] { _browse_txt(); });
+    add_centred(custom, custom_browse_btn);
     custom->addStretch(1);
     add_spaced(rows, custom_row, pad(0, 2, 0));
     custom_row->hide();
@@ -360,7 +380,7 @@ void App::build_method_list(QBoxLayout* column)
 
 void App::build_boosters(QBoxLayout* column)
 {
-    auto* heading = new QWidget(root);
+    auto* heading = new QWidget(column->parentWidget());
     QBoxLayout* heading_row = bare_row(heading);
     add_centred(heading_row,
                 make_label(heading, u"💥  chaos boosters"_s, make_font(FONT_UI, 11), DIM, BG));
@@ -371,13 +391,14 @@ void App::build_boosters(QBoxLayout* column)
     heading_row->addStretch(1);
     add_spaced(column, heading, pad(16, 0, 4));
 
-    auto* boosters = new QWidget(root);
+    auto* boosters = new QWidget(column->parentWidget());
     boosters->setStyleSheet(choice_style());
     QBoxLayout* rows = bare_column(boosters);
     const auto check = [&](const QString& text, BoolVar& var) {
-        auto* box = new QCheckBox(caption(text), boosters);
+        auto* box = new TickCheckBox(caption(text), boosters);
         box->setFont(make_font(FONT_UI, 11));
         box->setCursor(Qt::PointingHandCursor);
+        box->setFocusPolicy(Qt::TabFocus);
         box->setChecked(var.get());
         connect(box, &QCheckBox::toggled, &var, [&var](bool on) {
             if (var.get() != on) {
@@ -396,7 +417,7 @@ void App::build_boosters(QBoxLayout* column)
 
 void App::build_actions(QBoxLayout* column)
 {
-    auto* actions = new QWidget(root);
+    auto* actions = new QWidget(column->parentWidget());
     QBoxLayout* row = bare_row(actions);
     const BtnOptions wide{.width = 20, .padx = 8};
     preview_btn = _btn(
@@ -410,7 +431,7 @@ void App::build_actions(QBoxLayout* column)
     }
     add_spaced(column, actions, pad(0, 0, 4), Qt::AlignHCenter);
 
-    _kestrine_row = new QWidget(root);
+    _kestrine_row = new QWidget(column->parentWidget());
     bare_row(_kestrine_row);
     add_spaced(column, _kestrine_row, pad(0, 0, 4), Qt::AlignHCenter);
 }
@@ -434,22 +455,24 @@ void App::build_panes(QBoxLayout* column)
     clear_btn->setFont(make_font(FONT_UI, 9));
     clear_btn->setFlat(true);
     clear_btn->setCursor(Qt::PointingHandCursor);
+    clear_btn->setFocusPolicy(Qt::TabFocus);
+    clear_btn->setAutoDefault(true);  // Return presses it, as Space does
     clear_btn->setStyleSheet(
         u"QPushButton { color: #555555; background-color: %1; border: none; "
-        u"padding: 2px 6px; } QPushButton:hover { color: %2; }"_s.arg(BG2, DIM));
+        u"padding: 2px 6px; } QPushButton:hover { color: %2; } "
+        u"QPushButton:focus { color: %3; }"_s.arg(BG2, DIM, ACCENT));
     connect(clear_btn, &QPushButton::clicked, this, [this] { _clear_editor(); });
     add_centred(heading_row, clear_btn, pad(4));
     add_spaced(editor, heading, pad(8, 6, 2));
-    editor_text = new PaneText(editor_frame, make_font(FONT_MONO, 11), ACCENT);
-    editor_text->setLineWrapMode(QPlainTextEdit::NoWrap);
+    editor_text = new NameEditor(editor_frame);
     add_spaced(editor, editor_text, {.left = 8, .bottom = 8}, {}, 1);
     editor_frame->hide();
 
     _log_frame = make_frame(_pane, BG2);
     QBoxLayout* log = bare_column(_log_frame);
-    add_spaced(log, make_label(_log_frame, u"output"_s, make_font(FONT_UI, 10), DIM, BG2),
-               pad(8, 4, 0), Qt::AlignLeft);
+    build_log_heading(log);
     log_text = new LogView(_log_frame);
+    log_text->setTabChangesFocus(true);
     add_spaced(log, log_text, {.left = 8, .top = 2, .bottom = 8}, {}, 1);
 
     _pane->addWidget(editor_frame);
@@ -457,6 +480,35 @@ void App::build_panes(QBoxLayout* column)
     _pane->setStretchFactor(0, 1);
     _pane->setStretchFactor(1, 1);
     add_spaced(column, _pane, pad(12, 0, 12), {}, 1);
+}
+
+// "output", and while a job runs a busy bar and a stop button; both keep their room while
+// hidden, so that the log does not move when a job starts or ends.
+void App::build_log_heading(QBoxLayout* log)
+{
+    auto* heading = new QWidget(_log_frame);
+    QBoxLayout* row = bare_row(heading);
+    add_centred(row, make_label(heading, u"output"_s, make_font(FONT_UI, 10), DIM, BG2));
+
+    busy_bar = new QProgressBar(heading);
+    busy_bar->setRange(0, 0);  // no end in sight: Qt shows it busy
+    busy_bar->setTextVisible(false);
+    busy_bar->setFixedHeight(4);
+    busy_bar->setStyleSheet(
+        u"QProgressBar { background-color: %1; border: none; border-radius: 2px; }"
+        u"QProgressBar::chunk { background-color: %2; border-radius: 2px; }"_s.arg(BG3, ACCENT));
+    add_spaced(row, busy_bar, pad(12), Qt::AlignVCenter, 1);
+
+    stop_btn = new RoundedButton(heading, u"stop"_s, [this] { _stop_job(); },
+                                 {.font = make_font(FONT_UI, 10), .padx = 10, .pady = 3});
+    add_centred(row, stop_btn);
+    for (QWidget* busy : {static_cast<QWidget*>(busy_bar), static_cast<QWidget*>(stop_btn)}) {
+        QSizePolicy policy = busy->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        busy->setSizePolicy(policy);
+        busy->hide();
+    }
+    add_spaced(log, heading, pad(8, 4, 0));
 }
 
 void App::_show_api_settings()

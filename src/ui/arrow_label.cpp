@@ -60,7 +60,18 @@ void ArrowLabel::set_hot(bool hot)
         return;
     }
     m_hot = hot;
-    setStyleSheet(label_style(hot ? ACCENT : DIM, m_bg));
+    show_colour();
+}
+
+void ArrowLabel::set_lit(bool lit)
+{
+    m_lit = lit;
+    show_colour();
+}
+
+void ArrowLabel::show_colour()
+{
+    setStyleSheet(label_style(m_hot || m_lit ? ACCENT : DIM, m_bg));
 }
 
 }  // namespace km::ui

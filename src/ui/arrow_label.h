@@ -15,6 +15,9 @@ public:
 
     /// True while the pointer is over the arrow, as its colour shows.
     bool is_hot() const { return m_hot; }
+    /// Shows the arrow in ACCENT also without the pointer, while `lit` (its control has the
+    /// keyboard focus).
+    void set_lit(bool lit);
 
 Q_SIGNALS:
     void pressed();
@@ -30,8 +33,11 @@ protected:
 private:
     void set_hot(bool hot);
 
+    void show_colour();
+
     QString m_bg;
     bool m_hot = false;
+    bool m_lit = false;
 };
 
 }  // namespace km::ui

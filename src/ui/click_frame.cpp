@@ -1,6 +1,10 @@
 #include "ui/click_frame.h"
 
+#include "ui/theme.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace km::ui {
 
@@ -22,6 +26,39 @@ void ClickFrame::mouseReleaseEvent(QMouseEvent* event)
     if (clicked && m_on_click) {
         m_on_click();
     }
+}
+
+void ClickFrame::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
+        !event->isAutoRepeat() && m_on_click) {
+        m_on_click();
+        return;
+    }
+    QFrame::keyPressEvent(event);
+}
+
+void ClickFrame::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    if (hasFocus()) {
+        QPainter painter(this);
+        painter.setPen(QColor::fromString(ACCENT));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void ClickFrame::focusInEvent(QFocusEvent* event)
+{
+    QFrame::focusInEvent(event);
+    update();
+}
+
+void ClickFrame::focusOutEvent(QFocusEvent* event)
+{
+    QFrame::focusOutEvent(event);
+    update();
 }
 
 }  // namespace km::ui

@@ -7,7 +7,9 @@
 namespace km::ui {
 
 /// A frame that runs an action when clicked: the primary button pressed and released on it,
-/// or on a child that leaves clicks to it (such as a label). Window thread only.
+/// or on a child that leaves clicks to it (such as a label). Given a focus policy, it shows
+/// an ACCENT ring while it has the focus, and Space or Return run the action too. Window
+/// thread only.
 class ClickFrame : public QFrame {
     Q_OBJECT
 public:
@@ -16,6 +18,10 @@ public:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     std::function<void()> m_on_click;

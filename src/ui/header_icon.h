@@ -8,6 +8,9 @@ namespace km::ui {
 /// The side of the header's icon, in pixels.
 inline constexpr int HEADER_ICON_SIDE = 48;
 
+/// The header icon's file: "Orlo.png" in the program's resource folder.
+QString header_icon_path();
+
 /// The picture in an image file, as it is; a null image when the file is missing or cannot
 /// be read as a picture. Window thread.
 QImage read_icon_image(const QString& path);

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QFontDatabase>
 
+#include <chrono>
 #include <thread>
 
 namespace km::ui {
@@ -20,6 +21,12 @@ QStringList HostSeams::installed_font_families()
 void HostSeams::start_detached_thread(std::function<void()> job)
 {
     std::thread(std::move(job)).detach();
+}
+
+qint64 HostSeams::steady_clock_ms()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 }  // namespace km::ui

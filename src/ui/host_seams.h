@@ -31,6 +31,9 @@ struct HostSeams {
     /// Runs a job on a worker thread of its own that does not keep the program alive.
     /// Throws std::system_error when no thread can be started.
     std::function<void(std::function<void()> job)> start_job = start_detached_thread;
+    /// Milliseconds of a steady clock, for the seconds that the log counts while a job
+    /// waits.
+    std::function<qint64()> clock_ms = steady_clock_ms;
     /// The two jobs.
     std::function<void(const jobs::PreviewArgs&, LogQueue&, DoneQueue&)> do_preview =
         jobs::do_preview;
@@ -40,6 +43,7 @@ struct HostSeams {
     static void open_url_in_browser(const QUrl& address);
     static QStringList installed_font_families();
     static void start_detached_thread(std::function<void()> job);
+    static qint64 steady_clock_ms();
 };
 
 }  // namespace km::ui

@@ -11,13 +11,13 @@
 namespace km::ui {
 
 void add_spaced(QBoxLayout* layout, QWidget* widget, Margins margins, Qt::Alignment align,
-                int stretch)
+                int stretch, int index)
 {
     auto* cell = new QBoxLayout(layout->direction());
     cell->setContentsMargins(margins.left, margins.top, margins.right, margins.bottom);
     cell->setSpacing(0);
     cell->addWidget(widget, 0, align);
-    layout->addLayout(cell, stretch);
+    layout->insertLayout(index, cell, stretch);
 }
 
 QBoxLayout* bare_row(QWidget* parent)

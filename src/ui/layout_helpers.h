@@ -28,10 +28,11 @@ constexpr Margins pad(int x, int top = 0, int bottom = 0)
     return {x, x, top, bottom};
 }
 
-/// Adds a widget to a row or column with space around it. With no alignment it stretches
-/// across the layout (as far as it may grow); otherwise it keeps its size and sits there.
+/// Adds a widget to a row or column with space around it, at the end or before the item at
+/// `index`. With no alignment it stretches across the layout (as far as it may grow);
+/// otherwise it keeps its size and sits there.
 void add_spaced(QBoxLayout* layout, QWidget* widget, Margins margins, Qt::Alignment align = {},
-                int stretch = 0);
+                int stretch = 0, int index = -1);
 
 /// A row or column layout without margins or spacing of its own.
 QBoxLayout* bare_row(QWidget* parent = nullptr);

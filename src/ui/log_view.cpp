@@ -3,6 +3,7 @@
 #include "ui/theme.h"
 
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 
 namespace km::ui {
@@ -54,6 +55,44 @@ void LogView::append_lines(const QList<LogLine>& lines)
         cursor.insertBlock();
     }
     cursor.endEditBlock();
+    show_end();
+}
+
+void LogView::replace_last_line(const QString& text)
+{
+    // Every line ends with a line break, so the last line is the block before the last.
+    const QTextBlock last = document()->lastBlock().previous();
+    if (!last.isValid()) {
+        return;
+    }
+    const bool at_end = end_in_view();
+    QTextCursor cursor(last);
+    const QTextCharFormat format = last.begin().fragment().charFormat();
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    cursor.insertText(text, format);
+    if (at_end) {
+        show_end();
+    }
+}
+
+// The text keeps its first visible line when the pane shrinks, which would push the newest
+// lines out of sight; a log that showed its end follows the end instead.
+void LogView::resizeEvent(QResizeEvent* event)
+{
+    const bool at_end = end_in_view();
+    PaneText::resizeEvent(event);
+    if (at_end) {
+        show_end();
+    }
+}
+
+bool LogView::end_in_view() const
+{
+    return verticalScrollBar()->value() >= verticalScrollBar()->maximum();
+}
+
+void LogView::show_end()
+{
     verticalScrollBar()->setValue(verticalScrollBar()->maximum());
 }
 

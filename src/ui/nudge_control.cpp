@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 
 using namespace Qt::Literals::StringLiterals;
@@ -18,6 +19,7 @@ NudgeControl::NudgeControl(QWidget* parent, StringVar& var, const QString& bg,
     setStyleSheet(u"km--ui--NudgeControl { background-color: %1; }"_s.arg(bg));
     // As small as its content, wherever a layout puts it.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setFocusPolicy(Qt::TabFocus);
 
     m_prev = new ArrowLabel(u"<"_s, bg, this);
     m_lbl = new QLabel(m_var.get(), this);
@@ -43,6 +45,38 @@ NudgeControl::NudgeControl(QWidget* parent, StringVar& var, const QString& bg,
     connect(m_next, &ArrowLabel::pressed, this, [this] { m_repeat.press([this] { _inc(); }); });
     connect(m_prev, &ArrowLabel::released, this, [this] { m_repeat.release(); });
     connect(m_next, &ArrowLabel::released, this, [this] { m_repeat.release(); });
+}
+
+void NudgeControl::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Down:
+        case Qt::Key_Minus:
+            _dec();
+            return;
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Plus:
+            _inc();
+            return;
+        default:
+            QFrame::keyPressEvent(event);
+    }
+}
+
+void NudgeControl::focusInEvent(QFocusEvent* event)
+{
+    QFrame::focusInEvent(event);
+    m_prev->set_lit(true);
+    m_next->set_lit(true);
+}
+
+void NudgeControl::focusOutEvent(QFocusEvent* event)
+{
+    QFrame::focusOutEvent(event);
+    m_prev->set_lit(false);
+    m_next->set_lit(false);
 }
 
 void NudgeControl::_dec()

@@ -16,7 +16,8 @@ class ArrowLabel;
 
 /// Two arrows around a whole number held as text in a variable (minutes of a nudge): "<"
 /// steps it down, ">" up, without bounds, and holding an arrow repeats the step faster and
-/// faster. Text that is not a whole number is left alone. Window thread only.
+/// faster. Text that is not a whole number is left alone. Tab reaches it; its arrows light
+/// up while it has the focus, and the arrow keys step it then. Window thread only.
 class NudgeControl : public QFrame {
     Q_OBJECT
 public:
@@ -28,6 +29,11 @@ public:
     ArrowLabel* prev_arrow() const { return m_prev; }
     ArrowLabel* next_arrow() const { return m_next; }
     QLabel* value_label() const { return m_lbl; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void _dec();

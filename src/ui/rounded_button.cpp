@@ -3,6 +3,7 @@
 #include "base/code_points.h"
 
 #include <QColor>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -40,6 +41,7 @@ RoundedButton::RoundedButton(QWidget* parent, const QString& text, std::function
       m_bg(options.bg),
       m_fg(options.fg),
       m_hov_bg(options.hover_bg),
+      m_focus_ring(options.focus_ring),
       m_text(text),
       m_cmd(std::move(command)),
       m_font(options.font),
@@ -51,7 +53,7 @@ RoundedButton::RoundedButton(QWidget* parent, const QString& text, std::function
     setFixedSize(m_bw, m_bh);
     setFont(m_font);
     setAccessibleName(m_text);
-    setCursor(m_enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    follow_enabled_state();
 }
 
 void RoundedButton::configure(const QString& state)
@@ -65,8 +67,19 @@ void RoundedButton::configure(const QString& state)
     } else {
         return;
     }
-    setCursor(m_enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    follow_enabled_state();
     _draw();
+}
+
+// As Qt's own buttons: Tab reaches an enabled one, a click does not take the focus, and a
+// disabled one passes the focus on.
+void RoundedButton::follow_enabled_state()
+{
+    setCursor(m_enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(m_enabled ? Qt::TabFocus : Qt::NoFocus);
+    if (!m_enabled && hasFocus()) {
+        focusNextChild();
+    }
 }
 
 QString RoundedButton::_mix(const QString& from, const QString& to, double t)
@@ -109,6 +122,14 @@ void RoundedButton::paintEvent(QPaintEvent* /*event*/)
     painter.drawRect(QRectF(r, 0, w - d, h));
     painter.drawRect(QRectF(0, r, w, h - d));
 
+    if (hasFocus() && m_keyboard_focus) {
+        constexpr qreal inset = 2;
+        painter.setPen(QPen(QColor::fromString(m_focus_ring), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(inset, inset, -inset, -inset), r - inset,
+                                r - inset);
+    }
+
     painter.setPen(QColor::fromString(caption));
     painter.setFont(m_font);
     painter.drawText(rect(), Qt::AlignCenter, m_text);
@@ -147,6 +168,57 @@ void RoundedButton::enterEvent(QEnterEvent* /*event*/)
 void RoundedButton::leaveEvent(QEvent* /*event*/)
 {
     pointer_moved_to(false);
+}
+
+// Space presses and clicks on its release, Return clicks at once, as on Qt's own buttons.
+void RoundedButton::keyPressEvent(QKeyEvent* event)
+{
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if ((event->key() != Qt::Key_Space && !enter) || event->modifiers() & ~Qt::KeypadModifier) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat()) {
+        on_press();
+        if (enter) {
+            on_release();
+        }
+    }
+}
+
+void RoundedButton::keyReleaseEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Space) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    if (!event->isAutoRepeat()) {
+        on_release();
+    }
+}
+
+// The ring shows where a person put the focus, not where the window put it on being shown:
+// the focus a window gets back on being raised keeps the look it had.
+void RoundedButton::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason) {
+        m_keyboard_focus = true;
+    }
+    update();
+}
+
+void RoundedButton::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (event->reason() != Qt::ActiveWindowFocusReason) {
+        m_keyboard_focus = false;
+    }
+    if (m_pressed) {
+        m_pressed = false;
+        _draw();
+    }
+    update();
 }
 
 void RoundedButton::pointer_moved_to(bool inside)

@@ -22,12 +22,15 @@ struct RoundedButtonOptions {
     int radius = 8;
     int char_width = 0;                        ///< width in characters; 0: the caption's own
     QString state = QStringLiteral("normal");  ///< any other state makes it disabled
+    QString focus_ring = ACCENT;               ///< the ring inside it while it has the focus
 };
 
 /// A push button that paints itself: rounded corners, its own fills for the normal, hover,
 /// pressed and disabled looks, and a click that counts only when the primary button is
 /// pressed and released on it without the pointer leaving in between. It has a fixed size
-/// taken from its caption's length, and the corners show what lies behind it.
+/// taken from its caption's length, and the corners show what lies behind it. Tab reaches it
+/// (where the platform lets Tab reach buttons), a ring shows that it has the focus (not when
+/// the window merely gave it the focus on opening), and Space or Return then press it.
 /// Window thread only.
 class RoundedButton : public QWidget {
     Q_OBJECT
@@ -59,6 +62,10 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void _draw(std::optional<QString> fill = std::nullopt);
@@ -67,10 +74,12 @@ private:
     void on_enter();
     void on_leave();
     void pointer_moved_to(bool inside);
+    void follow_enabled_state();
 
     QString m_bg;
     QString m_fg;
     QString m_hov_bg;
+    QString m_focus_ring;
     QString m_text;
     std::function<void()> m_cmd;
     QFont m_font;
@@ -78,6 +87,7 @@ private:
     bool m_enabled = true;
     bool m_pressed = false;
     bool m_hovered = false;
+    bool m_keyboard_focus = false;  ///< the focus came from Tab, a shortcut or the program
     std::optional<QString> m_fill;  ///< the fill of the last look drawn; none for the plain look
     int m_bw = 0;
     int m_bh = 0;

@@ -25,6 +25,19 @@ QString label_style(const QString& colour, const QString& bg)
     return style.arg(colour, bg);
 }
 
+QString scroll_bar_style(const QString& trough)
+{
+    return u"QScrollBar:vertical { background-color: %1; width: 12px; margin: 0px; border: none; }"
+           u"QScrollBar::handle:vertical { background-color: %2; min-height: 24px; "
+           u"border-radius: 4px; margin: 0px 2px; }"
+           u"QScrollBar:horizontal { background-color: %1; height: 12px; margin: 0px; "
+           u"border: none; }"
+           u"QScrollBar::handle:horizontal { background-color: %2; min-width: 24px; "
+           u"border-radius: 4px; margin: 2px 0px; }"
+           u"QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }"
+           u"QScrollBar::add-page, QScrollBar::sub-page { background: none; }"_s.arg(trough, BG3);
+}
+
 void register_font_substitutions()
 {
     static const bool registered = [] {

@@ -40,6 +40,10 @@ QFont make_font(const QString& family, int point_size, QFont::Weight weight = QF
 /// The style sheet of a label in `colour` on `bg`, without inner margins.
 QString label_style(const QString& colour, const QString& bg);
 
+/// The style sheet of a slim scroll bar: a rounded BG3 handle on `trough`, 12 pixels across,
+/// without arrows.
+QString scroll_bar_style(const QString& trough);
+
 /// Registers close stand-ins for the theme's families that may not be installed (the geometric
 /// sans, the Apple system fonts, Helvetica), each chain ending in a colour emoji font so that
 /// the window's emoji show. Call once the application object exists; later calls do nothing.

@@ -18,7 +18,8 @@ class ArrowLabel;
 /// The number of tracks wanted: a type-in field between two arrows, at least 1, with the
 /// playlist's own count ("now") beside it. Typed text counts once committed (Return, leaving
 /// the field, or get()); the arrows step the committed value and repeat while held. Every
-/// commit and step writes the variable, also with an unchanged value. Window thread only.
+/// commit and step writes the variable, also with an unchanged value. The Up and Down keys in
+/// the field step as the arrows do. Window thread only.
 class TrackCountControl : public QFrame {
     Q_OBJECT
 public:

@@ -14,6 +14,7 @@ RoundedButton* _btn(QWidget* parent, const QString& text, std::function<void()> 
         looks.bg = ACCENT;
         looks.fg = BG;
         looks.hover_bg = ORANGE;
+        looks.focus_ring = BG;
     }
     looks.char_width = options.width;
     looks.padx = options.padx;

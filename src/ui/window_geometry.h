@@ -4,8 +4,8 @@
 
 namespace km::ui {
 
-/// The smallest size the main window may be resized to.
-inline constexpr QSize MAIN_WINDOW_MINIMUM{500, 600};
+/// The lowest the main window may be made; its least width is what its controls need.
+inline constexpr int MAIN_WINDOW_MINIMUM_HEIGHT = 600;
 
 /// The main window's size when it opens on a screen whose free height (without menu bar
 /// and dock) is `available_height`: 600 wide and 60 pixels short of that height, at most

@@ -7,6 +7,7 @@
 #include "ui/rounded_button.h"
 #include "ui/track_count_control.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,7 @@
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -158,7 +160,7 @@ TEST_F(Commands, generate_hands_the_job_prefix_nudges_and_editor_names)
     app().editor_text->setPlainText(u" Fake - One \n\n Fake - Two"_s);
     app()._run_generate();
     ASSERT_TRUE(generate_args);
-    EXPECT_EQ(generate_args->fake_prefix, u"history_2025y1m9d_23h41m07s"_s);
+    EXPECT_EQ(generate_args->fake_prefix, u"history_2025y01m09d_23h41m07s"_s);
     EXPECT_EQ(generate_args->start_nudge_secs, -180);
     EXPECT_EQ(generate_args->end_nudge_secs, 120);
     EXPECT_EQ(generate_args->editor_names, (QStringList{u"Fake - One"_s, u"Fake - Two"_s}));
@@ -166,15 +168,32 @@ TEST_F(Commands, generate_hands_the_job_prefix_nudges_and_editor_names)
     EXPECT_EQ(generate_args->method, u"claude"_s);
 }
 
-TEST_F(Commands, generate_without_all_date_fields_or_editor_names_passes_none)
+TEST_F(Commands, generate_without_date_fields_or_editor_names_passes_none)
 {
-    app().fake_month.set(QString());
+    for (ui::StringVar* field : {&app().fake_year, &app().fake_month, &app().fake_day}) {
+        field->set(QString());
+    }
     app().editor_text->setPlainText(u"  \n\t\n"_s);
     app()._run_generate();
     ASSERT_TRUE(generate_args);
     EXPECT_EQ(generate_args->fake_prefix, std::nullopt);
     EXPECT_EQ(generate_args->editor_names, std::nullopt);
     EXPECT_EQ(generate_args->start_nudge_secs, 0);
+}
+
+TEST_F(Commands, a_date_that_is_no_calendar_date_is_refused_before_anything_runs)
+{
+    add_file(in_history(u"mockup_"_s + PLAYLIST));  // Yes to its question would delete it
+    app().fake_month.set(u"04"_s);
+    app().fake_day.set(u"31"_s);
+    app()._log(u"earlier"_s);
+    app()._run_generate();
+    EXPECT_EQ(log_lines(),
+              (QStringList{u"earlier"_s, u"not a calendar date: April 2024 has only 30 days."_s}));
+    EXPECT_TRUE(dialogs->questions.isEmpty());
+    EXPECT_EQ(jobs_started, 0);
+    EXPECT_FALSE(app().running);
+    EXPECT_TRUE(exists(in_history(u"mockup_"_s + PLAYLIST)));
 }
 
 TEST_F(Commands, previous_mockup_question_cancel_changes_nothing)
@@ -331,6 +350,22 @@ TEST_F(Commands, open_button_offers_the_newest_mockup_of_the_folder)
     EXPECT_EQ(opened_in_kestrine, QStringList{newer});
 }
 
+TEST_F(Commands, choosing_a_playlist_offers_its_folders_newest_mockup_or_none)
+{
+    const QString mockup = in_history(u"mockup_"_s + PLAYLIST);
+    add_file(mockup);
+    app()._set_nml(playlist);
+    ASSERT_NE(open_button(), nullptr);
+    click(open_button());
+    EXPECT_EQ(opened_in_kestrine, QStringList{mockup});
+
+    const QTemporaryDir elsewhere;
+    const QString other = elsewhere.filePath(u"history_2023y01m01d_20h00m00s.nml"_s);
+    add_file(other);
+    app()._set_nml(other);
+    EXPECT_EQ(open_button(), nullptr);
+}
+
 TEST_F(Commands, a_failed_generate_offers_no_open_button)
 {
     app()._run_generate();
@@ -367,6 +402,74 @@ TEST_F(Commands, editor_shows_at_200_over_120_after_the_first_names_only)
     EXPECT_TRUE(app().editor_frame->isHidden());
     EXPECT_EQ(app().editor_text->toPlainText(), QString());
     EXPECT_EQ(app()._get_editor_names(), std::nullopt);
+}
+
+// Whether the log's last line shows whole, after the layout has settled.
+bool last_log_line_in_view(ui::LogView* log)
+{
+    QCoreApplication::processEvents();
+    QTextCursor last(log->document()->lastBlock().previous());
+    const QRect line = log->cursorRect(last);
+    return line.top() >= 0 && line.bottom() < log->viewport()->height();
+}
+
+TEST_F(Commands, the_last_log_line_stays_in_view_as_the_layout_changes)
+{
+    const QString mockup = in_history(u"mockup_"_s + PLAYLIST);
+    root.resize(600, 760);
+    root.show();
+    const auto many_lines = [](LogQueue& log) {
+        for (int i = 0; i < 60; ++i) {
+            log.put({u"track %1"_s.arg(i), LogTag::ok});
+        }
+    };
+    generate_job = [&](const jobs::GenerateArgs&, LogQueue& log, DoneQueue& done) {
+        many_lines(log);
+        add_file(mockup);
+        log.put({mockup, LogTag::path});
+        done.put(mockup);
+    };
+    app()._run_generate();
+    app()._poll_queue();
+    ASSERT_NE(open_button(), nullptr);  // its row took height from the log
+    EXPECT_TRUE(last_log_line_in_view(app().log_text));
+
+    preview_job = [&](const jobs::PreviewArgs&, LogQueue& log, DoneQueue& done) {
+        many_lines(log);
+        done.put(QStringList{u"A - B"_s});
+    };
+    app()._run_preview();
+    app()._poll_queue();
+    ASSERT_FALSE(app().editor_frame->isHidden());  // the editor took height from the log
+    EXPECT_TRUE(last_log_line_in_view(app().log_text));
+
+    root.resize(root.minimumSize());
+    EXPECT_TRUE(last_log_line_in_view(app().log_text));
+}
+
+TEST_F(Commands, the_editor_shows_beside_its_lines_the_real_names_they_will_replace)
+{
+    const QString set = write_history(u"history_2024y06m01d_22h00m00s.nml"_s,
+                                      {add_audio(u"Crate/Artist One - First Song.mp3"_s),
+                                       add_audio(u"Crate/Artist Two - Second Song.mp3"_s)});
+    app()._set_nml(set);
+    preview_job = [](const jobs::PreviewArgs&, LogQueue&, DoneQueue& done) {
+        done.put(QStringList{u"Fake - One"_s, u"Fake - Two"_s});
+    };
+    app()._run_preview();
+    app()._poll_queue();
+    EXPECT_EQ(app().editor_text->real_names(),
+              (QStringList{u"Artist One - First Song"_s, u"Artist Two - Second Song"_s}));
+
+    app()._track_count_ctrl->entry()->setText(u"1"_s);
+    app()._track_count_ctrl->get();  // committed: one track is wanted now
+    EXPECT_EQ(app().editor_text->real_names(), QStringList{u"Artist One - First Song"_s});
+
+    app().track_count.set(35);
+    app()._set_nml(playlist);
+    EXPECT_EQ(app().editor_text->real_names(), (QStringList{u"a"_s, u"b"_s}));
+    app()._set_nml(in_history(u"history_2023y01m01d_20h00m00s.nml"_s));  // not there
+    EXPECT_EQ(app().editor_text->real_names(), QStringList());
 }
 
 TEST_F(Commands, poll_shows_every_waiting_line_before_one_result)

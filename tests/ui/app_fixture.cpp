@@ -30,10 +30,15 @@ ui::App& AppFixture::app()
     host.open_in_kestrine = [this](const QString& path) { opened_in_kestrine.append(path); };
     host.open_url = [this](const QUrl& address) { opened_urls.append(address); };
     host.start_job = [this](std::function<void()> job) {
-        ++jobs_started;
-        job();
+        if (defer_jobs) {
+            m_deferred.append(std::move(job));
+        } else {
+            job();
+        }
     };
+    host.clock_ms = [this] { return now_ms; };
     host.do_preview = [this](const jobs::PreviewArgs& args, LogQueue& log, DoneQueue& done) {
+        ++jobs_started;
         preview_args = args;
         if (preview_job) {
             preview_job(args, log, done);
@@ -42,6 +47,7 @@ ui::App& AppFixture::app()
         }
     };
     host.do_generate = [this](const jobs::GenerateArgs& args, LogQueue& log, DoneQueue& done) {
+        ++jobs_started;
         generate_args = args;
         if (generate_job) {
             generate_job(args, log, done);
@@ -50,7 +56,18 @@ ui::App& AppFixture::app()
         }
     };
     m_app = std::make_unique<ui::App>(&root, std::move(m_dialogs), std::move(host));
+    if (probe_at_once) {
+        m_app->_probe_host();
+        m_app->_poll_queue();
+    }
     return *m_app;
+}
+
+void AppFixture::run_deferred_jobs()
+{
+    for (const std::function<void()>& job : std::exchange(m_deferred, {})) {
+        job();
+    }
 }
 
 QStringList AppFixture::log_lines()

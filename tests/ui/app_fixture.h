@@ -2,6 +2,7 @@
 
 #include "scripted_dialogs.h"
 #include "ui/app.h"
+#include "ui/name_editor.h"
 
 #include <QList>
 #include <QString>
@@ -19,8 +20,10 @@ namespace km::test {
 
 /// A window and its controller whose surroundings are doubles: questions and pickers are
 /// answered from a script, jobs run inline on the test's thread (their lines and result wait
-/// in the queues for the test to call _poll_queue), and what would be opened is recorded.
-/// The controller is made on first use of app(), after the test has set up the host.
+/// in the queues for the test to call _poll_queue) or, with `defer_jobs`, when the test says
+/// so, the clock moves only when the test sets it, and what would be opened is recorded. The
+/// controller is made on first use of app(), after the test has set up the host, and asks the
+/// host at once unless the test waits for the window's first paint.
 class AppFixture {
 public:
     AppFixture();
@@ -40,7 +43,15 @@ public:
 
     std::optional<jobs::PreviewArgs> preview_args;
     std::optional<jobs::GenerateArgs> generate_args;
-    int jobs_started = 0;
+    int jobs_started = 0;  ///< preview and generate jobs that have begun their work
+
+    /// Keeps the work started on worker threads until run_deferred_jobs().
+    bool defer_jobs = false;
+    /// Asks the host at once, as the window does once it has painted.
+    bool probe_at_once = true;
+    void run_deferred_jobs();
+    /// What the controller's steady clock reads.
+    qint64 now_ms = 0;
     QStringList opened_in_kestrine;
     QList<QUrl> opened_urls;
 
@@ -54,6 +65,7 @@ public:
 
 private:
     std::unique_ptr<ScriptedDialogs> m_dialogs = std::make_unique<ScriptedDialogs>();
+    QList<std::function<void()>> m_deferred;
     std::unique_ptr<ui::App> m_app;
 };
 

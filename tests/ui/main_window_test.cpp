@@ -5,14 +5,17 @@
 #include "ui/log_view.h"
 #include "ui/rounded_button.h"
 #include "ui/theme.h"
+#include "ui/tick_check_box.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSplitter>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -37,12 +40,16 @@ QAbstractButton* method_button(ui::App& app, const QString& label)
     return nullptr;
 }
 
-TEST_F(AppTest, window_opens_titled_in_the_dark_theme_with_its_minimum_size)
+TEST_F(AppTest, window_opens_titled_in_the_dark_theme_as_small_as_its_controls_allow)
 {
     app();
+    root.show();
     EXPECT_EQ(root.windowTitle(), u"kestrine mockup"_s);
     EXPECT_EQ(root.width(), 600);
-    EXPECT_EQ(root.minimumSize(), QSize(500, 600));
+    EXPECT_EQ(root.minimumHeight(), 600);
+    // As wide as the three action buttons side by side, with their spaces.
+    EXPECT_GE(root.minimumWidth(), 3 * (176 + 2 * 6));
+    EXPECT_LE(root.minimumWidth(), 600);
     EXPECT_EQ(root.palette().color(QPalette::Window).name(), u"#1b1b1b"_s);
     EXPECT_FALSE(root.windowIcon().isNull());
     ASSERT_NE(app().header_icon_lbl, nullptr);
@@ -74,13 +81,42 @@ TEST_F(AppTest, banner_tells_whether_lexicon_is_open)
     EXPECT_TRUE(app().lexicon_lbl->styleSheet().contains(u"#E8A020"_s));
 }
 
+// The window paints before the Lexicon probe and the icon's scaling start, on workers.
+TEST_F(AppTest, lexicon_state_and_icon_come_once_the_window_has_painted)
+{
+    probe_at_once = false;
+    defer_jobs = true;
+    lexicon_running = true;
+    app();
+    EXPECT_EQ(app().lexicon_lbl->text(), u"checking whether Lexicon is open…"_s);
+    ASSERT_NE(app().header_icon_lbl, nullptr);
+    EXPECT_TRUE(app().header_icon_lbl->pixmap().isNull());
+    EXPECT_EQ(app().header_icon_lbl->size(), QSize(48, 48));  // its room is kept meanwhile
+    EXPECT_TRUE(root.windowIcon().isNull());
+    run_deferred_jobs();
+    EXPECT_EQ(app().jobs_alive(), 0);  // nothing was started before the first paint
+
+    root.show();
+    // The first paint, then the probes' start: a few passes of the event loop, no waiting.
+    for (int pass = 0; pass < 10 && app().jobs_alive() == 0; ++pass) {
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(app().jobs_alive(), 2);
+    run_deferred_jobs();
+    app()._poll_queue();
+    EXPECT_EQ(app().lexicon_lbl->text(),
+              u"⚠️  Lexicon is open — close it before generating!"_s);
+    EXPECT_EQ(app().header_icon_lbl->pixmap().size(), QSize(48, 48));
+    EXPECT_FALSE(root.windowIcon().isNull());
+}
+
 TEST_F(AppTest, banner_says_when_lexicon_is_closed)
 {
     EXPECT_EQ(app().lexicon_lbl->text(), u"✓  Lexicon is closed — safe to generate"_s);
     EXPECT_TRUE(app().lexicon_lbl->styleSheet().contains(u"#5DBB63"_s));
 }
 
-TEST_F(AppTest, font_tip_shows_without_the_font_and_a_click_opens_its_page)
+TEST_F(AppTest, font_tip_shows_without_the_font_and_a_click_or_return_opens_its_page)
 {
     font_families = {u"DejaVu Sans"_s, u"URW Gothic"_s};
     ASSERT_NE(app().font_tip, nullptr);
@@ -89,8 +125,9 @@ TEST_F(AppTest, font_tip_shows_without_the_font_and_a_click_opens_its_page)
         u"tip: install Didact Gothic for best look — fonts.google.com/specimen/Didact+Gothic"_s);
     click(app().font_tip_lbl);
     click(app().font_tip);
+    QTest::keyClick(app().font_tip, Qt::Key_Return);
     const QUrl page(u"https://fonts.google.com/specimen/Didact+Gothic"_s);
-    EXPECT_EQ(opened_urls, (QList<QUrl>{page, page}));
+    EXPECT_EQ(opened_urls, (QList<QUrl>{page, page, page}));
 }
 
 TEST_F(AppTest, font_tip_is_left_out_when_the_font_is_there_or_unknown)
@@ -137,6 +174,28 @@ TEST_F(AppTest, choosing_custom_list_shows_its_row_and_others_hide_it)
     EXPECT_EQ(app().method.get(), u"gemini"_s);
     EXPECT_TRUE(app().custom_row->isHidden());
     EXPECT_EQ(app().custom_txt.get(), u"/lists/names.txt"_s);  // kept while hidden
+}
+
+TEST_F(AppTest, a_ticked_booster_shows_a_tick_on_the_dark_fill)
+{
+    app();
+    root.show();
+    ui::TickCheckBox* box = app().cross_check;
+    const QRect indicator = box->indicator_rect();
+    // On the tick's corner, and in the indicator's top left, clear of the tick.
+    const QPoint corner(indicator.x() + int(0.42 * indicator.width()),
+                        indicator.y() + int(0.72 * indicator.height()));
+    const QPoint clear = indicator.topLeft() + QPoint(3, 3);
+    const auto colour_at = [box](QPoint at) { return box->grab().toImage().pixelColor(at); };
+    EXPECT_EQ(colour_at(corner).name(), u"#1b1b1b"_s);
+
+    box->click();
+    EXPECT_TRUE(app().post_cross.get());
+    const QColor tick = colour_at(corner);
+    EXPECT_GT(tick.red(), 200);
+    EXPECT_GT(tick.green(), 150);
+    EXPECT_LT(tick.blue(), 80);
+    EXPECT_EQ(colour_at(clear).name(), u"#1b1b1b"_s);
 }
 
 TEST_F(AppTest, log_lines_take_the_colour_of_their_tag)

@@ -7,6 +7,7 @@
 
 #include <QFontMetrics>
 #include <QLabel>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -92,6 +93,20 @@ TEST(NudgeControl, value_shows_live_and_wide_enough_for_its_sign)
     QLabel* const value = nudge.control.value_label();
     EXPECT_EQ(value->text(), u"-12"_s);
     EXPECT_GE(value->width(), QFontMetrics(value->font()).horizontalAdvance(u"-12"_s));
+}
+
+TEST(NudgeControl, arrow_keys_step_it_once_it_has_the_focus)
+{
+    Nudge nudge(u"0"_s);
+    EXPECT_EQ(nudge.control.focusPolicy(), Qt::TabFocus);
+    for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Right, Qt::Key_Plus}) {
+        QTest::keyClick(&nudge.control, key);
+    }
+    EXPECT_EQ(nudge.minutes.get(), u"3"_s);
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Left, Qt::Key_Minus, Qt::Key_Down}) {
+        QTest::keyClick(&nudge.control, key);
+    }
+    EXPECT_EQ(nudge.minutes.get(), u"-1"_s);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QFrame>
 #include <QImage>
 #include <QPalette>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -234,6 +235,50 @@ TEST(RoundedButton, corners_show_the_background_behind_the_button)
     EXPECT_EQ(image.pixelColor(at + QPoint(button->width() - 1, button->height() - 1)).name(),
               u"#272828"_s);
     EXPECT_EQ(image.pixelColor(at + QPoint(button->width() / 2, 2)).name(), u"#333333"_s);
+}
+
+TEST(RoundedButton, space_and_return_press_an_enabled_button)
+{
+    int clicks = 0;
+    RoundedButton button(nullptr, u"Go"_s, [&clicks] { ++clicks; });
+    QTest::keyClick(&button, Qt::Key_Space);
+    QTest::keyClick(&button, Qt::Key_Return);
+    QTest::keyClick(&button, Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::keyClick(&button, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(button.focusPolicy(), Qt::TabFocus);
+
+    button.configure(u"disabled"_s);
+    QTest::keyClick(&button, Qt::Key_Space);
+    QTest::keyClick(&button, Qt::Key_Return);
+    EXPECT_EQ(clicks, 3);
+    EXPECT_EQ(button.focusPolicy(), Qt::NoFocus);  // Tab passes it by
+}
+
+TEST(RoundedButton, a_ring_inside_shows_the_focus)
+{
+    QFrame window;
+    RoundedButton plain(&window, u"Go"_s);
+    RoundedButton accented(&window, u"Go"_s, {},
+                           {.bg = ACCENT, .fg = BG, .hover_bg = ORANGE, .focus_ring = BG});
+    accented.move(0, 40);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    // The ring's colour, or the fill's where there is none.
+    const auto ring_of = [](RoundedButton& button) {
+        return button.grab().toImage().pixelColor(button.width() / 2, 2).name();
+    };
+    plain.clearFocus();
+    EXPECT_EQ(ring_of(plain), fill_of(plain));
+    plain.setFocus(Qt::ActiveWindowFocusReason);  // the window's choice, not a person's
+    EXPECT_EQ(ring_of(plain), fill_of(plain));
+    plain.clearFocus();
+    plain.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(ring_of(plain), u"#fdc400"_s);
+    accented.setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(ring_of(plain), fill_of(plain));
+    EXPECT_EQ(ring_of(accented), u"#1b1b1b"_s);
 }
 
 }  // namespace

@@ -119,6 +119,18 @@ TEST_F(TrackCount, arrows_step_from_the_committed_value_and_discard_the_typing)
     EXPECT_EQ(shown(), u"35"_s);
 }
 
+TEST_F(TrackCount, up_and_down_keys_step_as_the_arrows_do)
+{
+    type(u"12"_s);
+    QTest::keyClick(control.entry(), Qt::Key_Up);
+    EXPECT_EQ(count.get(), 36);
+    EXPECT_EQ(shown(), u"36"_s);
+    count.set(2);
+    QTest::keyClick(control.entry(), Qt::Key_Down);
+    QTest::keyClick(control.entry(), Qt::Key_Down);
+    EXPECT_EQ(count.get(), 1);
+}
+
 TEST_F(TrackCount, down_arrow_stops_at_one_and_still_writes)
 {
     count.set(2);

@@ -1,0 +1,67 @@
+// What the window shows while a job runs: the action buttons disabled, a busy bar and a stop
+// button beside the log, a busy pointer, and the seconds counted while a service is asked.
+
+#include "ui/app.h"
+
+#include "ui/log_view.h"
+#include "ui/rounded_button.h"
+#include "ui/waiting_line.h"
+
+#include <QProgressBar>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::ui {
+
+void App::_set_running(bool state)
+{
+    assert_window_thread();
+    running = state;
+    const QString look = state ? u"disabled"_s : u"normal"_s;
+    for (RoundedButton* button : {preview_btn, gen_btn, clean_btn}) {
+        button->configure(look);
+    }
+    if (state) {
+        // A new job gets a stop of its own; an old request must not stop it.
+        m_stop = std::stop_source();
+        stop_btn->configure(u"normal"_s);
+        root->setCursor(Qt::BusyCursor);
+    } else {
+        m_waiting.reset();
+        root->unsetCursor();
+    }
+    busy_bar->setVisible(state);
+    stop_btn->setVisible(state);
+}
+
+void App::_stop_job()
+{
+    assert_window_thread();
+    if (!running) {
+        return;
+    }
+    // The job logs "stopped." and puts its result, which the poll takes as from any run.
+    m_stop.request_stop();
+    stop_btn->configure(u"disabled"_s);
+}
+
+void App::count_waiting_seconds(const QList<LogLine>& arrived)
+{
+    if (!arrived.isEmpty()) {
+        m_waiting.reset();
+        if (running && is_waiting_line(arrived.last().text)) {
+            m_waiting = WaitingLine{.text = arrived.last().text, .since_ms = m_host.clock_ms()};
+        }
+        return;
+    }
+    if (!m_waiting) {
+        return;
+    }
+    const qint64 seconds = (m_host.clock_ms() - m_waiting->since_ms) / 1000;
+    if (seconds != m_waiting->shown_seconds) {
+        m_waiting->shown_seconds = seconds;
+        log_text->replace_last_line(counted_waiting_line(m_waiting->text, seconds));
+    }
+}
+
+}  // namespace km::ui

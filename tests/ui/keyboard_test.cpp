@@ -1,0 +1,143 @@
+#include "app_fixture.h"
+#include "support/qt_printers.h"
+#include "support/test_environment.h"
+#include "ui/rounded_button.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QKeySequence>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::test {
+namespace {
+
+QString name_of(const QWidget* widget)
+{
+    if (const auto* button = qobject_cast<const ui::RoundedButton*>(widget)) {
+        return button->text();
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        return button->text();
+    }
+    return QString::fromLatin1(widget->metaObject()->className());
+}
+
+// Reading order: on the same row, left to right; else top to bottom.
+bool reads_before(const QRect& a, const QRect& b)
+{
+    const bool same_row = (a.center().y() >= b.top() && a.center().y() <= b.bottom()) ||
+                          (b.center().y() >= a.top() && b.center().y() <= a.bottom());
+    return same_row ? a.left() < b.left() : a.center().y() < b.center().y();
+}
+
+// A window with every control shown, tall enough that none scrolls, and active.
+class Keyboard : public AppTest {
+protected:
+    void SetUp() override
+    {
+        const QString folder = dir.filePath(u"History"_s);
+        playlist = folder + u"/history_2024y05m17d_23h41m07s.nml"_s;
+        write_file(playlist, "<NML></NML>");
+        write_file(folder + u"/mockup_history_2024y05m17d_23h41m07s.nml"_s, "<NML></NML>");
+        app()._set_nml(playlist);
+        app().method.set(u"txt_custom"_s);
+        app().custom_txt.set(u"/lists/names.txt"_s);
+        app().done_q->put(QStringList{u"Fake - One"_s});
+        app()._poll_queue();
+        root.resize(600, 1100);
+        root.show();
+        root.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    }
+
+    QTemporaryDir dir;
+    QString playlist;
+};
+
+// Tab stops at every control; of the method list, as of any group of radio buttons, at the
+// chosen one, and the arrow keys choose among them.
+TEST_F(Keyboard, tab_visits_every_control_once_in_reading_order)
+{
+    QList<QWidget*> focusable;
+    for (QWidget* widget : root.findChildren<QWidget*>()) {
+        const auto* radio = qobject_cast<const QRadioButton*>(widget);
+        if (widget->isVisible() && widget->isEnabled() && widget->focusPolicy() & Qt::TabFocus &&
+            !widget->focusProxy() && (!radio || radio->isChecked())) {
+            focusable.append(widget);
+        }
+    }
+    app().api_btn->setFocus(Qt::TabFocusReason);
+    QList<QWidget*> visited;
+    while (visited.size() <= focusable.size() && !visited.contains(QApplication::focusWidget())) {
+        visited.append(QApplication::focusWidget());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+
+    EXPECT_EQ(QApplication::focusWidget(), app().api_btn) << "Tab comes round again";
+    EXPECT_EQ(visited.size(), focusable.size());
+    for (QWidget* widget : focusable) {
+        EXPECT_TRUE(visited.contains(widget)) << name_of(widget).toStdString() << " is skipped";
+    }
+    for (qsizetype i = 1; i < visited.size(); ++i) {
+        const QRect before(visited[i - 1]->mapTo(&root, QPoint()), visited[i - 1]->size());
+        const QRect after(visited[i]->mapTo(&root, QPoint()), visited[i]->size());
+        EXPECT_TRUE(reads_before(before, after))
+            << name_of(visited[i - 1]).toStdString() << " comes before "
+            << name_of(visited[i]).toStdString();
+    }
+    EXPECT_TRUE(visited.contains(static_cast<QWidget*>(open_button())));
+    EXPECT_TRUE(visited.contains(app().editor_text));
+}
+
+TEST_F(Keyboard, arrow_keys_choose_among_the_methods)
+{
+    QAbstractButton* custom = app().method_buttons->checkedButton();
+    custom->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(custom, Qt::Key_Up);
+    EXPECT_EQ(app().method.get(), u"txt_default"_s);
+    EXPECT_EQ(QApplication::focusWidget(), app().method_buttons->checkedButton());
+    EXPECT_TRUE(app().custom_row->isHidden());
+}
+
+TEST_F(Keyboard, shortcuts_choose_preview_and_generate_and_the_tips_name_them)
+{
+    const struct {
+        Qt::Key key;
+        QWidget* button;
+    } cases[] = {
+        {Qt::Key_O, app().browse_btn},
+        {Qt::Key_P, app().preview_btn},
+        {Qt::Key_G, app().gen_btn},
+    };
+    for (const auto& c : cases) {
+        const QString keys = QKeySequence(Qt::CTRL | c.key).toString(QKeySequence::NativeText);
+        EXPECT_TRUE(c.button->toolTip().contains(keys)) << c.button->toolTip().toStdString();
+    }
+
+    dialogs->set_next_file(std::nullopt);
+    QTest::keyClick(&root, Qt::Key_O, Qt::ControlModifier);
+    ASSERT_EQ(dialogs->pickers.size(), 1);
+    EXPECT_EQ(dialogs->pickers[0].title, u"Select NML history file"_s);
+
+    app().method.set(u"auto"_s);
+    QTest::keyClick(&root, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_TRUE(preview_args);
+    app()._poll_queue();
+
+    dialogs->set_next_answer(ui::Answer::no);  // an earlier mockup lies beside the playlist
+    QTest::keyClick(&root, Qt::Key_G, Qt::ControlModifier);
+    EXPECT_TRUE(generate_args);
+    EXPECT_EQ(jobs_started, 2);
+}
+
+}  // namespace
+}  // namespace km::test

@@ -1,0 +1,182 @@
+#include "../jobs/volume_fixture.h"
+#include "app_fixture.h"
+#include "pointer.h"
+#include "support/qt_printers.h"
+#include "ui/log_view.h"
+#include "ui/rounded_button.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressBar>
+#include <QtTest/QTest>
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <mutex>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::test {
+namespace {
+
+// A job that waits until it is told to stop, then ends as a stopped job does. The tests run
+// it after the stop button or Esc, so it must find itself told already; else it would wait
+// for ever.
+template <class Args>
+void wait_for_stop(const Args& args, LogQueue& log, DoneQueue& done)
+{
+    if (args.stop.stop_requested()) {
+        std::mutex mutex;
+        std::unique_lock lock(mutex);
+        std::condition_variable_any().wait(lock, args.stop, [] { return false; });
+    } else {
+        ADD_FAILURE() << "the job was never told to stop";
+    }
+    log.put({u"stopped."_s, LogTag::warn});
+    done.put(std::monostate());
+}
+
+// A window, shown and active, whose playlist lies on a test volume and whose jobs wait on
+// worker threads of the test's making.
+class Running : public VolumeFixture, public AppFixture {
+protected:
+    void SetUp() override
+    {
+        playlist = write_history(u"history_2024y05m17d_23h41m07s.nml"_s,
+                                 {add_audio(u"Crate/a.mp3"_s), add_audio(u"Crate/b.mp3"_s)});
+        defer_jobs = true;
+        app()._set_nml(playlist);
+        root.show();
+        root.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    }
+
+    bool looks_busy()
+    {
+        ui::App& window = app();
+        const bool buttons_off = !window.preview_btn->is_enabled() &&
+                                 !window.gen_btn->is_enabled() && !window.clean_btn->is_enabled();
+        const bool bar_busy = window.busy_bar->isVisible() && window.busy_bar->minimum() == 0 &&
+                              window.busy_bar->maximum() == 0;
+        return window.running && buttons_off && bar_busy && window.stop_btn->isVisible() &&
+               root.cursor().shape() == Qt::BusyCursor;
+    }
+    bool looks_idle()
+    {
+        ui::App& window = app();
+        return !window.running && window.preview_btn->is_enabled() &&
+               window.gen_btn->is_enabled() && window.clean_btn->is_enabled() &&
+               !window.busy_bar->isVisible() && !window.stop_btn->isVisible() &&
+               root.cursor().shape() != Qt::BusyCursor;
+    }
+
+    QString playlist;
+};
+
+TEST_F(Running, a_preview_or_generate_shows_that_it_works_and_stops_on_request)
+{
+    preview_job = wait_for_stop<jobs::PreviewArgs>;
+    generate_job = wait_for_stop<jobs::GenerateArgs>;
+    const struct {
+        const char* what;
+        void (ui::App::*run)();
+        bool by_escape;
+    } cases[] = {
+        {"preview, stop button", &ui::App::_run_preview, false},
+        {"generate, Esc", &ui::App::_run_generate, true},
+        {"preview, Esc", &ui::App::_run_preview, true},
+        {"generate, stop button", &ui::App::_run_generate, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        (app().*c.run)();
+        EXPECT_TRUE(looks_busy());
+        EXPECT_TRUE(app().stop_btn->is_enabled());
+
+        if (c.by_escape) {
+            QTest::keyClick(&root, Qt::Key_Escape);
+        } else {
+            click(app().stop_btn);
+        }
+        EXPECT_FALSE(app().stop_btn->is_enabled());  // the request is on its way
+        run_deferred_jobs();
+        app()._poll_queue();
+        EXPECT_TRUE(looks_idle());
+        EXPECT_EQ(log_lines().last(), u"stopped."_s);
+        EXPECT_TRUE(app().editor_frame->isHidden());
+        EXPECT_EQ(open_button(), nullptr);
+    }
+}
+
+TEST_F(Running, each_job_gets_a_stop_of_its_own)
+{
+    app()._run_preview();
+    app()._stop_job();
+    run_deferred_jobs();
+    app()._poll_queue();
+    ASSERT_TRUE(preview_args);
+    EXPECT_TRUE(preview_args->stop.stop_requested());
+
+    app()._run_generate();
+    run_deferred_jobs();
+    ASSERT_TRUE(generate_args);
+    EXPECT_FALSE(generate_args->stop.stop_requested());
+}
+
+TEST_F(Running, a_stopped_generate_leaves_no_mockup_sidecar_or_link)
+{
+    generate_job = jobs::do_generate;
+    app().method.set(u"auto"_s);
+    app()._run_generate();
+    QTest::keyClick(&root, Qt::Key_Escape);
+    run_deferred_jobs();
+    app()._poll_queue();
+    EXPECT_TRUE(looks_idle());
+    EXPECT_EQ(log_lines().last(), u"stopped."_s);
+    const QDir history = QFileInfo(playlist).dir();
+    EXPECT_EQ(history.entryList({u"mockup_*"_s}), QStringList());
+    EXPECT_EQ(QDir(path_of(u"Crate"_s)).entryList(QDir::Files),
+              (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
+    EXPECT_EQ(open_button(), nullptr);
+}
+
+TEST_F(Running, escape_while_idle_does_nothing)
+{
+    app()._log(u"earlier"_s);
+    QTest::keyClick(&root, Qt::Key_Escape);
+    EXPECT_TRUE(looks_idle());
+    EXPECT_EQ(log_lines().last(), u"earlier"_s);
+}
+
+TEST_F(Running, the_waiting_line_counts_seconds_until_another_line_comes)
+{
+    app()._run_preview();
+    const auto arrive = [this](const QString& text, LogTag tag) {
+        app().log_q->put({text, tag});
+        app()._poll_queue();
+    };
+    const auto poll_at = [this](qint64 ms) {
+        now_ms = ms;
+        app()._poll_queue();
+        return log_lines().last();
+    };
+    now_ms = 5000;
+    arrive(u"asking Claude for fake names..."_s, LogTag::normal);
+    EXPECT_EQ(poll_at(5900), u"asking Claude for fake names..."_s);
+    EXPECT_EQ(poll_at(6000), u"asking Claude for fake names... 1 s"_s);
+    EXPECT_EQ(poll_at(17400), u"asking Claude for fake names... 12 s"_s);
+
+    arrive(u"Claude failed: timed out — falling back to auto."_s, LogTag::warn);
+    EXPECT_EQ(poll_at(30000), u"Claude failed: timed out — falling back to auto."_s);
+    EXPECT_EQ(log_lines(), (QStringList{u"asking Claude for fake names... 12 s"_s,
+                                        u"Claude failed: timed out — falling back to auto."_s}));
+
+    arrive(u"asking Gemini for fake names..."_s, LogTag::normal);
+    EXPECT_EQ(poll_at(32000), u"asking Gemini for fake names... 2 s"_s);
+    app().done_q->put(std::monostate());
+    EXPECT_EQ(poll_at(40000), u"asking Gemini for fake names... 2 s"_s);  // the job is over
+}
+
+}  // namespace
+}  // namespace km::test

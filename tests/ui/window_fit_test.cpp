@@ -1,0 +1,121 @@
+#include "app_fixture.h"
+#include "support/test_environment.h"
+#include "ui/controls_scroll.h"
+#include "ui/rounded_button.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::test {
+namespace {
+
+// What a person sees and uses: texts, buttons, entries, the panes' texts and bars. The parts
+// inside an entry or a text pane belong to it.
+bool is_control(const QWidget* widget)
+{
+    for (const QWidget* above = widget->parentWidget(); above; above = above->parentWidget()) {
+        if (qobject_cast<const QLineEdit*>(above) || qobject_cast<const QPlainTextEdit*>(above)) {
+            return false;
+        }
+    }
+    return qobject_cast<const QLabel*>(widget) || qobject_cast<const QAbstractButton*>(widget) ||
+           qobject_cast<const ui::RoundedButton*>(widget) ||
+           qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+           qobject_cast<const QProgressBar*>(widget);
+}
+
+QString name_of(const QWidget* widget)
+{
+    if (const auto* label = qobject_cast<const QLabel*>(widget)) {
+        return u"label \""_s + label->text() + u'"';
+    }
+    if (const auto* button = qobject_cast<const ui::RoundedButton*>(widget)) {
+        return u"button \""_s + button->text() + u'"';
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
+        return u"button \""_s + button->text() + u'"';
+    }
+    return QString::fromLatin1(widget->metaObject()->className());
+}
+
+// The height below which a control no longer shows whole.
+int least_height(const QWidget* widget)
+{
+    if (widget->hasHeightForWidth()) {
+        return widget->heightForWidth(widget->width());
+    }
+    return std::min(std::max(widget->minimumHeight(), widget->minimumSizeHint().height()),
+                    widget->maximumHeight());
+}
+
+// Checks that the visible controls under `context` lie whole inside it and that no two of
+// them overlap, in the context's own coordinates (a scrolled column counts as a whole).
+void expect_whole_and_apart(QWidget* context, const QList<QWidget*>& skip = {})
+{
+    QList<QWidget*> controls;
+    for (QWidget* widget : context->findChildren<QWidget*>()) {
+        bool skipped = false;
+        for (const QWidget* inside : skip) {
+            skipped = skipped || inside == widget || inside->isAncestorOf(widget);
+        }
+        if (!skipped && widget->isVisible() && is_control(widget)) {
+            controls.append(widget);
+        }
+    }
+    ASSERT_GT(controls.size(), 3);
+    for (qsizetype i = 0; i < controls.size(); ++i) {
+        const QRect a(controls[i]->mapTo(context, QPoint()), controls[i]->size());
+        EXPECT_TRUE(context->rect().contains(a))
+            << name_of(controls[i]).toStdString() << " is cut off";
+        EXPECT_GE(a.height(), least_height(controls[i]))
+            << name_of(controls[i]).toStdString() << " is squeezed";
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            const QRect b(controls[j]->mapTo(context, QPoint()), controls[j]->size());
+            EXPECT_FALSE(a.intersects(b)) << name_of(controls[i]).toStdString() << " overlaps "
+                                          << name_of(controls[j]).toStdString();
+        }
+    }
+}
+
+// Everything the window can show at once, in its smallest size: a long wrapped path, the font
+// tip, the open button, the custom list row, the name editor and a running job.
+TEST_F(AppTest, nothing_overlaps_at_the_smallest_size_with_everything_shown)
+{
+    const QTemporaryDir dir;
+    const QString folder = dir.filePath(u"Native Instruments/Traktor 3.11.1/History"_s);
+    const QString playlist = folder + u"/history_2024y05m17d_23h41m07s.nml"_s;
+    write_file(playlist, "<NML></NML>");
+    write_file(folder + u"/mockup_history_2024y05m17d_23h41m07s.nml"_s, "<NML></NML>");
+    lexicon_running = true;
+    app()._set_nml(playlist);
+    app().method.set(u"txt_custom"_s);
+    app().done_q->put(QStringList{u"Fake - One"_s, u"Fake - Two"_s});
+    app()._poll_queue();
+    app()._set_running(true);  // the busy bar and the stop button
+    root.show();
+    QApplication::processEvents();
+    root.resize(root.minimumSize());
+    QApplication::processEvents();
+
+    ASSERT_EQ(root.size(), QSize(root.minimumWidth(), 600));
+    ASSERT_NE(open_button(), nullptr);
+    ASSERT_FALSE(app().editor_frame->isHidden());
+    ASSERT_FALSE(app().custom_row->isHidden());
+    ASSERT_NE(app().font_tip, nullptr);
+    expect_whole_and_apart(app().controls_scroll->widget());
+    // The column scrolls, but never sideways: it is as wide as the room beside its bar.
+    EXPECT_LE(app().controls_scroll->widget()->width(), app().controls_scroll->viewport()->width());
+    expect_whole_and_apart(&root, {app().controls_scroll->widget()});
+}
+
+}  // namespace
+}  // namespace km::test
