@@ -1,6 +1,7 @@
 #include "ui/app.h"
 
 #include "base/error.h"
+#include "jobs/cleanup.h"
 #include "jobs/symlink_sweep.h"
 #include "nml/file_names.h"
 #include "ui/command_values.h"
@@ -34,12 +35,6 @@ constexpr int LOG_PANE_HEIGHT = 120;
 QString folder_of(const QString& path)
 {
     return QFileInfo(path).path();
-}
-
-bool file_is_there(const QString& path)
-{
-    const QFileInfo info(path);
-    return info.exists() || info.isSymLink();
 }
 
 }  // namespace
@@ -153,37 +148,29 @@ void App::continue_generate(Answer answer)
 void App::clean_before_generate()
 {
     _log(u"scanning for existing symlinks…"_s, LogTag::section);
-    const QStringList links = jobs::find_all_symlinks_in_nml_dirs(nml_path.get());
-    if (links.isEmpty()) {
+    const jobs::CleanupTargets targets = jobs::find_cleanup_targets(nml_path.get());
+    if (targets.links.isEmpty()) {
         _log(u"no symlinks found."_s, LogTag::ok);
     } else {
-        const int removed = jobs::remove_symlinks(links);
+        const int removed = jobs::remove_symlinks(targets.links);
         _log(u"✓ removed %1 symlink(s) from music folders."_s.arg(removed), LogTag::ok);
     }
-    const QString folder = folder_of(nml_path.get());
-    delete_mockup_files(nml::mockup_files_in(folder) + nml::sidecar_files_in(folder), false);
+    delete_mockup_files(targets.mockup_files, false);
 }
 
 // Deletes each file that is still there; logs each deletion when asked, and always each
 // file that could not be deleted, so that nothing is reported as gone that is not.
-QStringList App::delete_mockup_files(const QStringList& files, bool log_each)
+void App::delete_mockup_files(const QStringList& files, bool log_each)
 {
-    QStringList deleted;
-    for (const QString& path : files) {
-        if (!file_is_there(path)) {
-            continue;
-        }
-        const QString name = QFileInfo(path).fileName();
-        if (QFile::remove(path)) {
-            deleted.append(path);
-            if (log_each) {
-                _log(u"✓ deleted "_s + name, LogTag::ok);
-            }
-        } else {
-            _log(u"⚠  could not delete "_s + name, LogTag::warn);
+    const jobs::DeletedFiles result = jobs::delete_mockup_files(files);
+    if (log_each) {
+        for (const QString& path : result.deleted) {
+            _log(u"✓ deleted "_s + QFileInfo(path).fileName(), LogTag::ok);
         }
     }
-    return deleted;
+    for (const QString& path : result.failed) {
+        _log(u"⚠  could not delete "_s + QFileInfo(path).fileName(), LogTag::warn);
+    }
 }
 
 void App::start_generate()
@@ -244,10 +231,9 @@ void App::_run_cleanup()
         _log(u"no nml file selected."_s, LogTag::warn);
         return;
     }
-    const QString folder = folder_of(nml_path.get());
-    QStringList files = nml::mockup_files_in(folder) + nml::sidecar_files_in(folder);
-    files.removeDuplicates();
-    const QStringList links = jobs::find_all_symlinks_in_nml_dirs(nml_path.get());
+    const jobs::CleanupTargets targets = jobs::find_cleanup_targets(nml_path.get());
+    const QStringList& links = targets.links;
+    const QStringList& files = targets.mockup_files;
     const std::optional<QString> question = cleanup_question(links.size(), files.size());
     if (!question) {
         _log(u"nothing to clean up."_s, LogTag::ok);

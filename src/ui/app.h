@@ -184,7 +184,7 @@ private:
     void show_real_names();
     void count_waiting_seconds(const QList<LogLine>& arrived);
     void show_editor_names(const QStringList& names);
-    QStringList delete_mockup_files(const QStringList& files, bool log_each);
+    void delete_mockup_files(const QStringList& files, bool log_each);
 
     /// The header's picture as read, and made into the icon.
     struct HeaderPicture {
