@@ -12,8 +12,6 @@
 #include "ui/window_button.h"
 
 #include <QBoxLayout>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QFrame>
 #include <QPointer>
