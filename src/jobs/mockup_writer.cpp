@@ -19,6 +19,7 @@
 
 #include <QFile>
 #include <QHash>
+#include <QMultiHash>
 #include <QIODevice>
 
 #include <algorithm>
@@ -83,16 +84,51 @@ public:
         std::vector<std::optional<qsizetype>> entry_locations;
         entry_locations.reserve(m_entries.size());
         {
-            QHash<QByteArray, QList<qsizetype>> locations = nml::location_file_offsets(m_content);
-            for (const Entry& entry : m_entries) {
-                // A key that lives in the text needs no copy of its own to be looked up.
-                const auto found = locations.find(QByteArray::fromRawData(entry.key.data(), entry.key.size()));
-                if (found == locations.end()) {
-                    entry_locations.emplace_back();
-                } else if (found->isEmpty()) {
-                    entry_locations.emplace_back(-1);
+            // Found by the file's name, then checked against the whole key: no key needs a
+            // copy of its own.
+            const QList<nml::CollectionLocation> locations = nml::collection_locations(m_content);
+            QMultiHash<QByteArrayView, qsizetype> by_file;
+            // A FILE holding "/:" is not the part of a key after its last "/:"; Traktor writes
+            // none, and those are tried for every key.
+            QList<qsizetype> odd;
+            by_file.reserve(locations.size());
+            for (qsizetype i = locations.size() - 1; i >= 0; --i) {
+                if (locations[i].file.contains("/:")) {
+                    odd.prepend(i);
                 } else {
-                    entry_locations.emplace_back(found->takeFirst());
+                    by_file.insert(locations[i].file, i);  // the last inserted is found first
+                }
+            }
+            std::vector<bool> used(locations.size(), false);
+            for (const Entry& entry : m_entries) {
+                bool formed = false;
+                qsizetype first_free = -1;
+                const auto consider = [&](qsizetype i) {
+                    if (!locations[i].forms(entry.key)) {
+                        return false;
+                    }
+                    formed = true;
+                    if (!used[i] && (first_free < 0 || i < first_free)) {
+                        first_free = i;
+                    }
+                    return !used[i];
+                };
+                const QByteArrayView file = file_part_of(entry.key);
+                for (auto it = by_file.constFind(file); it != by_file.cend() && it.key() == file; ++it) {
+                    if (consider(*it)) {
+                        break;
+                    }
+                }
+                for (const qsizetype i : odd) {
+                    if (consider(i)) {
+                        break;
+                    }
+                }
+                if (first_free >= 0) {
+                    used[first_free] = true;
+                    entry_locations.emplace_back(locations[first_free].file_start);
+                } else {
+                    entry_locations.push_back(formed ? std::optional<qsizetype>(-1) : std::nullopt);
                 }
             }
         }

@@ -69,19 +69,29 @@ LocationTag read_location_tag(QByteArrayView text, qsizetype from)
 
 }  // namespace
 
-QHash<QByteArray, QList<qsizetype>> location_file_offsets(QByteArrayView content)
+QList<CollectionLocation> collection_locations(QByteArrayView content)
 {
     constexpr QByteArrayView tag_start = "<LOCATION ";
-    QHash<QByteArray, QList<qsizetype>> offsets;
+    QList<CollectionLocation> locations;
     for (qsizetype at = find_bytes(content, tag_start); at >= 0;) {
         const LocationTag tag = read_location_tag(content, at + tag_start.size());
         if (tag.dir && tag.file && tag.volume) {
-            QByteArray key;
-            key.reserve(tag.volume->value.size() + tag.dir->value.size() + tag.file->value.size());
-            key.append(tag.volume->value).append(tag.dir->value).append(tag.file->value);
-            offsets[key].append(tag.file->value_start);
+            locations.append({tag.volume->value, tag.dir->value, tag.file->value,
+                              tag.file->value_start});
         }
         at = find_bytes(content, tag_start, tag.end);
+    }
+    return locations;
+}
+
+QHash<QByteArray, QList<qsizetype>> location_file_offsets(QByteArrayView content)
+{
+    QHash<QByteArray, QList<qsizetype>> offsets;
+    for (const CollectionLocation& location : collection_locations(content)) {
+        QByteArray key;
+        key.reserve(location.volume.size() + location.dir.size() + location.file.size());
+        key.append(location.volume).append(location.dir).append(location.file);
+        offsets[key].append(location.file_start);
     }
     return offsets;
 }

@@ -15,4 +15,23 @@ namespace km::nml {
 /// ">", so a tag ends at the first ">" outside quotes. Pure; linear in the text.
 QHash<QByteArray, QList<qsizetype>> location_file_offsets(QByteArrayView content);
 
+/// One such LOCATION tag: where its VOLUME, DIR and FILE values stand in the text.
+struct CollectionLocation {
+    QByteArrayView volume;
+    QByteArrayView dir;
+    QByteArrayView file;
+    qsizetype file_start = 0;
+
+    /// Whether VOLUME + DIR + FILE, as written, is `key`.
+    bool forms(QByteArrayView key) const
+    {
+        return key.size() == volume.size() + dir.size() + file.size() && key.startsWith(volume) &&
+               key.sliced(volume.size()).startsWith(dir) && key.endsWith(file);
+    }
+};
+
+/// Every LOCATION tag with all three values, in document order; the views point into
+/// `content`, which must outlive them. Pure; linear in the text.
+QList<CollectionLocation> collection_locations(QByteArrayView content);
+
 }  // namespace km::nml
