@@ -121,7 +121,9 @@ qsizetype find_bytes(QByteArrayView text, QByteArrayView needle, qsizetype from)
         if (at + needle.size() > text.size()) {
             return -1;
         }
-        if (std::memcmp(text.data() + at, needle.data(), std::size_t(needle.size())) == 0) {
+        // Most candidates in XML share only the first byte ("<"): the second tells at once.
+        if ((needle.size() < 2 || text[at + 1] == needle[1]) &&
+            std::memcmp(text.data() + at, needle.data(), std::size_t(needle.size())) == 0) {
             return at;
         }
         ++at;
