@@ -4,6 +4,7 @@
 #include "base/error.h"
 #include "base/job_stop.h"
 #include "base/utf8_file.h"
+#include "jobs/folder_halves.h"
 #include "jobs/link_names.h"
 #include "jobs/own_links.h"
 #include "jobs/run_links.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <utility>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -300,7 +302,9 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
         source.own_keys.isEmpty() ? nml::track_key_spans(source.content, 9999) : source.own_keys;
     const TrackFiles track_files(source.content, own_keys);
     const QString root = nml::volume_root();
-    RunLinks links(track_files);
+    // One set of links for each of the two threads that make them; a folder is only ever
+    // in one of them.
+    RunLinks links[2] = {RunLinks(track_files), RunLinks(track_files)};
     QString mockup_written;
     try {
         QList<nml::TextEdit> edits;
@@ -309,43 +313,64 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
         {
             EntryRewrites entries(source.content, own_keys,
                                   source.key_text.data() == source.content.data());
-            for (qsizetype i = 0; i < n; ++i) {
-                throw_if_stopped(stop);
+            // A track's link as asked for, then as made, and its line in the log; kept only
+            // until the track is taken, so that a long set never holds all of them at once.
+            struct TrackLink {
+                std::optional<QString> safe_path;
+                QString base;
+                RunLinks::Placed placed;
+                QString line;
+            };
+            std::vector<TrackLink> track_links(n);
+            const auto key_of = [&source](qsizetype i) {
                 const nml::KeySpan span = source.tracks[i];
-                const QByteArrayView key_bytes = source.key_text.sliced(span.start, span.size);
-                const QString key = QString::fromUtf8(key_bytes);
-                const QString& fake_name = fake_names[i];
+                return source.key_text.sliced(span.start, span.size);
+            };
+            const auto folder_of = [&](qsizetype i) {
+                TrackLink& track = track_links[i];
+                const QByteArrayView key_bytes = key_of(i);
                 // A key without "/:" names no folder, and one that climbs out of its volume
                 // names a folder that is not the track's: neither gets a link.
-                const std::optional<QString> safe_path =
-                    key_bytes.contains("/:") ? nml::real_path_on_volume(key, root) : std::nullopt;
-                const QString real_path = safe_path ? *safe_path : nml::key_to_real_path(key);
-                const QString base = QString(fake_name).replace(u'/', u'-');
-                const QString extension = link_extension(real_path);
-
-                RunLinks::Placed placed{link_file_name(base, 1, extension), false};
-                if (safe_path && !is_blocked_name(base)) {
-                    placed = links.place(real_path, base, extension);
+                if (key_bytes.contains("/:")) {
+                    track.safe_path = nml::real_path_on_volume(QString::fromUtf8(key_bytes), root);
                 }
-                if (!placed.made) {
-                    ++skipped;
+                track.base = QString(fake_names[i]).replace(u'/', u'-');
+                return track.safe_path ? track.safe_path->first(track.safe_path->lastIndexOf(u'/'))
+                                       : QString();
+            };
+            const auto step = [&](qsizetype i, int half) {
+                TrackLink& track = track_links[i];
+                const QString key = QString::fromUtf8(key_of(i));
+                const QString real_path =
+                    track.safe_path ? *track.safe_path : nml::key_to_real_path(key);
+                const QString extension = link_extension(real_path);
+                track.placed = {link_file_name(track.base, 1, extension), false};
+                if (track.safe_path && !is_blocked_name(track.base)) {
+                    track.placed = links[half].place(real_path, track.base, extension);
                 }
                 const QString track_name = nml::track_record_of_key(key).track_name;
-                log(u"  %1 %2  ->  %3"_s.arg(placed.made ? u"✓"_s : u"⚠"_s,
-                                             fit_code_points(names::sanitize_track_name(track_name),
-                                                             LOG_NAME_WIDTH),
-                                             fake_name),
-                    placed.made ? LogTag::ok : LogTag::warn);
-
-                const QByteArray escaped_link = nml::xml_escape(placed.link_name).toUtf8();
+                track.line = u"  %1 %2  ->  %3"_s.arg(
+                    track.placed.made ? u"✓"_s : u"⚠"_s,
+                    fit_code_points(names::sanitize_track_name(track_name), LOG_NAME_WIDTH),
+                    fake_names[i]);
+            };
+            const auto use = [&](qsizetype i) {
+                const TrackLink track = std::exchange(track_links[i], {});
+                if (!track.placed.made) {
+                    ++skipped;
+                }
+                log(track.line, track.placed.made ? LogTag::ok : LogTag::warn);
+                const QByteArray escaped_link = nml::xml_escape(track.placed.link_name).toUtf8();
+                const QByteArrayView key_bytes = key_of(i);
                 if (i < source.actual_count) {
-                    entries.add(key_bytes, span, escaped_link);
+                    entries.add(key_bytes, source.tracks[i], escaped_link);
                 } else {
                     extras.append({QString::fromUtf8(folder_part_of(key_bytes).toByteArray() +
                                                      escaped_link),
                                    std::nullopt});
                 }
-            }
+            };
+            run_by_folder_halves(n, folder_of, step, use, stop);
             edits = entries.edits();
         }
 
@@ -374,7 +399,7 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
         if (!mockup_written.isEmpty()) {
             QFile::remove(mockup_written);
         }
-        if (const int removed = links.remove_made(); removed > 0) {
+        if (const int removed = links[0].remove_made() + links[1].remove_made(); removed > 0) {
             log(u"⚠  removed the %1 link(s) this run had made."_s.arg(removed), LogTag::warn);
         }
         throw;

@@ -491,7 +491,12 @@ TEST_F(MockupWriter, a_stopped_run_takes_back_its_links_and_writes_nothing)
     EXPECT_THROW(write_mockup(nml_path, content, nml::get_history_tracks(content, 9999),
                               {u"X"_s, u"Y"_s, u"Z"_s}, 3, {}, stop_after_two, stop.get_token()),
                  JobStopped);
-    EXPECT_EQ(logged.last(), (LogLine{u"⚠  removed the 2 link(s) this run had made."_s, LogTag::warn}));
+    // The third link may be made before the second track's line is shown, or may not.
+    EXPECT_TRUE(logged.last() ==
+                    (LogLine{u"⚠  removed the 2 link(s) this run had made."_s, LogTag::warn}) ||
+                logged.last() ==
+                    (LogLine{u"⚠  removed the 3 link(s) this run had made."_s, LogTag::warn}))
+        << logged.last().text.toStdString();
     for (const QString& name : {u"X.mp3"_s, u"Y.mp3"_s, u"Z.mp3"_s}) {
         EXPECT_FALSE(QFileInfo(path_of(u"Crate/"_s + name)).isSymbolicLink()) << name.toStdString();
     }
