@@ -4,23 +4,19 @@
 #include "base/error.h"
 #include "base/job_stop.h"
 #include "base/utf8_file.h"
+#include "jobs/entry_rewrites.h"
 #include "jobs/folder_halves.h"
 #include "jobs/link_names.h"
 #include "jobs/own_links.h"
 #include "jobs/run_links.h"
 #include "names/track_name_cleaning.h"
-#include "nml/attribute_rewrite.h"
-#include "nml/collection_locations.h"
 #include "nml/file_names.h"
 #include "nml/playlist_entries.h"
 #include "nml/playlists_section.h"
 #include "nml/text_edits.h"
-#include "nml/utf8_text.h"
 #include "nml/xml_escape.h"
 
 #include <QFile>
-#include <QHash>
-#include <QMultiHash>
 #include <QIODevice>
 
 #include <algorithm>
@@ -40,195 +36,6 @@ bool is_blocked_name(const QString& base)
 {
     return base.isEmpty() || base == u"."_s || base == u".."_s || base.contains(QChar(u'\0'));
 }
-
-// The key's folder part, up to and including its last "/:" (nothing for a key without one).
-QByteArrayView folder_part_of(QByteArrayView key)
-{
-    const qsizetype separator = key.lastIndexOf("/:");
-    return separator >= 0 ? key.first(separator + 2) : QByteArrayView();
-}
-
-// The key's file name: after its last "/:", or after its last "/" when it has none.
-QByteArrayView file_part_of(QByteArrayView key)
-{
-    const qsizetype separator = key.lastIndexOf("/:");
-    return separator >= 0 ? key.sliced(separator + 2) : key.sliced(key.lastIndexOf('/') + 1);
-}
-
-// Points each of the file's own entries at its link. The collection names a file by the
-// LOCATION whose VOLUME, DIR and FILE form the entry's key; only a key that no LOCATION forms
-// falls back to the first FILE attribute with the old name. An entry's KEY is the first KEY
-// attribute that still holds its key.
-//
-// In a history laid out as Traktor writes it, those rules find each entry's own KEY and its
-// key's LOCATION, and the edits are made there at once. Only when the text could make the
-// rules find another place (a KEY elsewhere that may hold a track's key, a key without a
-// LOCATION, a value that ends like an attribute name) are they followed step by step.
-class EntryRewrites {
-public:
-    /// `own_keys`: every entry's key in `content`; `keys_in_content`: the keys given to add()
-    /// are among them.
-    EntryRewrites(QByteArrayView content, const QList<nml::KeySpan>& own_keys, bool keys_in_content)
-        : m_content(content), m_own_keys(own_keys), m_keys_in_content(keys_in_content)
-    {
-    }
-
-    /// The next of the file's own entries, by its key, and the link it is to show.
-    void add(QByteArrayView key, nml::KeySpan span, const QByteArray& escaped_link)
-    {
-        m_entries.append({key, span, escaped_link});
-    }
-
-    QList<nml::TextEdit> edits() const
-    {
-        // The LOCATION each entry takes, in order: -1 when its key's are all taken by earlier
-        // entries, nothing when no LOCATION forms its key.
-        std::vector<std::optional<qsizetype>> entry_locations;
-        entry_locations.reserve(m_entries.size());
-        {
-            // Found by the file's name, then checked against the whole key: no key needs a
-            // copy of its own.
-            const QList<nml::CollectionLocation> locations = nml::collection_locations(m_content);
-            QMultiHash<QByteArrayView, qsizetype> by_file;
-            // A FILE holding "/:" is not the part of a key after its last "/:"; Traktor writes
-            // none, and those are tried for every key.
-            QList<qsizetype> odd;
-            by_file.reserve(locations.size());
-            for (qsizetype i = locations.size() - 1; i >= 0; --i) {
-                if (locations[i].file.contains("/:")) {
-                    odd.prepend(i);
-                } else {
-                    by_file.insert(locations[i].file, i);  // the last inserted is found first
-                }
-            }
-            std::vector<bool> used(locations.size(), false);
-            for (const Entry& entry : m_entries) {
-                bool formed = false;
-                qsizetype first_free = -1;
-                const auto consider = [&](qsizetype i) {
-                    if (!locations[i].forms(entry.key)) {
-                        return false;
-                    }
-                    formed = true;
-                    if (!used[i] && (first_free < 0 || i < first_free)) {
-                        first_free = i;
-                    }
-                    return !used[i];
-                };
-                const QByteArrayView file = file_part_of(entry.key);
-                for (auto it = by_file.constFind(file); it != by_file.cend() && it.key() == file; ++it) {
-                    if (consider(*it)) {
-                        break;
-                    }
-                }
-                for (const qsizetype i : odd) {
-                    if (consider(i)) {
-                        break;
-                    }
-                }
-                if (first_free >= 0) {
-                    used[first_free] = true;
-                    entry_locations.emplace_back(locations[first_free].file_start);
-                } else {
-                    entry_locations.push_back(formed ? std::optional<qsizetype>(-1) : std::nullopt);
-                }
-            }
-        }
-        if (direct_is_exact(entry_locations)) {
-            QList<nml::TextEdit> edits;
-            edits.reserve(2 * m_entries.size());
-            for (qsizetype i = 0; i < m_entries.size(); ++i) {
-                const Entry& entry = m_entries[i];
-                const QByteArrayView file = file_part_of(entry.key);
-                const qsizetype location = *entry_locations[i];
-                if (location >= 0 && m_content.sliced(location).startsWith(file) &&
-                    location + file.size() < m_content.size() &&
-                    m_content[location + file.size()] == '"') {
-                    edits.append({location, location + file.size(), entry.escaped_link});
-                }
-                const qsizetype end = entry.span.start + entry.span.size;
-                edits.append({end - file.size(), end, entry.escaped_link});
-            }
-            std::sort(edits.begin(), edits.end(),
-                      [](const nml::TextEdit& a, const nml::TextEdit& b) { return a.start < b.start; });
-            return edits;
-        }
-        QList<nml::Utf8AttributeRewrite> rewrites;
-        rewrites.reserve(2 * m_entries.size());
-        for (qsizetype i = 0; i < m_entries.size(); ++i) {
-            const Entry& entry = m_entries[i];
-            const QByteArrayView file = file_part_of(entry.key);
-            const std::optional<qsizetype> location = entry_locations[i];
-            if (!location) {
-                rewrites.append({"FILE", file, entry.escaped_link});
-            } else if (*location >= 0) {
-                rewrites.append({"FILE", file, entry.escaped_link, *location});
-            }
-            rewrites.append(
-                {"KEY", entry.key, folder_part_of(entry.key).toByteArray() + entry.escaped_link});
-        }
-        return nml::first_occurrence_edits(m_content, rewrites);
-    }
-
-private:
-    struct Entry {
-        QByteArrayView key;
-        nml::KeySpan span;
-        QByteArray escaped_link;
-    };
-
-    // A value that ends like "FILE=" or "KEY=" would make the field after it an attribute.
-    static bool ends_like_a_name(QByteArrayView value)
-    {
-        return value.endsWith("FILE=") || value.endsWith("KEY=");
-    }
-
-    bool direct_is_exact(const std::vector<std::optional<qsizetype>>& entry_locations) const
-    {
-        if (!m_keys_in_content) {
-            return false;
-        }
-        for (qsizetype i = 0; i < m_entries.size(); ++i) {
-            if (!entry_locations[i] || ends_like_a_name(m_entries[i].key) ||
-                ends_like_a_name(m_entries[i].escaped_link)) {
-                return false;
-            }
-        }
-        return keys_are_only_entries();
-    }
-
-    // Whether no KEY attribute but the entries' own can hold a track's key: every other KEY
-    // value holds no "/:", and every key does.
-    bool keys_are_only_entries() const
-    {
-        constexpr QByteArrayView key_attribute = "KEY=\"";
-        qsizetype next_own = 0;
-        for (qsizetype at = nml::find_bytes(m_content, key_attribute); at >= 0;
-             at = nml::find_bytes(m_content, key_attribute, at + 1)) {
-            const qsizetype value = at + key_attribute.size();
-            while (next_own < m_own_keys.size() && m_own_keys[next_own].start < value) {
-                ++next_own;
-            }
-            if (next_own < m_own_keys.size() && m_own_keys[next_own].start == value) {
-                continue;
-            }
-            const qsizetype end = m_content.indexOf('"', value);
-            if (end < 0) {
-                break;
-            }
-            if (m_content.sliced(value, end - value).contains("/:")) {
-                return false;
-            }
-        }
-        return std::all_of(m_entries.begin(), m_entries.end(),
-                           [](const Entry& entry) { return entry.key.contains("/:"); });
-    }
-
-    QByteArrayView m_content;
-    const QList<nml::KeySpan>& m_own_keys;
-    bool m_keys_in_content;
-    QList<Entry> m_entries;
-};
 
 // Whether the edits leave every mark that the length rewrite looks for where it was. Each
 // edit ends at a quote, and no tag holds one: when no edited text, before or after, holds a
@@ -311,14 +118,17 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
         QList<nml::ExtraEntry> extras;
         qsizetype skipped = 0;
         {
-            EntryRewrites entries(source.content, own_keys,
-                                  source.key_text.data() == source.content.data());
+            const QList<nml::KeySpan> entry_keys =
+                source.tracks.first(std::min<qsizetype>(n, source.actual_count));
+            QList<QByteArray> escaped_links;
+            escaped_links.reserve(entry_keys.size());
             // A track's link as asked for, then as made, and its line in the log; kept only
             // until the track is taken, so that a long set never holds all of them at once.
             struct TrackLink {
                 std::optional<QString> safe_path;
                 QString base;
                 RunLinks::Placed placed;
+                QByteArray escaped_link;  ///< the link's name as the mockup writes it
                 QString line;
             };
             std::vector<TrackLink> track_links(n);
@@ -341,13 +151,15 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
             const auto step = [&](qsizetype i, int half) {
                 TrackLink& track = track_links[i];
                 const QString key = QString::fromUtf8(key_of(i));
-                const QString real_path =
-                    track.safe_path ? *track.safe_path : nml::key_to_real_path(key);
+                const std::optional<QString> safe_path = std::exchange(track.safe_path, {});
+                const QString base = std::exchange(track.base, {});
+                const QString real_path = safe_path ? *safe_path : nml::key_to_real_path(key);
                 const QString extension = link_extension(real_path);
-                track.placed = {link_file_name(track.base, 1, extension), false};
-                if (track.safe_path && !is_blocked_name(track.base)) {
-                    track.placed = links[half].place(real_path, track.base, extension);
+                track.placed = {link_file_name(base, 1, extension), false};
+                if (safe_path && !is_blocked_name(base)) {
+                    track.placed = links[half].place(real_path, base, extension);
                 }
+                track.escaped_link = nml::xml_escape(track.placed.link_name).toUtf8();
                 const QString track_name = nml::track_record_of_key(key).track_name;
                 track.line = u"  %1 %2  ->  %3"_s.arg(
                     track.placed.made ? u"✓"_s : u"⚠"_s,
@@ -355,23 +167,22 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                     fake_names[i]);
             };
             const auto use = [&](qsizetype i) {
-                const TrackLink track = std::exchange(track_links[i], {});
+                TrackLink track = std::exchange(track_links[i], {});
                 if (!track.placed.made) {
                     ++skipped;
                 }
                 log(track.line, track.placed.made ? LogTag::ok : LogTag::warn);
-                const QByteArray escaped_link = nml::xml_escape(track.placed.link_name).toUtf8();
-                const QByteArrayView key_bytes = key_of(i);
                 if (i < source.actual_count) {
-                    entries.add(key_bytes, source.tracks[i], escaped_link);
+                    escaped_links.append(std::move(track.escaped_link));
                 } else {
-                    extras.append({QString::fromUtf8(folder_part_of(key_bytes).toByteArray() +
-                                                     escaped_link),
+                    extras.append({QString::fromUtf8(key_folder_part(key_of(i)).toByteArray() +
+                                                     track.escaped_link),
                                    std::nullopt});
                 }
             };
             run_by_folder_halves(n, folder_of, step, use, stop);
-            edits = entries.edits();
+            edits = EntryRewrites(source.content, own_keys, entry_keys, source.key_text)
+                        .edits(escaped_links);
         }
 
         const bool has_prefix = fake_prefix && !fake_prefix->isEmpty();
