@@ -1,6 +1,7 @@
 // A whole generate of a 9,999-entry history against the floor: the same history, every
-// audio file present, each measured as a process of its own, in turns, five times. Prints
-// the median wall and CPU times and peak resident memory of each, and their ratios.
+// audio file present, each measured as a process of its own, in turns, nine times (a shared
+// machine is noisy). Prints the median wall and CPU times and peak resident memory of each,
+// and their ratios.
 
 #include "history_generator.h"
 
@@ -27,7 +28,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 constexpr int ENTRIES = 9999;
-constexpr int ROUNDS = 5;
+constexpr int ROUNDS = 9;
 
 struct Run {
     double wall_ms = 0;
@@ -163,5 +164,7 @@ int main(int argc, char* argv[])
     std::printf("ratio      %10.2f %10.2f   peak / file size %.2f\n",
                 generate.wall_ms / floor.wall_ms, generate.cpu_ms / floor.cpu_ms,
                 generate.peak_mb / file_mb);
+    std::printf("(the generate makes its links on two threads, the floor on one; the CPU time\n"
+                " is that of all threads)\n");
     return 0;
 }
