@@ -24,7 +24,8 @@ namespace km::jobs {
 /// track's own music folder; a track without a safe place gets no link and counts as
 /// skipped. Throws km::Error when a link cannot be removed or made, or a file cannot be
 /// written, after removing every link the run made (and a mockup without its sidecar).
-/// Runs on the generate job's thread.
+/// Runs on the generate job's thread; the links of half of the folders are made on a second
+/// thread meanwhile.
 QString write_mockup(const QString& nml_path, const QString& content,
                      const QList<nml::TrackRecord>& tracks, const QStringList& fake_names,
                      int actual_count, const std::optional<QString>& fake_prefix, const LogFn& log);

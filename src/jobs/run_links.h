@@ -15,7 +15,7 @@ namespace km::jobs {
 /// replace (a real file, a folder, the DJ's own link, the path of one of the playlist's
 /// tracks), moves on to "Name (2).mp3", "Name (3).mp3", ... The run remembers the links it
 /// made, so that a run that fails or is stopped can take them all back. Each place costs one
-/// look at the link's place, one at the audio file and the link itself. Job thread only.
+/// look at the link's place, one at the audio file and the link itself. One thread at a time.
 class RunLinks {
 public:
     /// `track_files`: the paths that the keys of the playlist's tracks name; must outlive this.
