@@ -35,8 +35,8 @@ void append_decoded(QString& out, QStringView text)
     out += text.sliced(copied);
 }
 
-// A key's volume name (trimmed, not decoded) and its segments (each trimmed, joined by "/",
-// decoded), in one pass over the key. A reference never spans a "/", so decoding segment
+// A key's volume name (not decoded) and its segments (joined by "/", decoded), in one pass
+// over the key. Both are taken exactly as written: a folder may well end in a blank. A reference never spans a "/", so decoding segment
 // by segment is decoding the joined text.
 struct KeyParts {
     QStringView volume;
@@ -58,7 +58,7 @@ qsizetype next_separator(QStringView key, qsizetype from)
 KeyParts parts_of(QStringView key)
 {
     qsizetype separator = next_separator(key, 0);
-    KeyParts parts{(separator < 0 ? key : key.first(separator)).trimmed(), QString()};
+    KeyParts parts{separator < 0 ? key : key.first(separator), QString()};
     parts.segments.reserve(key.size());
     for (bool first = true; separator >= 0; first = false) {
         const qsizetype start = separator + segment_separator.size();
@@ -67,7 +67,7 @@ KeyParts parts_of(QStringView key)
         if (!first) {
             parts.segments += u'/';
         }
-        append_decoded(parts.segments, key.sliced(start, end - start).trimmed());
+        append_decoded(parts.segments, key.sliced(start, end - start));
     }
     return parts;
 }
@@ -202,7 +202,7 @@ QString key_file_component(QByteArrayView key)
     }
     const QString segment = QString::fromUtf8(key.sliced(separator + segment_separator.size()));
     QString decoded;
-    append_decoded(decoded, QStringView(segment).trimmed());
+    append_decoded(decoded, segment);
     // A segment may hold a "/" of its own, which the path then shows as a folder.
     return decoded.sliced(decoded.lastIndexOf(u'/') + 1);
 }

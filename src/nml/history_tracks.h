@@ -48,8 +48,8 @@ TrackRecord track_record(QByteArrayView content, KeySpan key);
 TrackRecord track_record_of_key(const QString& key);
 
 /// The absolute path of the audio file that a track key names, under volume_root().
-/// Volume and segments are trimmed; "&amp;", "&quot;" and "&#39;" in the segments are
-/// decoded in one pass. Does not look at the file system; never fails.
+/// Volume and segments are taken exactly as written, blanks at their ends included; "&amp;",
+/// "&quot;" and "&#39;" in the segments are decoded in one pass. Does not look at the file system; never fails.
 QString key_to_real_path(const QString& key);
 
 /// False when the key's path would leave its volume: an empty volume name or one holding

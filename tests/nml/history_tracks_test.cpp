@@ -100,10 +100,13 @@ TEST(KeyToRealPath, volume_and_segments_become_a_path_under_the_volume_root)
         QString path;
     } cases[] = {
         {u"Music SSD/:Sets/:2024/:Artist - Title.mp3"_s, u"/Music SSD/Sets/2024/Artist - Title.mp3"_s},
+        // Blanks at either end are part of a name: real folders end in one.
         {u"Music SSD/:Sets/: Old Stuff /:Tom &amp; Jerry - Song.mp3"_s,
-         u"/Music SSD/Sets/Old Stuff/Tom & Jerry - Song.mp3"_s},
+         u"/Music SSD/Sets/ Old Stuff /Tom & Jerry - Song.mp3"_s},
         {u" Music SSD /:a&amp;quot;b/:x&lt;y&#39;s &quot;z&quot;.mp3"_s,
-         u"/Music SSD/a&quot;b/x&lt;y's \"z\".mp3"_s},
+         u"/ Music SSD /a&quot;b/x&lt;y's \"z\".mp3"_s},
+        {u"Music SSD/:Andi continuing /: - Track03.mp3"_s,
+         u"/Music SSD/Andi continuing / - Track03.mp3"_s},
         {u"Vol &amp; Co/:a.mp3"_s, u"/Vol &amp; Co/a.mp3"_s},  // the volume is not decoded
         {u"D:/:Música/:Čaša 🎲.flac"_s, u"/D:/Música/Čaša 🎲.flac"_s},
         {u"nokey.mp3"_s, u"/nokey.mp3/"_s},
@@ -136,14 +139,14 @@ TEST(KeyStaysOnVolume, keys_that_climb_out_of_their_volume_are_refused)
         {u"Music SSD/:.hidden/:a.mp3"_s, true},
         {u"D:/:a.mp3"_s, true},
         {u"Music SSD/:../:../:etc/:passwd"_s, false},
-        {u"Music SSD/: .. /:a.mp3"_s, false},
+        {u"Music SSD/: .. /:a.mp3"_s, true},  // a folder named " .. " climbs nowhere
         {u"Music SSD/:./:a.mp3"_s, false},
         {u"Music SSD/:a/../../b/:c.mp3"_s, false},
         {u"Music SSD/:a/:.."_s, false},
         {u"../:a.mp3"_s, false},
-        {u" . /:a.mp3"_s, false},
+        {u" . /:a.mp3"_s, true},
         {u"/:a.mp3"_s, false},
-        {u"  /:a.mp3"_s, false},
+        {u"./:a.mp3"_s, false},
         {u"Vol/ume/:a.mp3"_s, false},
         {u"Music SSD/:a\0/:b.mp3"_s, false},
     };
@@ -214,13 +217,13 @@ TEST(HistoryTracks, the_track_list_and_the_times_agree_with_the_patterns)
     }
 }
 
-// The key rules done the plain way, kept here only: split at every "/:", trim, join, decode.
+// The key rules done the plain way, kept here only: split at every "/:", join, decode.
 QString path_by_splitting(const QString& key)
 {
     const QList<QStringView> pieces = QStringView(key).split(u"/:"_s);
     QStringList segments;
     for (qsizetype i = 1; i < pieces.size(); ++i) {
-        segments.append(pieces[i].trimmed().toString());
+        segments.append(pieces[i].toString());
     }
     QString joined = segments.join(u'/');
     QString decoded;
@@ -239,7 +242,7 @@ QString path_by_splitting(const QString& key)
             decoded += joined[i++];
         }
     }
-    return volume_root() + u'/' + pieces.first().trimmed().toString() + u'/' + decoded;
+    return volume_root() + u'/' + pieces.first().toString() + u'/' + decoded;
 }
 
 TEST(KeyToRealPath, agrees_with_splitting_joining_and_decoding_on_odd_keys)
