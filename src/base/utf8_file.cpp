@@ -4,7 +4,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QUtf8StringView>
 
@@ -12,7 +11,6 @@
 #include <cerrno>
 #include <cstring>
 
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -120,43 +118,15 @@ QByteArray read_utf8_bytes(const QString& path, qint64 max_bytes)
     return bytes;
 }
 
-namespace {
-
-// The system's reason when it gave one, else Qt's.
-QString write_failure(int error, const QString& fallback)
+void write_file_atomically(const QString& path, const std::function<void(QIODevice&)>& fill,
+                           AtLink at_link)
 {
-    return error != 0 ? system_error_text(error) : fallback;
+    PendingFile(path, fill, at_link).commit();
 }
 
-}  // namespace
-
-void write_file_atomically(const QString& path, const std::function<void(QIODevice&)>& fill)
+void write_utf8_file(const QString& path, const QString& text, AtLink at_link)
 {
-    const QString name = quoted_file_name(path);
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly)) {
-        throw Error(u"%1 could not be written (%2)."_s.arg(
-            name, write_failure(errno, file.errorString())));
-    }
-    // Every byte written and on the disk before the new file takes the old one's place: a
-    // full disk must never leave an empty or cut file where a good one stood.
-    errno = 0;
-    fill(file);
-    if (file.error() != QFileDevice::NoError || !file.flush() || ::fsync(file.handle()) != 0) {
-        const QString why = write_failure(errno, file.errorString());
-        file.cancelWriting();
-        throw Error(u"%1 could not be written (%2)."_s.arg(name, why));
-    }
-    if (!file.commit()) {
-        throw Error(u"%1 could not be written (%2)."_s.arg(
-            name, write_failure(errno, file.errorString())));
-    }
-}
-
-void write_utf8_file(const QString& path, const QString& text)
-{
-    write_file_atomically(path, [&text](QIODevice& file) { file.write(text.toUtf8()); });
+    write_file_atomically(path, [&text](QIODevice& file) { file.write(text.toUtf8()); }, at_link);
 }
 
 QString normalize_line_ends(QString text)

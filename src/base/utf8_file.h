@@ -1,5 +1,7 @@
 #pragma once
 
+#include "base/pending_file.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -24,15 +26,16 @@ QString read_utf8_file(const QString& path, qint64 max_bytes = 256 * 1024 * 1024
 /// same checks and failures as read_utf8_file. Callable from any thread.
 QByteArray read_utf8_bytes(const QString& path, qint64 max_bytes = 256 * 1024 * 1024);
 
-/// Writes a file through a temporary file in the same folder that then takes the old file's
-/// place, so a reader never meets a half-written file and a failure leaves the old file as
-/// it was: `fill` writes the content to the device it is given (it may throw), and every
-/// byte is flushed to the disk before the rename. Throws km::Error naming the file and
-/// saying why ("the disk is full") on failure.
-void write_file_atomically(const QString& path, const std::function<void(QIODevice&)>& fill);
+/// Writes a file whole through a PendingFile that takes its place at once: a reader never
+/// meets a half-written file and a failure leaves the old file as it was. `fill` writes the
+/// content to the device it is given (it may throw). A link standing at `path` is refused
+/// unless `at_link` says to follow it. Throws km::Error naming the file and saying why ("the
+/// disk is full") on failure.
+void write_file_atomically(const QString& path, const std::function<void(QIODevice&)>& fill,
+                           AtLink at_link = AtLink::refuse);
 
 /// Writes a text as UTF-8 the same way.
-void write_utf8_file(const QString& path, const QString& text);
+void write_utf8_file(const QString& path, const QString& text, AtLink at_link = AtLink::refuse);
 
 /// Turns CR LF and every lone CR into LF.
 QString normalize_line_ends(QString text);
