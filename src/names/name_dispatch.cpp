@@ -1,6 +1,7 @@
 #include "names/name_dispatch.h"
 
 #include "base/error.h"
+#include "base/random.h"
 #include "base/resource_path.h"
 #include "base/utf8_file.h"
 #include "names/ai_repair.h"
@@ -26,7 +27,10 @@ QStringList read_name_list(const QString& path)
 QStringList pooled_swap_rule_names(const QStringList& real_names)
 {
     const QString pool_path = resource_path(DEFAULT_LIST_FILE);
-    const QStringList pool = QFileInfo::exists(pool_path) ? read_name_list(pool_path) : QStringList();
+    QStringList pool = QFileInfo::exists(pool_path) ? read_name_list(pool_path) : QStringList();
+    // A fresh order each run: mockups made one after another show different set lists, and
+    // their links seldom need a number to tell them apart.
+    random_shuffle(pool);
     QSet<QString> used;
     QStringList names;
     names.reserve(real_names.size());

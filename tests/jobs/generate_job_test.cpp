@@ -152,9 +152,11 @@ TEST_F(GenerateJob, a_full_run_logs_every_step_in_order)
     // the shutdown offset is 85267 - 79600 = 5667 s. Nudged, the starts are 79500 and 79580,
     // and a third made-up track ends at (79580 + 2 * 200 + 5667) mod 86400 = 85647, 23:47:27.
     const QString mockup = history_path() + u"/mockup_history_2025y01m09d_23h47m27s.nml"_s;
-    // The fallback is "auto" with its pool: no rule touches "AC-DC - Low".
-    const QString first_shipped_name =
-        non_blank_lines(read_utf8_file(resource_path(u"mockup-fake-names.txt"_s))).first();
+    // The fallback is "auto" with its pool, in a fresh order each run: no rule touches
+    // "AC-DC - Low", so it takes one of the shipped names.
+    const QString shipped_name = read_utf8_file(nml::sidecar_path(mockup)).split(u'\n').value(1);
+    EXPECT_TRUE(non_blank_lines(read_utf8_file(resource_path(u"mockup-fake-names.txt"_s)))
+                    .contains(shipped_name));
     EXPECT_EQ(output.lines, (QList<LogLine>{
         {u"⚠  Found leftover symlinks from a previous run — run Cleanup first if needed."_s, LogTag::warn},
         {u"Start nudge: +5min"_s, LogTag::ok},
@@ -164,7 +166,7 @@ TEST_F(GenerateJob, a_full_run_logs_every_step_in_order)
         {u"Claude failed: ANTHROPIC_API_KEY not set — falling back to auto."_s, LogTag::warn},
         {u"\nCreating 3 symlinks..."_s, LogTag::section},
         {u"  ✓ Queen - Tipsy                     ->  Kings - Sober"_s, LogTag::ok},
-        {u"  ✓ AC-DC - Low                       ->  "_s + first_shipped_name, LogTag::ok},
+        {u"  ✓ AC-DC - Low                       ->  "_s + shipped_name, LogTag::ok},
         {u"  ✓ Queen - Tipsy                     ->  Kings - Sober"_s, LogTag::ok},
         {u"\nUsing fake prefix: history_2025y01m09d_23h47m27s"_s, LogTag::ok},
         {u"\n✓ Done — 3 tracks"_s, LogTag::ok},

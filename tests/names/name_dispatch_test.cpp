@@ -11,6 +11,7 @@
 #include "support/test_environment.h"
 
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -70,7 +71,10 @@ TEST_F(NameDispatch, ai_methods_without_a_key_fall_back_to_auto_with_its_pool)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.method.toStdString());
         logged.clear();
-        EXPECT_EQ(generate(c.method, raw), (QStringList{u"Kings - Sober"_s, shipped_names()[0]}));
+        const QStringList names = *generate(c.method, raw);
+        ASSERT_EQ(names.size(), 2);
+        EXPECT_EQ(names[0], u"Kings - Sober"_s);
+        EXPECT_TRUE(shipped_names().contains(names[1])) << names[1].toStdString();
         EXPECT_EQ(logged, (QList<LogLine>{
                               {u"asking %1 for fake names..."_s.arg(c.service), LogTag::normal},
                               {u"%1 failed: %2 not set — falling back to auto."_s.arg(c.service, c.key),
@@ -116,12 +120,16 @@ TEST_F(NameDispatch, auto_hands_out_the_shipped_list_to_names_no_rule_touches)
     }
     const QStringList names = *generate(u"auto"_s, raw);
     ASSERT_EQ(names.size(), raw.size());
-    EXPECT_EQ(names[0], pool[0]);  // "AC/DC" is cleaned to "AC-DC" before the rules see it
     EXPECT_EQ(names[1], u"Kings - Sober"_s);
-    EXPECT_EQ(names[2], pool[1]);
-    EXPECT_EQ(names.mid(3, pool.size() - 2), pool.mid(2));
+    // "AC/DC" is cleaned to "AC-DC" before the rules see it, so it takes a pool name too;
+    // every pool name is handed out once, in a fresh order each run.
+    QStringList handed_out = QStringList{names[0], names[2]} + names.mid(3, pool.size() - 2);
+    EXPECT_EQ(QSet<QString>(handed_out.begin(), handed_out.end()),
+              QSet<QString>(pool.begin(), pool.end()));
     EXPECT_EQ(names.last(), u"Nobody %1 - Nothing (alt)"_s.arg(pool.size() - 1));
     EXPECT_TRUE(logged.isEmpty());
+    const QStringList again = *generate(u"auto"_s, raw);
+    EXPECT_NE(again.mid(3, 20), names.mid(3, 20));
 }
 
 TEST_F(NameDispatch, list_methods_give_the_file_lines_or_nothing_when_it_is_missing)
