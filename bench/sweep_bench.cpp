@@ -1,9 +1,12 @@
-// Speed of the symlink sweep's search over a 9,999-track history whose tracks lie in 200
-// music folders holding 50,000 files in all, a few of them links. Each folder must be
-// listed once, however many tracks it holds; run `make bench` to see the figure.
+// Speed of the cleanup's search over a History folder whose mockup recorded 10,000 links,
+// beside a 9,999-track history whose tracks lie in 200 music folders holding 50,000 files in
+// all. Each recorded link is looked at once, and no folder is listed; run `make bench` to see
+// the figure.
 
 #include "history_generator.h"
+#include "jobs/link_record.h"
 #include "jobs/symlink_sweep.h"
+#include "nml/file_names.h"
 
 #include <benchmark/benchmark.h>
 
@@ -20,7 +23,7 @@ namespace {
 constexpr int entries = 9999;
 constexpr int folders = 200;
 constexpr int files_in_all = 50000;
-constexpr int links_per_folder = 2;
+constexpr int links_per_folder = 50;
 
 struct SweepTree {
     QTemporaryDir root;
@@ -52,6 +55,7 @@ const SweepTree& sweep_tree()
             }
             touch(path);
         }
+        QList<km::jobs::RecordedLink> recorded;
         qsizetype files = history.audio_paths.size();
         const qsizetype filler_per_folder = (files_in_all - files) / music_folders.size();
         for (const QString& folder : music_folders) {
@@ -60,8 +64,10 @@ const SweepTree& sweep_tree()
             }
             files += filler_per_folder;
             for (int i = 0; i < links_per_folder; ++i) {
-                QFile::link(history.audio_paths.first(),
-                            folder + u"/Velvet Engine - Static Bloom %1.mp3"_s.arg(i));
+                const QString name = u"Velvet Engine - Static Bloom %1.mp3"_s.arg(i);
+                const QString target = made.root.filePath(history.audio_paths.first());
+                QFile::link(target, folder + u'/' + name);
+                recorded.append({folder, name, target});
                 ++made.links;
             }
         }
@@ -70,6 +76,9 @@ const SweepTree& sweep_tree()
         if (nml.open(QIODevice::WriteOnly)) {
             nml.write(history.content.toUtf8());
         }
+        const QString mockup = km::nml::mockup_path_for(made.nml_path);
+        touch(mockup);
+        km::jobs::write_record(km::nml::record_path(mockup), recorded);
         qputenv("KESTRINE_MOCKUP_VOLUME_ROOT", QFile::encodeName(made.root.path()));
         return made;
     }();

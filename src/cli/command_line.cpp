@@ -89,9 +89,8 @@ QString top_help()
            u"  generate HISTORY.nml  Write a mockup beside the playlist and a link with each\n"
            u"                        fake name beside the real audio file.\n"
            u"  preview HISTORY.nml   Print the fake names a mockup would get, one per line.\n"
-           u"  cleanup HISTORY.nml   Show, and with --yes remove, the links this tool made in\n"
-           u"                        the playlist's music folders and the mockup files beside\n"
-           u"                        it.\n"
+           u"  cleanup HISTORY.nml   Show, and with --yes remove, the mockups beside the\n"
+           u"                        playlist and the links they recorded.\n"
            u"\n"
            u"Options:\n"
            u"  -h, --help            Shows this help.\n"
@@ -121,9 +120,9 @@ CommandSyntax syntax_of(const QString& command)
             {HELP, TRACKS, METHOD, LIST, CROSS, SCRAMBLE}};
     }
     return {
-        u"Shows the links this tool made in the playlist's music folders (never links of\n"
-        u"your own) and every mockup_*.nml and *.fakenames.txt file beside the playlist.\n"
-        u"Removes them only with --yes; never the files the links point to."_s,
+        u"Shows every mockup beside the playlist (mockup_*.nml, with its .fakenames.txt\n"
+        u"and .links.tsv) and the links each recorded when it made them, never links of\n"
+        u"your own. Removes them only with --yes; never the files the links lead to."_s,
         {HELP, YES}};
 }
 

@@ -4,7 +4,8 @@
 #include "base/utf8_file.h"
 #include "cli/job_runner.h"
 #include "jobs/cleanup.h"
-#include "jobs/symlink_sweep.h"
+#include "jobs/job_guard.h"
+#include "nml/file_names.h"
 #include "ui/command_values.h"
 
 #include <QFile>
@@ -32,11 +33,17 @@ QString absolute(const QString& path)
 // The window starts nothing without a playlist; neither does the command line.
 bool has_history(const QString& nml_path, const Terminal& terminal)
 {
-    if (QFileInfo(nml_path).isFile()) {
-        return true;
+    if (!QFileInfo(nml_path).isFile()) {
+        terminal.err({PROGRAM_PREFIX + u"no such history playlist: "_s + nml_path, LogTag::warn});
+        return false;
     }
-    terminal.err({PROGRAM_PREFIX + u"no such history playlist: "_s + nml_path, LogTag::warn});
-    return false;
+    if (nml::is_mockup_name(nml_path)) {
+        terminal.err({PROGRAM_PREFIX + quoted_file_name(nml_path) + u": "_s +
+                          jobs::MOCKUP_AS_HISTORY,
+                      LogTag::warn});
+        return false;
+    }
+    return true;
 }
 
 QString read_standard_input(qint64 max_bytes)
@@ -121,8 +128,12 @@ Ending run_generate(GenerateCommand command, const Terminal& terminal)
         }
         return {failure, outcome.signal};
     }
+    if (outcome.signal != 0) {
+        // Once the mockup is in place a stop undoes nothing: the run has succeeded.
+        terminal.out({jobs::STOP_TOO_LATE, LogTag::warn});
+    }
     terminal.out({*mockup});
-    return {success, outcome.signal};
+    return {success};
 }
 
 Ending run_preview(PreviewCommand command, const Terminal& terminal)
@@ -149,21 +160,6 @@ Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
         return {failure};
     }
     const jobs::CleanupTargets targets = jobs::find_cleanup_targets(nml_path);
-    const std::optional<QString> question =
-        ui::cleanup_question(targets.links.size(), targets.mockup_files.size());
-    if (!question) {
-        terminal.out({u"nothing to clean up."_s, LogTag::ok});
-        return {success};
-    }
-    terminal.out({question->section(u'\n', 0, 0)});  // "found: …", without "remove all?"
-    if (!command.yes) {
-        for (const QString& path : targets.links + targets.mockup_files) {
-            terminal.out({u"  "_s + path, LogTag::path});
-        }
-        terminal.out({u"nothing removed: add --yes to remove them."_s});
-        return {success};
-    }
-
     int status = success;
     const auto warn = [&terminal, &status](const QString& text) {
         const LogLine line{u"⚠  "_s + text, LogTag::warn};
@@ -171,22 +167,36 @@ Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
         terminal.also_err(line);
         status = failure;
     };
-    if (!targets.links.isEmpty()) {
-        const int removed = jobs::remove_symlinks(targets.links);
-        terminal.out({u"✓ removed %1 symlink(s)."_s.arg(removed), LogTag::ok});
-        const qsizetype left =
-            std::count_if(targets.links.begin(), targets.links.end(),
-                          [](const QString& p) { return QFileInfo(p).isSymLink(); });
-        if (left > 0) {
-            warn(u"could not remove %1 symlink(s)."_s.arg(left));
-        }
+    for (const QString& problem : targets.problems) {
+        warn(problem);
     }
-    const jobs::DeletedFiles files = jobs::delete_mockup_files(targets.mockup_files);
-    for (const QString& path : files.deleted) {
+    const std::optional<QString> question =
+        ui::cleanup_question(targets.links.size(), targets.mockup_files.size());
+    if (!question) {
+        terminal.out({u"nothing to clean up."_s, LogTag::ok});
+        return {status};
+    }
+    terminal.out({question->section(u'\n', 0, 0)});  // "found: …", without "remove all?"
+    if (!command.yes) {
+        for (const QString& path : targets.links + targets.mockup_files) {
+            terminal.out({u"  "_s + path, LogTag::path});
+        }
+        terminal.out({u"nothing removed: add --yes to remove them."_s});
+        return {status};
+    }
+
+    const jobs::CleanupOutcome outcome = jobs::remove_cleanup_targets(targets);
+    if (!targets.links.isEmpty()) {
+        terminal.out({u"✓ removed %1 symlink(s)."_s.arg(outcome.links_removed), LogTag::ok});
+    }
+    for (const QString& path : outcome.deleted) {
         terminal.out({u"✓ deleted "_s + QFileInfo(path).fileName(), LogTag::ok});
     }
-    for (const QString& path : files.failed) {
+    for (const QString& path : outcome.failed) {
         warn(u"could not delete "_s + QFileInfo(path).fileName());
+    }
+    for (const QString& problem : outcome.problems) {
+        warn(problem);
     }
     return {status};
 }

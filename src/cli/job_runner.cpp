@@ -24,11 +24,14 @@ JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& sh
     DoneQueue done_q;
     JobOutcome outcome;
     std::jthread worker;
-    const SignalWatch watch([&outcome, &worker, &show](int signal) {
+    SignalWatch watch([&outcome, &worker, &show](int signal) {
         if (outcome.signal == 0) {
             outcome.signal = signal;
-            worker.request_stop();
-            show({u"stopping… (Ctrl+C again quits at once)"_s, LogTag::warn});
+            // Once the job has ended there is nothing left to stop.
+            if (worker.joinable()) {
+                worker.request_stop();
+                show({u"stopping… (Ctrl+C again quits at once)"_s, LogTag::warn});
+            }
         }
     });
     {
@@ -57,6 +60,7 @@ JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& sh
     poll.start(POLL_MS);
     loop.exec();
     worker.join();
+    watch.settle();
     return outcome;
 }
 

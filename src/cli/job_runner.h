@@ -21,7 +21,8 @@ struct JobOutcome {
 /// log line to `show` as it comes, in order, every line before the result. The first SIGINT,
 /// SIGTERM or SIGHUP asks the job to stop, shows a line saying so and lets the job finish its
 /// clean-up; a second ends the process at once. Returns once the job has put its result and its
-/// thread has ended. Needs the QCoreApplication; main thread.
+/// thread has ended; from then on those signals are ignored, since nothing is left to stop.
+/// Needs the QCoreApplication; main thread.
 JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& show);
 
 }  // namespace km::cli

@@ -77,13 +77,27 @@ SignalWatch::~SignalWatch()
     if (!m_notifier) {
         return;
     }
-    for (size_t i = 0; i < std::size(SIGNALS); ++i) {
-        ::sigaction(SIGNALS[i], &m_previous[i], nullptr);
+    if (!m_settled) {
+        for (size_t i = 0; i < std::size(SIGNALS); ++i) {
+            ::sigaction(SIGNALS[i], &m_previous[i], nullptr);
+        }
     }
     signal_pipe_write = -1;
     m_notifier.reset();
     ::close(m_pipe[0]);
     ::close(m_pipe[1]);
+}
+
+void SignalWatch::settle()
+{
+    if (!m_notifier) {
+        return;
+    }
+    m_settled = true;
+    for (const int signal : SIGNALS) {
+        ::signal(signal, SIG_IGN);
+    }
+    take_signals();
 }
 
 void SignalWatch::take_signals()

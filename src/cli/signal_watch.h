@@ -24,8 +24,15 @@ public:
     /// The signals watched.
     static constexpr int SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 
+    /// For once the work the watch guarded is over: hands `on_signal` what came meanwhile,
+    /// and leaves the signals ignored for the rest of the process, also after the watch, so
+    /// that a late one cannot end the process as if the work had been cut short.
+    void settle();
+
 private:
     void take_signals();
+
+    bool m_settled = false;
 
     std::function<void(int)> m_on_signal;
     int m_pipe[2] = {-1, -1};

@@ -1,6 +1,7 @@
 #include "jobs/entry_rewrites.h"
 
 #include "nml/attribute_rewrite.h"
+#include "nml/collection_names.h"
 #include "nml/collection_locations.h"
 #include "nml/utf8_text.h"
 
@@ -96,7 +97,40 @@ EntryRewrites::EntryRewrites(QByteArrayView content, const QList<nml::KeySpan>& 
                keys_are_only_entries();
 }
 
-QList<nml::TextEdit> EntryRewrites::edits(const QList<QByteArray>& escaped_links) const
+QList<nml::TextEdit> EntryRewrites::edits(const QList<QByteArray>& escaped_links,
+                                          const QStringList& fake_names) const
+{
+    QList<nml::TextEdit> edits = link_edits(escaped_links);
+    const auto by_start = [](const nml::TextEdit& a, const nml::TextEdit& b) {
+        return a.start < b.start;
+    };
+    // A name's edit never meets a link's in a history as Traktor writes it; in any other,
+    // the link's edit is the one that must stay.
+    const auto meets_a_link = [&edits, &by_start](const nml::TextEdit& edit) {
+        const auto after = std::upper_bound(edits.begin(), edits.end(), edit, by_start);
+        return (after != edits.end() && after->start < edit.end) ||
+               (after != edits.begin() && std::prev(after)->end > edit.start);
+    };
+    QList<nml::TextEdit> names;
+    for (qsizetype i = 0; i < m_entries.size() && i < fake_names.size(); ++i) {
+        if (m_locations[i] && *m_locations[i] >= 0) {
+            for (nml::TextEdit& edit :
+                 nml::collection_name_edits(m_content, *m_locations[i], fake_names[i])) {
+                if (!meets_a_link(edit)) {
+                    names.append(std::move(edit));
+                }
+            }
+        }
+    }
+    if (names.isEmpty()) {
+        return edits;
+    }
+    edits += names;
+    std::sort(edits.begin(), edits.end(), by_start);
+    return edits;
+}
+
+QList<nml::TextEdit> EntryRewrites::link_edits(const QList<QByteArray>& escaped_links) const
 {
     const auto key_of = [this](nml::KeySpan span) { return m_key_text.sliced(span.start, span.size); };
     if (m_direct && std::none_of(escaped_links.begin(), escaped_links.end(), ends_like_a_name)) {

@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
+#include <QStringList>
 
 #include <optional>
 #include <vector>
@@ -35,10 +36,14 @@ public:
                   const QList<nml::KeySpan>& entries, QByteArrayView key_text);
 
     /// The edits that point entry i at `escaped_links[i]` (a link's file name, escaped for the
-    /// file), one link for each entry.
-    QList<nml::TextEdit> edits(const QList<QByteArray>& escaped_links) const;
+    /// file), one link for each entry, and make the collection entry of its LOCATION show
+    /// `fake_names[i]` rather than the track's real names.
+    QList<nml::TextEdit> edits(const QList<QByteArray>& escaped_links,
+                               const QStringList& fake_names) const;
 
 private:
+    QList<nml::TextEdit> link_edits(const QList<QByteArray>& escaped_links) const;
+
     // Whether no KEY attribute but the entries' own can hold a track's key: every other KEY
     // value holds no "/:", and every key does.
     bool keys_are_only_entries() const;

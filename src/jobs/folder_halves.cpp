@@ -1,7 +1,8 @@
 #include "jobs/folder_halves.h"
 
 #include "base/job_stop.h"
-#include "jobs/run_links.h"
+
+#include <QHash>
 
 #include <condition_variable>
 #include <exception>
@@ -18,8 +19,8 @@ constexpr qsizetype HAND_OVER_EVERY = 64;
 
 int half_of(const QString& folder)
 {
-    // The folded hash's low bit follows its last character too closely: mix it first.
-    const size_t hash = RunLinks::FoldedName::folded_hash(folder, 0);
+    // The hash's low bit follows its last character too closely: mix it first.
+    const size_t hash = qHash(folder);
     return int((hash * 0x9E3779B97F4A7C15ull) >> 63);
 }
 

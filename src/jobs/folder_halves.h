@@ -9,8 +9,9 @@ namespace km::jobs {
 
 /// Runs a step for each of `count` tracks on two threads, the calling one and one of its own,
 /// so that the thousands of links of a long set are made on two cores. Every track of one
-/// folder goes to the same thread, in the tracks' order, and a folder's name counts the same
-/// in any letter case, so all that happens within a folder happens as it would on one thread.
+/// folder goes to the same thread, in the tracks' order (`folder_of` gives one name for each
+/// folder however its tracks spell it), so all that happens within a folder happens as it
+/// would on one thread.
 ///
 /// - `folder_of(i)`: prepares track i and gives the folder its step works in (calling thread,
 ///   in order, before any `use`);

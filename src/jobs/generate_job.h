@@ -23,6 +23,11 @@ struct GenerateArgs {
     std::stop_token stop;
 };
 
+/// What a front end says when a stop came once the mockup was in place: the run then ends
+/// as done, since a stop undoes nothing any more.
+inline const QString STOP_TOO_LATE =
+    QStringLiteral("the stop came too late: the mockup was already in place.");
+
 /// Makes one mockup from a history playlist and the user's choices: nudges, the end time in
 /// the fake prefix, tracks cut or repeated to `n_tracks`, names from the editor or the chosen
 /// method (at most 35 asked for, repeated in turn), then the links and files. Sends log lines

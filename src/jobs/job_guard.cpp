@@ -31,6 +31,9 @@ void run_guarded(LogQueue& log_q, DoneQueue& done_q,
 
 QByteArray read_whole_history(const QString& nml_path, QList<nml::KeySpan>* keys)
 {
+    if (nml::is_mockup_name(nml_path)) {
+        throw Error(MOCKUP_AS_HISTORY);
+    }
     QByteArray content = nml::read_history_bytes(nml_path);
     QList<nml::KeySpan> found;
     if (const std::optional<QString> problem = nml::history_problem(content, found)) {

@@ -2,6 +2,8 @@
 
 #include "base/code_points.h"
 
+#include <algorithm>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace km::jobs {
@@ -50,6 +52,15 @@ QString link_file_name(const QString& base, int number, const QString& extension
         bytes += size;
     }
     return cut.trimmed() + ending;
+}
+
+QString folded_file_name(QStringView name)
+{
+    const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+    if (ascii) {
+        return name.toString().toLower();
+    }
+    return name.toString().normalized(QString::NormalizationForm_D).toCaseFolded();
 }
 
 }  // namespace km::jobs

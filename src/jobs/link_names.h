@@ -18,4 +18,10 @@ QString link_extension(const QString& real_path);
 /// character boundary (and trailing blanks dropped), so the number and the ending stay. Pure.
 QString link_file_name(const QString& base, int number, const QString& extension);
 
+/// A file name as the disks of a Mac compare names: letter case and the two Unicode forms
+/// of accented letters (NFC, NFD) folded, so that names the disk takes for one are one here
+/// too. Elsewhere this may take two names for one that are not, which only costs a number.
+/// Pure.
+QString folded_file_name(QStringView name);
+
 }  // namespace km::jobs

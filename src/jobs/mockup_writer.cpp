@@ -3,11 +3,13 @@
 #include "base/code_points.h"
 #include "base/error.h"
 #include "base/job_stop.h"
+#include "base/pending_file.h"
 #include "base/utf8_file.h"
 #include "jobs/entry_rewrites.h"
 #include "jobs/folder_halves.h"
 #include "jobs/link_names.h"
-#include "jobs/own_links.h"
+#include "jobs/link_record.h"
+#include "jobs/mockup_links.h"
 #include "jobs/run_links.h"
 #include "names/track_name_cleaning.h"
 #include "nml/file_names.h"
@@ -17,12 +19,17 @@
 #include "nml/xml_escape.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QHash>
 #include <QIODevice>
+#include <QSet>
 
 #include <algorithm>
 #include <optional>
 #include <utility>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -64,6 +71,39 @@ bool edits_keep_playlist_marks(QByteArrayView content, const QList<nml::TextEdit
     });
 }
 
+// The place a folder takes among the run's claims: its real path with links resolved, as the
+// disk compares names, so that a folder reached by two spellings is one folder.
+QString folder_key_of(const QString& folder)
+{
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    return folded_file_name(real.isEmpty() ? folder : real);
+}
+
+// Removes the replaced mockup's links that this run did not take over, each only while it
+// still leads where its record says; gives those that could not be removed.
+QList<RecordedLink> remove_replaced(const QList<RecordedLink>& replaced,
+                                    const QList<RecordedLink>& recorded)
+{
+    QSet<QString> kept;
+    for (const RecordedLink& link : recorded) {
+        kept.insert(link.path() + u'\n' + link.target);
+    }
+    QList<RecordedLink> left;
+    for (const RecordedLink& link : replaced) {
+        if (kept.contains(link.path() + u'\n' + link.target)) {
+            continue;
+        }
+        try {
+            if (still_recorded(link) && ::unlink(QFile::encodeName(link.path()).constData()) != 0) {
+                left.append(link);
+            }
+        } catch (const Error&) {
+            left.append(link);
+        }
+    }
+    return left;
+}
+
 // The mockup's text: the history with its entries pointed at the links, and its playlist cut
 // or extended. Only the playlists section is made anew; the rest is given as it stands with
 // the edits made, so the whole text never needs a second copy.
@@ -103,6 +143,21 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                      const std::stop_token& stop)
 {
     const qsizetype n = std::min(source.tracks.size(), fake_names.size());
+    const bool has_prefix = fake_prefix && !fake_prefix->isEmpty();
+    const QString mockup_path = nml::mockup_path_for(source.nml_path, fake_prefix);
+    const QString sidecar_path = nml::sidecar_path(mockup_path);
+    const QString record_path = nml::record_path(mockup_path);
+    // Before any link: the files this run writes must be its own to write.
+    for (const QString& path : {mockup_path, sidecar_path, record_path}) {
+        refuse_link_at(path);
+    }
+    // The mockup this run replaces keeps its links until this run has succeeded.
+    const QList<RecordedLink> replaced = links_of_mockup(mockup_path);
+    ReplacedLinks replaced_by_path;
+    for (const RecordedLink& link : replaced) {
+        replaced_by_path.insert(link.path(), link.target);
+    }
+
     log(u"\nCreating %1 symlinks..."_s.arg(n), LogTag::section);
 
     const QList<nml::KeySpan> own_keys =
@@ -111,27 +166,34 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
     const QString root = nml::volume_root();
     // One set of links for each of the two threads that make them; a folder is only ever
     // in one of them.
-    RunLinks links[2] = {RunLinks(track_files), RunLinks(track_files)};
-    QString mockup_written;
+    RunLinks links[2] = {RunLinks(track_files, replaced_by_path),
+                         RunLinks(track_files, replaced_by_path)};
+    bool in_place = false;
     try {
         QList<nml::TextEdit> edits;
         QList<nml::ExtraEntry> extras;
+        QList<RecordedLink> recorded;
         qsizetype skipped = 0;
         {
             const QList<nml::KeySpan> entry_keys =
                 source.tracks.first(std::min<qsizetype>(n, source.actual_count));
             QList<QByteArray> escaped_links;
             escaped_links.reserve(entry_keys.size());
+            QSet<QString> recorded_paths;
             // A track's link as asked for, then as made, and its line in the log; kept only
             // until the track is taken, so that a long set never holds all of them at once.
             struct TrackLink {
                 std::optional<QString> safe_path;
+                QString folder_key;
                 QString base;
                 RunLinks::Placed placed;
+                QString real_path;
                 QByteArray escaped_link;  ///< the link's name as the mockup writes it
                 QString line;
             };
             std::vector<TrackLink> track_links(n);
+            // Each folder as the disk sees it, worked out once however often it is met.
+            QHash<QString, QString> folder_keys;
             const auto key_of = [&source](qsizetype i) {
                 const nml::KeySpan span = source.tracks[i];
                 return source.key_text.sliced(span.start, span.size);
@@ -145,19 +207,28 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                     track.safe_path = nml::real_path_on_volume(QString::fromUtf8(key_bytes), root);
                 }
                 track.base = QString(fake_names[i]).replace(u'/', u'-');
-                return track.safe_path ? track.safe_path->first(track.safe_path->lastIndexOf(u'/'))
-                                       : QString();
+                if (!track.safe_path) {
+                    return QString();
+                }
+                const QString folder = track.safe_path->first(track.safe_path->lastIndexOf(u'/'));
+                auto known = folder_keys.constFind(folder);
+                if (known == folder_keys.cend()) {
+                    known = folder_keys.insert(folder, folder_key_of(folder));
+                }
+                track.folder_key = *known;
+                return track.folder_key;
             };
             const auto step = [&](qsizetype i, int half) {
                 TrackLink& track = track_links[i];
                 const QString key = QString::fromUtf8(key_of(i));
                 const std::optional<QString> safe_path = std::exchange(track.safe_path, {});
                 const QString base = std::exchange(track.base, {});
-                const QString real_path = safe_path ? *safe_path : nml::key_to_real_path(key);
-                const QString extension = link_extension(real_path);
-                track.placed = {link_file_name(base, 1, extension), false};
+                track.real_path = safe_path ? *safe_path : nml::key_to_real_path(key);
+                const QString extension = link_extension(track.real_path);
+                track.placed = {link_file_name(base, 1, extension)};
                 if (safe_path && !is_blocked_name(base)) {
-                    track.placed = links[half].place(real_path, base, extension);
+                    track.placed = links[half].place(track.real_path, track.folder_key, base,
+                                                     extension);
                 }
                 track.escaped_link = nml::xml_escape(track.placed.link_name).toUtf8();
                 const QString track_name = nml::track_record_of_key(key).track_name;
@@ -172,6 +243,14 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                     ++skipped;
                 }
                 log(track.line, track.placed.made ? LogTag::ok : LogTag::warn);
+                if (track.placed.made) {
+                    const RecordedLink link{track.placed.folder, track.placed.link_name,
+                                            track.placed.target};
+                    if (!recorded_paths.contains(link.path())) {
+                        recorded_paths.insert(link.path());
+                        recorded.append(link);
+                    }
+                }
                 if (i < source.actual_count) {
                     escaped_links.append(std::move(track.escaped_link));
                 } else {
@@ -182,22 +261,59 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
             };
             run_by_folder_halves(n, folder_of, step, use, stop);
             edits = EntryRewrites(source.content, own_keys, entry_keys, source.key_text)
-                        .edits(escaped_links);
+                        .edits(escaped_links, fake_names.first(entry_keys.size()));
         }
 
-        const bool has_prefix = fake_prefix && !fake_prefix->isEmpty();
-        const QString mockup_path = nml::mockup_path_for(source.nml_path, fake_prefix);
         if (has_prefix) {
             log(u"\nUsing fake prefix: "_s + *fake_prefix, LogTag::ok);
         }
 
+        // All three files are written whole before any takes its place, so that a full disk
+        // or a stop leaves the earlier mockup, its sidecar and its record as they were.
         throw_if_stopped(stop);
-        write_file_atomically(mockup_path, [&](QIODevice& file) {
-            write_rewritten(source.content, edits, int(n), extras,
-                            [&file](QByteArrayView piece) { file.write(piece.data(), piece.size()); });
-        });
-        mockup_written = mockup_path;
-        write_utf8_file(nml::sidecar_path(mockup_path), fake_names.first(n).join(u'\n'));
+        PendingFile mockup(
+            mockup_path,
+            [&](QIODevice& file) {
+                write_rewritten(source.content, edits, int(n), extras, [&file](QByteArrayView piece) {
+                    file.write(piece.data(), piece.size());
+                });
+            },
+            AtLink::refuse);
+        PendingFile sidecar(
+            sidecar_path,
+            [&](QIODevice& file) { file.write(fake_names.first(n).join(u'\n').toUtf8()); },
+            AtLink::refuse);
+        PendingFile record(
+            record_path, [&](QIODevice& file) { file.write(record_text(recorded)); },
+            AtLink::refuse);
+        throw_if_stopped(stop);
+        mockup.commit();
+        // From here on the mockup is in place, and what it needs stays: neither a stop nor a
+        // failure undoes anything now, and what goes wrong is said without ending the run.
+        in_place = true;
+        const auto warn = [&log](const Error& error) {
+            log(u"⚠  "_s + error_text(error), LogTag::warn);
+        };
+        for (PendingFile* file : {&sidecar, &record}) {
+            try {
+                file->commit();
+            } catch (const Error& error) {
+                warn(error);
+            }
+        }
+
+        if (const QList<RecordedLink> left = remove_replaced(replaced, recorded); !left.isEmpty()) {
+            for (const RecordedLink& link : left) {
+                log(u"⚠  the earlier mockup's link %1 in %2 could not be removed; a cleanup "
+                    u"removes it later."_s.arg(quoted_file_name(link.path()), link.folder),
+                    LogTag::warn);
+            }
+            try {
+                write_record(record_path, recorded + left);
+            } catch (const Error& error) {
+                warn(error);
+            }
+        }
 
         log(u"\n✓ Done — %1 tracks"_s.arg(n), LogTag::ok);
         if (skipped > 0) {
@@ -206,10 +322,10 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
         log(u"-> "_s + mockup_path, LogTag::path);
         return mockup_path;
     } catch (...) {
-        // No link may stay that no sidecar records, and no mockup that points at links gone.
-        if (!mockup_written.isEmpty()) {
-            QFile::remove(mockup_written);
+        if (in_place) {
+            throw;
         }
+        // No link may stay that no record lists; the earlier mockup's own links stay.
         if (const int removed = links[0].remove_made() + links[1].remove_made(); removed > 0) {
             log(u"⚠  removed the %1 link(s) this run had made."_s.arg(removed), LogTag::warn);
         }

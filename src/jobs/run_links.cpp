@@ -1,9 +1,11 @@
 #include "jobs/run_links.h"
 
-#include "base/code_points.h"
 #include "base/error.h"
 #include "base/utf8_file.h"
 #include "jobs/link_names.h"
+#include "jobs/mockup_links.h"
+
+#include <QFile>
 
 #include <cerrno>
 
@@ -27,120 +29,106 @@ QByteArray native(const QString& path)
 
 }  // namespace
 
-size_t RunLinks::FoldedName::folded_hash(QStringView name, size_t seed)
+RunLinks::RunLinks(const TrackFiles& track_files, const ReplacedLinks& replaced)
+    : m_track_files(track_files), m_replaced(replaced)
 {
-    size_t hash = seed;
-    for (qsizetype i = 0; i < name.size();) {
-        const char16_t unit = name[i].unicode();
-        if (unit < 0x80) {
-            hash = hash * 31 + (unit >= u'A' && unit <= u'Z' ? unit + (u'a' - u'A') : unit);
-            ++i;
-            continue;
-        }
-        hash = hash * 31 + QChar::toCaseFolded(next_code_point(name, i));
-    }
-    return hash;
 }
 
-RunLinks::RunLinks(const TrackFiles& track_files) : m_track_files(track_files) {}
-
-bool RunLinks::may_take(const QString& link_path, const QByteArray& native_link, bool& old_link) const
+std::optional<RunLinks::Placed> RunLinks::try_take(Folder& folder, const QString& folder_path,
+                                                   const QString& name, const Audio& audio)
 {
-    old_link = false;
+    const QString link_path = folder_path + u'/' + name;
     if (m_track_files.contains(link_path)) {
-        return false;
+        return std::nullopt;
     }
+    const QByteArray native_link = native(link_path);
     // Nothing counts as absent unless lstat says so: a broken link still exists as a link.
     struct stat info {};
-    if (::lstat(native_link.constData(), &info) != 0) {
-        return errno == ENOENT;
+    if (::lstat(native_link.constData(), &info) == 0) {
+        const auto replaced = m_replaced.constFind(link_path);
+        if (!audio.exists || replaced == m_replaced.cend() || *replaced != audio.path ||
+            !S_ISLNK(info.st_mode) || link_target_as_written(link_path) != audio.path) {
+            return std::nullopt;
+        }
+        const Placed placed{name, true, true, folder_path, audio.path};
+        folder.claims.insert(folded_file_name(name), {audio.owner, placed});
+        return placed;
     }
-    old_link = S_ISLNK(info.st_mode) && is_own_link(link_path, m_track_files);
-    return old_link;
-}
-
-RunLinks::Placed RunLinks::take(Folder& folder, const QString& folder_path,
-                                const QString& link_name, const QString& owner,
-                                const QString& real_path, const Candidate& candidate)
-{
-    const QString& link_path = candidate.path;
-    const QByteArray& native_link = candidate.native;
-    const bool old_link = candidate.old_link;
-    Claim& claim = folder.claims[{link_name}];
-    claim = {link_name, owner, false};
-    if (old_link && ::unlink(native_link.constData()) != 0) {
-        throw Error(u"the old link %1 in %2 could not be removed (%3)."_s.arg(
-            quoted_file_name(link_path), folder_path, system_error_text(errno)));
+    if (errno != ENOENT) {
+        return std::nullopt;
     }
-    const QByteArray native_real = native(real_path);
-    struct stat info {};
-    if (::stat(native_real.constData(), &info) != 0) {
-        return {link_name, false};
+    // A missing audio file gets no link, but keeps its name: a later track of that name
+    // must not take it, or this entry would play the other's audio.
+    Claim& claim = folder.claims[folded_file_name(name)];
+    claim = {audio.owner, {name, false, false, folder_path, audio.path}};
+    if (!audio.exists) {
+        return claim.placed;
     }
-    if (::symlink(native_real.constData(), native_link.constData()) != 0) {
+    if (::symlink(native(audio.path).constData(), native_link.constData()) != 0) {
+        if (errno == EEXIST) {
+            // Made meanwhile by someone else: the name is taken after all.
+            folder.claims.remove(folded_file_name(name));
+            return std::nullopt;
+        }
         throw Error(u"the link %1 could not be made in %2 (%3)."_s.arg(
             quoted_file_name(link_path), folder_path, system_error_text(errno)));
     }
-    m_made.emplace_back(folder_path, link_name);
-    claim.made = true;
-    return {link_name, true};
+    m_made.emplace_back(link_path, audio.path);
+    claim.placed.made = true;
+    return claim.placed;
 }
 
-RunLinks::Placed RunLinks::place(const QString& real_path, const QString& base,
-                                 const QString& extension)
+RunLinks::Placed RunLinks::place(const QString& real_path, const QString& folder_key,
+                                 const QString& base, const QString& extension)
 {
     const qsizetype slash = real_path.lastIndexOf(u'/');
-    auto found = m_folders.find(QString::fromRawData(real_path.constData(), slash));
-    if (found == m_folders.end()) {
-        found = m_folders.insert(real_path.first(slash), {});
-    }
-    // The folder's key is kept once and shared by every claim and link made in it.
-    const QString& folder_path = found.key();
-    Folder& folder = found.value();
-    const QString owner = real_path.sliced(slash + 1);
+    const QString folder_path = real_path.first(slash);
+    Folder& folder = m_folders[folder_key];
+
+    Audio audio{real_path, QString(), false};
+    struct stat info {};
+    audio.exists = ::stat(native(real_path).constData(), &info) == 0;
+    // The file itself, however its path is spelled; a missing one by its folded name.
+    audio.owner = audio.exists
+                      ? u"%1:%2"_s.arg(info.st_dev).arg(info.st_ino)
+                      : u"?"_s + folded_file_name(QStringView(real_path).sliced(slash + 1));
 
     const QString first_name = link_file_name(base, 1, extension);
-    Candidate candidate;
-    const auto takeable = [&](const QString& name) {
-        candidate.path = folder_path + u'/' + name;
-        candidate.native = native(candidate.path);
-        return may_take(candidate.path, candidate.native, candidate.old_link);
-    };
-    if (const auto claim = folder.claims.constFind({first_name}); claim != folder.claims.cend()) {
-        if (claim->owner == owner) {
-            return {claim->link_name, claim->made};
+    if (const auto claim = folder.claims.constFind(folded_file_name(first_name));
+        claim != folder.claims.cend()) {
+        if (claim->owner == audio.owner) {
+            return claim->placed;
         }
-    } else if (takeable(first_name)) {
-        return take(folder, folder_path, first_name, owner, real_path, candidate);
+    } else if (std::optional<Placed> placed = try_take(folder, folder_path, first_name, audio)) {
+        return *placed;
     }
 
     // The name is taken: go on counting where this name's count stopped.
-    const QString numbered_key = owner + u'\n' + base + extension;
-    if (const auto given = folder.numbered.constFind(numbered_key); given != folder.numbered.cend()) {
-        const Claim& claim = folder.claims[{*given}];
-        return {claim.link_name, claim.made};
+    const QString numbered_key = audio.owner + u'\n' + base + extension;
+    if (const auto given = folder.numbered.constFind(numbered_key);
+        given != folder.numbered.cend()) {
+        return folder.claims[folded_file_name(*given)].placed;
     }
-    int& next_number = folder.next_number[{base + extension}];
+    int& next_number = folder.next_number[folded_file_name(base + extension)];
     for (int number = std::max(next_number, 2); number <= MAX_NAME_NUMBER; ++number) {
         const QString name = link_file_name(base, number, extension);
-        if (folder.claims.contains({name}) || !takeable(name)) {
+        if (folder.claims.contains(folded_file_name(name))) {
             continue;
         }
-        next_number = number + 1;
-        folder.numbered.insert(numbered_key, name);
-        return take(folder, folder_path, name, owner, real_path, candidate);
+        if (std::optional<Placed> placed = try_take(folder, folder_path, name, audio)) {
+            next_number = number + 1;
+            folder.numbered.insert(numbered_key, name);
+            return *placed;
+        }
     }
-    return {first_name, false};
+    return {first_name, false, false, folder_path, real_path};
 }
 
 int RunLinks::remove_made()
 {
     int removed = 0;
-    for (const auto& [folder_path, link_name] : m_made) {
-        const QString link_path = folder_path + u'/' + link_name;
-        const QString made_for =
-            folder_path + u'/' + m_folders[folder_path].claims.value({link_name}).owner;
-        if (link_target_as_written(link_path) == made_for &&
+    for (const auto& [link_path, target] : m_made) {
+        if (link_target_as_written(link_path) == target &&
             ::unlink(native(link_path).constData()) == 0) {
             ++removed;
         }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "jobs/own_links.h"
+#include "jobs/track_files.h"
 
 #include <QHash>
 #include <QString>
@@ -10,80 +10,73 @@
 
 namespace km::jobs {
 
-/// The links of one generate run. Within a run a link name in a folder belongs to one audio
-/// file: a name already given to another file, or taken by anything the tool may not
-/// replace (a real file, a folder, the DJ's own link, the path of one of the playlist's
-/// tracks), moves on to "Name (2).mp3", "Name (3).mp3", ... The run remembers the links it
-/// made, so that a run that fails or is stopped can take them all back. Each place costs one
-/// look at the link's place, one at the audio file and the link itself. One thread at a time.
+/// The links of the mockup that a run replaces, by their paths, each with its target as
+/// written: the only links a run may take over rather than make.
+using ReplacedLinks = QHash<QString, QString>;
+
+/// The links of one generate run. A link is never repointed and nothing is ever replaced:
+/// a name in a folder where anything stands already (a file, a folder, any link, whoever made
+/// it, or the path of one of the playlist's tracks) is taken, and the name moves on to
+/// "Name (2).mp3", "Name (3).mp3", ... The one exception is a link of the mockup this run
+/// replaces that already leads to the same audio file by the same path: the run takes it
+/// over as it stands. Within a run a link name in a folder belongs to one audio file. A
+/// folder is one folder however the keys spell it (the caller gives its real path, folded),
+/// and names in it compare as a Mac's disk compares them. The run remembers the links it
+/// made, so that a run that fails or is stopped can take them all back. One thread at a time.
 class RunLinks {
 public:
-    /// `track_files`: the paths that the keys of the playlist's tracks name; must outlive this.
-    explicit RunLinks(const TrackFiles& track_files);
+    /// `track_files`: the paths that the keys of the playlist's tracks name; `replaced`: the
+    /// links of the mockup the run replaces. Both must outlive this.
+    RunLinks(const TrackFiles& track_files, const ReplacedLinks& replaced);
 
     struct Placed {
-        QString link_name;  ///< the link's file name in the folder, as on disk
-        bool made = false;  ///< a link to the audio file stands there now
+        QString link_name;        ///< the link's file name in the folder, as on disk
+        bool made = false;        ///< a link to the audio file stands there now
+        bool taken_over = false;  ///< it is the replaced mockup's, kept as it stood
+        /// Where the link stands and what it leads to, as written: a folder reached by two
+        /// spellings holds the link under the spelling it was made by.
+        QString folder;
+        QString target;
     };
 
-    /// Finds the link name for `real_path` (in its folder) from `base` and `extension`,
-    /// replaces a link of the tool's own that stands there, and makes the link when the audio
-    /// file exists. The same file with the same base gets the same name and link again.
-    /// Throws km::Error when an old link cannot be removed or the link cannot be made.
-    Placed place(const QString& real_path, const QString& base, const QString& extension);
+    /// Finds the link name for `real_path` (in its folder, which is `folder_key` as the disk
+    /// sees it) from `base` and `extension`, and makes the link when the audio file exists.
+    /// The same file with the same base gets the same name and link again. Throws km::Error
+    /// when the link cannot be made.
+    Placed place(const QString& real_path, const QString& folder_key, const QString& base,
+                 const QString& extension);
 
-    /// Removes every link this run made that is still the link it made; returns how many.
-    /// Never fails.
+    /// Removes every link this run made (none it took over) that is still the link it made;
+    /// returns how many. Never fails.
     int remove_made();
 
 private:
-    // A link name given out in a folder, and to which of its files.
+    // A link name given out in a folder, and to which audio file.
     struct Claim {
-        QString link_name;
-        QString owner;  ///< the audio file's name in the folder
-        bool made = false;
+        QString owner;
+        Placed placed;
     };
-
-public:
-    // Names compare as the file systems of a Mac do: letter case ignored.
-    struct FoldedName {
-        QString name;
-        friend bool operator==(const FoldedName& a, const FoldedName& b)
-        {
-            return a.name.compare(b.name, Qt::CaseInsensitive) == 0;
-        }
-        friend size_t qHash(const FoldedName& key, size_t seed = 0)
-        {
-            return folded_hash(key.name, seed);
-        }
-        // Folds each character as it goes, so that no folded copy of the name is made.
-        static size_t folded_hash(QStringView name, size_t seed);
-    };
-
-private:
     struct Folder {
-        QHash<FoldedName, Claim> claims;
+        QHash<QString, Claim> claims;  ///< by folded name
         /// Only for names that had to take a number: where to go on counting, and what each
         /// file was given, so a folder of many tracks with one name costs a step per track.
-        QHash<FoldedName, int> next_number;
+        QHash<QString, int> next_number;
         QHash<QString, QString> numbered;  ///< owner + "\n" + base + extension -> link name
     };
-
-    // Whether nothing stands at the path, or only a link of the tool's own.
-    bool may_take(const QString& link_path, const QByteArray& native_link, bool& old_link) const;
-    // A place looked at for a link: its path, as the system writes it, and whether a link
-    // of the tool's own stands there.
-    struct Candidate {
-        QString path;
-        QByteArray native;
-        bool old_link = false;
+    struct Audio {
+        QString path;   ///< as the key names it
+        QString owner;  ///< what tells the file apart, also when spelled another way
+        bool exists = false;
     };
-    Placed take(Folder& folder, const QString& folder_path, const QString& link_name,
-                const QString& owner, const QString& real_path, const Candidate& candidate);
+
+    // Places the link at `name` when the place allows; nothing when the name is taken.
+    std::optional<Placed> try_take(Folder& folder, const QString& folder_path, const QString& name,
+                                   const Audio& audio);
 
     const TrackFiles& m_track_files;
-    QHash<QString, Folder> m_folders;
-    std::vector<std::pair<QString, QString>> m_made;  ///< folder and link name, in order
+    const ReplacedLinks& m_replaced;
+    QHash<QString, Folder> m_folders;                 ///< by folder key
+    std::vector<std::pair<QString, QString>> m_made;  ///< link path and target, in order
 };
 
 }  // namespace km::jobs

@@ -5,19 +5,14 @@
 
 namespace km::jobs {
 
-/// The links this tool made in the music folders of a history playlist file (the folders
-/// that hold its tracks' audio files): the symbolic links there that point at one of the
-/// playlist's tracks by the path its key names (also when that file is gone) and are not
-/// themselves a track's file. The DJ's own links are never among them. As "folder/name" in
-/// the order first met. Each folder is listed once and not descended into; folders that do
-/// not exist, and those of keys that would climb out of their volume, are passed over. Any
-/// failure (playlist missing, unreadable or not UTF-8, a folder that cannot be listed) gives
-/// an empty list. Window thread; never fails.
+/// The links that a cleanup after a history playlist removes (see find_cleanup_targets): those
+/// that the mockups in its folder recorded when they made them and that still lead where
+/// recorded. The DJ's own links are never among them. Never fails; any thread.
 QStringList find_all_symlinks_in_nml_dirs(const QString& nml_path);
 
 /// Removes each path that is a symbolic link at this moment, the link itself and never its
 /// target; anything else, or a path whose removal fails, is passed over. Returns how many
-/// were removed. Window thread; never fails.
+/// were removed. Never fails; any thread.
 int remove_symlinks(const QStringList& paths);
 
 }  // namespace km::jobs

@@ -1,83 +1,23 @@
 #include "nml/collection_locations.h"
 
+#include "nml/tag_attributes.h"
 #include "nml/utf8_text.h"
-
-
-#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace km::nml {
-
-namespace {
-
-struct Attribute {
-    QByteArrayView value;
-    qsizetype value_start = 0;
-};
-
-struct LocationTag {
-    std::optional<Attribute> dir, file, volume;
-    qsizetype end = 0;  ///< one past the tag's ">", or the text's end when it has none
-};
-
-// What XML puts between attributes.
-bool is_blank(char c)
-{
-    return c == ' ' || c == '\n' || c == '\t' || c == '\r';
-}
-
-// Reads `NAME="value"` pairs from just after "<LOCATION" up to the tag's end.
-LocationTag read_location_tag(QByteArrayView text, qsizetype from)
-{
-    LocationTag tag;
-    qsizetype i = from;
-    while (i < text.size() && text[i] != '>') {
-        if (is_blank(text[i])) {
-            ++i;
-            continue;
-        }
-        const qsizetype name_start = i;
-        while (i < text.size() && text[i] != '=' && text[i] != '>' && !is_blank(text[i])) {
-            ++i;
-        }
-        const QByteArrayView name = text.sliced(name_start, i - name_start);
-        if (i + 1 >= text.size() || text[i] != '=' || text[i + 1] != '"') {
-            // Not an attribute as Traktor writes one; step over it.
-            i = std::max(i, name_start + 1);
-            continue;
-        }
-        const qsizetype value_start = i + 2;
-        const qsizetype value_end = text.indexOf('"', value_start);
-        if (value_end < 0) {
-            tag.end = text.size();
-            return tag;
-        }
-        const Attribute attribute{text.sliced(value_start, value_end - value_start), value_start};
-        if (name == "DIR" && !tag.dir) {
-            tag.dir = attribute;
-        } else if (name == "FILE" && !tag.file) {
-            tag.file = attribute;
-        } else if (name == "VOLUME" && !tag.volume) {
-            tag.volume = attribute;
-        }
-        i = value_end + 1;
-    }
-    tag.end = std::min(i + 1, text.size());
-    return tag;
-}
-
-}  // namespace
 
 QList<CollectionLocation> collection_locations(QByteArrayView content)
 {
     constexpr QByteArrayView tag_start = "<LOCATION ";
     QList<CollectionLocation> locations;
     for (qsizetype at = find_bytes(content, tag_start); at >= 0;) {
-        const LocationTag tag = read_location_tag(content, at + tag_start.size());
-        if (tag.dir && tag.file && tag.volume) {
-            locations.append({tag.volume->value, tag.dir->value, tag.file->value,
-                              tag.file->value_start});
+        const TagAttributes tag = read_tag_attributes(content, at + tag_start.size());
+        const TagAttribute* dir = tag.find("DIR");
+        const TagAttribute* file = tag.find("FILE");
+        const TagAttribute* volume = tag.find("VOLUME");
+        if (dir && file && volume) {
+            locations.append({volume->value, dir->value, file->value, file->value_start});
         }
         at = find_bytes(content, tag_start, tag.end);
     }

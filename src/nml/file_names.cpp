@@ -74,13 +74,34 @@ QString mockup_path_for(const QString& nml_path, const std::optional<QString>& f
     return QDir(input.path()).filePath(u"mockup_"_s + base_name);
 }
 
-QString sidecar_path(const QString& mockup_path)
+namespace {
+
+// The mockup's path without its final ".nml" (any case); a name without that ending keeps
+// it whole, so a file named from it can never be the mockup itself.
+QStringView mockup_stem(const QString& mockup_path)
 {
     constexpr QStringView nml_ending = u".nml";
-    const qsizetype stem = mockup_path.endsWith(nml_ending, Qt::CaseInsensitive)
-                               ? mockup_path.size() - nml_ending.size()
-                               : mockup_path.size();
-    return mockup_path.first(stem) + u".fakenames.txt"_s;
+    return QStringView(mockup_path)
+        .first(mockup_path.endsWith(nml_ending, Qt::CaseInsensitive)
+                   ? mockup_path.size() - nml_ending.size()
+                   : mockup_path.size());
+}
+
+}  // namespace
+
+QString sidecar_path(const QString& mockup_path)
+{
+    return mockup_stem(mockup_path).toString() + u".fakenames.txt"_s;
+}
+
+QString record_path(const QString& mockup_path)
+{
+    return mockup_stem(mockup_path).toString() + u".links.tsv"_s;
+}
+
+bool is_mockup_name(const QString& path)
+{
+    return QFileInfo(path).fileName().startsWith(u"mockup_"_s);
 }
 
 namespace {
@@ -106,6 +127,11 @@ QStringList mockup_files_in(const QString& folder)
 QStringList sidecar_files_in(const QString& folder)
 {
     return files_matching(folder, u"*.fakenames.txt"_s);
+}
+
+QStringList record_files_in(const QString& folder)
+{
+    return files_matching(folder, u"mockup_*.links.tsv"_s);
 }
 
 std::optional<QString> newest_mockup(const QString& folder)

@@ -44,6 +44,14 @@ QString mockup_path_for(const QString& nml_path, const std::optional<QString>& f
 /// the mockup itself. Pure.
 QString sidecar_path(const QString& mockup_path);
 
+/// The record of the links a mockup made: its final ".nml" (any case) replaced by
+/// ".links.tsv", beside it. Pure.
+QString record_path(const QString& mockup_path);
+
+/// Whether a file's name says it is a mockup this tool wrote ("mockup_…"), not a history.
+/// Pure.
+bool is_mockup_name(const QString& path);
+
 /// Full paths of the files in a folder whose names match "mockup_*.nml", matched
 /// case-sensitively, sorted by name. Empty when the folder cannot be listed.
 QStringList mockup_files_in(const QString& folder);
@@ -51,6 +59,10 @@ QStringList mockup_files_in(const QString& folder);
 /// Full paths of the files in a folder whose names match "*.fakenames.txt", matched
 /// case-sensitively, sorted by name. Empty when the folder cannot be listed.
 QStringList sidecar_files_in(const QString& folder);
+
+/// Full paths of the files in a folder whose names match "mockup_*.links.tsv", matched
+/// case-sensitively, sorted by name. Empty when the folder cannot be listed.
+QStringList record_files_in(const QString& folder);
 
 /// The mockup file of a folder whose name sorts last by character codes, which among
 /// "mockup_history_…" names is the latest stamp; nothing when there is none.

@@ -2,7 +2,6 @@
 
 #include "base/error.h"
 #include "jobs/cleanup.h"
-#include "jobs/symlink_sweep.h"
 #include "nml/file_names.h"
 #include "ui/command_values.h"
 #include "ui/log_view.h"
@@ -147,28 +146,37 @@ void App::clean_before_generate()
 {
     _log(u"scanning for existing symlinks…"_s, LogTag::section);
     const jobs::CleanupTargets targets = jobs::find_cleanup_targets(nml_path.get());
+    log_problems(targets.problems);
+    const jobs::CleanupOutcome outcome = jobs::remove_cleanup_targets(targets);
     if (targets.links.isEmpty()) {
         _log(u"no symlinks found."_s, LogTag::ok);
     } else {
-        const int removed = jobs::remove_symlinks(targets.links);
-        _log(u"✓ removed %1 symlink(s) from music folders."_s.arg(removed), LogTag::ok);
+        _log(u"✓ removed %1 symlink(s) from music folders."_s.arg(outcome.links_removed),
+             LogTag::ok);
     }
-    delete_mockup_files(targets.mockup_files, false);
+    log_deletions(outcome, false);
 }
 
-// Deletes each file that is still there; logs each deletion when asked, and always each
-// file that could not be deleted, so that nothing is reported as gone that is not.
-void App::delete_mockup_files(const QStringList& files, bool log_each)
+void App::log_problems(const QStringList& problems)
 {
-    const jobs::DeletedFiles result = jobs::delete_mockup_files(files);
+    for (const QString& problem : problems) {
+        _log(u"⚠  "_s + problem, LogTag::warn);
+    }
+}
+
+// Logs each deletion when asked, and always each file that could not be deleted and each
+// link that could not be removed, so that nothing is reported as gone that is not.
+void App::log_deletions(const jobs::CleanupOutcome& outcome, bool log_each)
+{
     if (log_each) {
-        for (const QString& path : result.deleted) {
+        for (const QString& path : outcome.deleted) {
             _log(u"✓ deleted "_s + QFileInfo(path).fileName(), LogTag::ok);
         }
     }
-    for (const QString& path : result.failed) {
+    for (const QString& path : outcome.failed) {
         _log(u"⚠  could not delete "_s + QFileInfo(path).fileName(), LogTag::warn);
     }
+    log_problems(outcome.problems);
 }
 
 void App::start_generate()
@@ -230,24 +238,24 @@ void App::_run_cleanup()
         return;
     }
     const jobs::CleanupTargets targets = jobs::find_cleanup_targets(nml_path.get());
-    const QStringList& links = targets.links;
-    const QStringList& files = targets.mockup_files;
-    const std::optional<QString> question = cleanup_question(links.size(), files.size());
+    log_problems(targets.problems);
+    const std::optional<QString> question =
+        cleanup_question(targets.links.size(), targets.mockup_files.size());
     if (!question) {
         _log(u"nothing to clean up."_s, LogTag::ok);
         return;
     }
     m_dialogs->ask(
-        root, u"cleanup"_s, *question, false, [self = QPointer(this), links, files](Answer answer) {
+        root, u"cleanup"_s, *question, false, [self = QPointer(this), targets](Answer answer) {
             if (!self || answer != Answer::yes || self->running) {
                 return;
             }
             self->_clear_log();
-            if (!links.isEmpty()) {
-                const int removed = jobs::remove_symlinks(links);
-                self->_log(u"✓ removed %1 symlink(s)."_s.arg(removed), LogTag::ok);
+            const jobs::CleanupOutcome outcome = jobs::remove_cleanup_targets(targets);
+            if (!targets.links.isEmpty()) {
+                self->_log(u"✓ removed %1 symlink(s)."_s.arg(outcome.links_removed), LogTag::ok);
             }
-            self->delete_mockup_files(files, true);
+            self->log_deletions(outcome, true);
             qDeleteAll(self->_kestrine_row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
         });
 }
@@ -292,13 +300,21 @@ void App::_poll_queue()
 
 void App::take_result(const JobResult& result)
 {
+    const bool stop_asked = m_stop.stop_requested();
     _set_running(false);
     if (const auto* names = std::get_if<QStringList>(&result)) {
         show_editor_names(*names);
     } else if (const auto* path = std::get_if<QString>(&result)) {
+        if (stop_asked) {
+            _log(jobs::STOP_TOO_LATE, LogTag::warn);
+        }
         if (!path->isEmpty() && !nml_path.get().isEmpty()) {
             _update_kestrine_button(nml_path.get());
         }
+    }
+    if (m_closing == Closing::when_stopped) {
+        m_closing = Closing::now;
+        root->close();
     }
 }
 

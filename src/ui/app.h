@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/job_result.h"
+#include "jobs/cleanup.h"
 #include "ui/dialogs.h"
 #include "ui/host_seams.h"
 #include "ui/playlist_stats.h"
@@ -180,11 +181,13 @@ private:
     void take_probe_answers();
     void show_lexicon_state(bool open);
     void take_result(const JobResult& result);
+    bool may_close();
     void take_track_names(const QString& content);
     void show_real_names();
     void count_waiting_seconds(const QList<LogLine>& arrived);
     void show_editor_names(const QStringList& names);
-    void delete_mockup_files(const QStringList& files, bool log_each);
+    void log_problems(const QStringList& problems);
+    void log_deletions(const jobs::CleanupOutcome& outcome, bool log_each);
 
     /// The header's picture as read, and made into the icon.
     struct HeaderPicture {
@@ -207,6 +210,9 @@ private:
     QStringList m_clean_track_names;  ///< the first of them, cleaned as the log shows them
     std::optional<WaitingLine> m_waiting;
     bool m_host_probed = false;
+    /// Whether the window was asked to close while a job ran.
+    enum class Closing { no, when_stopped, now };
+    Closing m_closing = Closing::no;
     // The host's answers, worked out on workers, taken by the poll.
     const std::shared_ptr<ThreadSafeQueue<bool>> m_lexicon_answer =
         std::make_shared<ThreadSafeQueue<bool>>();

@@ -4,6 +4,7 @@
 #include "ui/app.h"
 
 #include "base/error.h"
+#include "jobs/job_guard.h"
 #include "names/track_name_cleaning.h"
 #include "nml/file_names.h"
 #include "nml/history_tracks.h"
@@ -90,6 +91,10 @@ void App::_set_nml(const QString& path)
     assert_window_thread();
     if (!is_nml_path(path)) {
         _log(u"not an .nml file."_s, LogTag::warn);
+        return;
+    }
+    if (nml::is_mockup_name(path)) {
+        _log(jobs::MOCKUP_AS_HISTORY, LogTag::warn);
         return;
     }
     nml_path.set(path);

@@ -22,10 +22,13 @@ namespace km::ui {
 
 bool App::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == root && event->type() == QEvent::Paint) {
-        root->removeEventFilter(this);
+    if (watched == root && event->type() == QEvent::Paint && !m_host_probed) {
         // Once this paint is done.
         QTimer::singleShot(0, this, &App::_probe_host);
+    }
+    if (watched == root && event->type() == QEvent::Close && !may_close()) {
+        event->ignore();
+        return true;
     }
     return QObject::eventFilter(watched, event);
 }

@@ -8,10 +8,18 @@
 #include "ui/waiting_line.h"
 
 #include <QProgressBar>
+#include <QTimer>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace km::ui {
+
+namespace {
+
+// How long a closed window waits for its job's clean-up at most.
+constexpr int CLOSE_WAIT_MS = 10000;
+
+}  // namespace
 
 void App::_set_running(bool state)
 {
@@ -43,6 +51,25 @@ void App::_stop_job()
     // The job logs "stopped." and puts its result, which the poll takes as from any run.
     m_stop.request_stop();
     stop_btn->configure(u"disabled"_s);
+}
+
+// A job at work when the window is closed is stopped first, so that it takes back the links
+// it made; the window closes once it has, or after a while whatever it is doing.
+bool App::may_close()
+{
+    if (!running || m_closing == Closing::now) {
+        return true;
+    }
+    if (m_closing == Closing::no) {
+        m_closing = Closing::when_stopped;
+        _stop_job();
+        _log(u"stopping…"_s, LogTag::warn);
+        QTimer::singleShot(CLOSE_WAIT_MS, this, [this] {
+            m_closing = Closing::now;
+            root->close();
+        });
+    }
+    return false;
 }
 
 void App::count_waiting_seconds(const QList<LogLine>& arrived)

@@ -96,14 +96,21 @@ TEST_P(InterruptBy, the_job_leaves_all_or_nothing_and_the_process_ends_by_the_si
 
     const ProgramRun run = ended(m_process);
 
-    EXPECT_EQ(run.signal, GetParam()) << "status " << run.status;
     const QString output = m_seen + run.out;
     if (nml::mockup_files_in(history_path()).isEmpty()) {
+        EXPECT_EQ(run.signal, GetParam()) << "status " << run.status;
         EXPECT_THAT(output.toStdString(), HasSubstr("\nstopped.\n"));
         EXPECT_TRUE(nml::sidecar_files_in(history_path()).isEmpty());
+        EXPECT_TRUE(nml::record_files_in(history_path()).isEmpty());
         EXPECT_EQ(links(), QStringList());
-    } else {  // the signal came as the job ended
+    } else {  // the signal came once the mockup was in place: the run is done
+        EXPECT_EQ(run.status, 0) << "signal " << run.signal;
+        if (output.contains(u"stopping…"_s)) {
+            EXPECT_THAT(output.toStdString(),
+                        HasSubstr("the stop came too late: the mockup was already in place."));
+        }
         EXPECT_EQ(nml::sidecar_files_in(history_path()).size(), 1);
+        EXPECT_EQ(nml::record_files_in(history_path()).size(), 1);
         EXPECT_FALSE(links().isEmpty());
     }
 }

@@ -155,7 +155,7 @@ TEST_F(Program, cleanup_shows_what_it_would_remove_and_removes_it_only_with_yes)
 
     EXPECT_EQ(shown.status, 0);
     EXPECT_EQ(shown.out_lines().first(),
-              u"found: 3 symlink(s) in music folders, 2 mockup NML/sidecar file(s) in History "
+              u"found: 3 symlink(s) in music folders, 3 mockup NML/sidecar file(s) in History "
               u"folder."_s);
     EXPECT_EQ(links().size(), 3);
     EXPECT_EQ(nml::mockup_files_in(history_path()).size(), 1);
@@ -167,6 +167,7 @@ TEST_F(Program, cleanup_shows_what_it_would_remove_and_removes_it_only_with_yes)
     EXPECT_TRUE(links().isEmpty());
     EXPECT_TRUE(nml::mockup_files_in(history_path()).isEmpty());
     EXPECT_TRUE(nml::sidecar_files_in(history_path()).isEmpty());
+    EXPECT_TRUE(nml::record_files_in(history_path()).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(history));
     EXPECT_TRUE(QFileInfo::exists(path_of(u"Crate/Nobody 0 - Nothing.mp3"_s)));
 

@@ -36,8 +36,9 @@ TEST(FolderHalves, each_folder_keeps_to_one_thread_in_order_and_outcomes_come_in
     bool one_folder_one_thread = true;
     bool in_order_within_folder = true;
 
+    // The caller gives each folder one name, however its tracks spell it.
     run_by_folder_halves(
-        count, [](qsizetype i) { return folder_of_track(i); },
+        count, [](qsizetype i) { return folder_of_track(i).toLower(); },
         [&](qsizetype i, int half) {
             const QString folder = folder_of_track(i).toLower();
             const std::lock_guard lock(mutex);

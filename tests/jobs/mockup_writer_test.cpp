@@ -116,10 +116,10 @@ TEST_F(MockupWriter, link_names_take_the_real_extension_and_escaped_attributes)
     }
 }
 
-TEST_F(MockupWriter, a_taken_name_moves_on_and_only_the_tools_own_links_are_replaced)
+TEST_F(MockupWriter, a_taken_name_moves_on_and_nothing_standing_is_replaced)
 {
     const QString key = add_audio(u"Crate/A.mp3"_s);
-    QFile::link(path_of(u"Crate/A.mp3"_s), path_of(u"Crate/Earlier.mp3"_s));  // an earlier run's
+    QFile::link(path_of(u"Crate/A.mp3"_s), path_of(u"Crate/Earlier.mp3"_s));  // no record's
     QFile::link(u"/nowhere/gone.mp3"_s, path_of(u"Crate/Broken.mp3"_s));        // the DJ's own
     QFile::link(u"A.mp3"_s, path_of(u"Crate/Alias.mp3"_s));                     // the DJ's own
     test::write_file(path_of(u"Crate/Plain.mp3"_s), "user's own file");
@@ -129,7 +129,7 @@ TEST_F(MockupWriter, a_taken_name_moves_on_and_only_the_tools_own_links_are_repl
         QString fake;
         QString link;  // the link made, or empty when none is
     } cases[] = {
-        {u"Earlier"_s, u"Earlier.mp3"_s},  // replaced
+        {u"Earlier"_s, u"Earlier (2).mp3"_s},
         {u"Broken"_s, u"Broken (2).mp3"_s},
         {u"Alias"_s, u"Alias (2).mp3"_s},
         {u"Plain"_s, u"Plain (2).mp3"_s},
@@ -155,19 +155,22 @@ TEST_F(MockupWriter, a_taken_name_moves_on_and_only_the_tools_own_links_are_repl
     EXPECT_TRUE(QFileInfo(path_of(u"Crate/Folder.mp3"_s)).isDir());
     EXPECT_EQ(QFileInfo(path_of(u"Crate/Broken.mp3"_s)).symLinkTarget(), u"/nowhere/gone.mp3"_s);
     EXPECT_TRUE(QFileInfo(path_of(u"Crate/Alias.mp3"_s)).isSymbolicLink());
+    EXPECT_EQ(link_target(path_of(u"Crate/Earlier.mp3"_s)), path_of(u"Crate/A.mp3"_s));
     EXPECT_EQ(read_utf8_file(path_of(u"Crate/A.mp3"_s)), u"ID3 audio"_s);
     EXPECT_FALSE(QFileInfo(path_of(u"Crate/A.mp3"_s)).isSymbolicLink());
 }
 
-TEST_F(MockupWriter, a_missing_file_gets_no_link_but_its_entry_and_stale_link_are_handled)
+TEST_F(MockupWriter, a_missing_file_gets_no_link_and_leaves_a_stale_link_alone)
 {
     const QString missing = key_of(u"Crate/Gone.mp3"_s);
     QDir().mkpath(path_of(u"Crate"_s));
     QFile::link(path_of(u"Crate/Gone.mp3"_s), path_of(u"Crate/Fake.mp3"_s));
     const QString mockup = write({missing}, {u"Fake"_s});
 
-    EXPECT_FALSE(QFileInfo(path_of(u"Crate/Fake.mp3"_s)).isSymbolicLink());
-    EXPECT_EQ(attribute_values(read_history_file(mockup), u"FILE"_s), QStringList{u"Fake.mp3"_s});
+    EXPECT_EQ(link_target(path_of(u"Crate/Fake.mp3"_s)), path_of(u"Crate/Gone.mp3"_s));
+    EXPECT_FALSE(QFileInfo(path_of(u"Crate/Fake (2).mp3"_s)).isSymbolicLink());
+    EXPECT_EQ(attribute_values(read_history_file(mockup), u"FILE"_s),
+              QStringList{u"Fake (2).mp3"_s});
     EXPECT_EQ(logged.at(1), (LogLine{u"  ⚠ Gone                              ->  Fake"_s, LogTag::warn}));
     EXPECT_TRUE(logged.contains(LogLine{u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn}));
 }
@@ -282,7 +285,8 @@ TEST_F(MockupWriter, an_earlier_mockup_is_replaced_whole)
     const QString mockup = write({key}, {u"X"_s});
     EXPECT_EQ(mockup, old_mockup);
     EXPECT_FALSE(read_history_file(mockup).contains(u'x' + QString(100, u'x')));
-    EXPECT_EQ(QDir(history_path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+    // The history, the mockup, its sidecar and its record of links.
+    EXPECT_EQ(QDir(history_path()).entryList(QDir::Files | QDir::Hidden).size(), 4);
 }
 
 TEST_F(MockupWriter, a_read_only_music_folder_stops_the_writer_with_a_clear_error)
@@ -330,11 +334,37 @@ QStringList link_names_literally(const QList<nml::TrackRecord>& tracks, const QS
     return links;
 }
 
+// The collection entry of a rewritten LOCATION shows the fake name: ARTIST and TITLE become the
+// fake's, the album's TITLE empty.
+void hide_real_names_literally(QString& text, qsizetype location_at, const QString& fake)
+{
+    const qsizetype start = text.lastIndexOf(u"<ENTRY "_s, location_at);
+    const qsizetype end = text.indexOf(u"</ENTRY>"_s, location_at);
+    QString entry = text.sliced(start, end - start);
+    const qsizetype dash = fake.indexOf(u" - "_s);
+    const QString artist = dash < 0 ? QString() : fake.first(dash);
+    const QString title = dash < 0 ? fake : fake.sliced(dash + 3);
+    const auto set = [&entry](const QString& tag, const QString& name, const QString& value) {
+        const qsizetype tag_at = entry.indexOf(tag);
+        const qsizetype tag_end = entry.indexOf(u'>', tag_at);
+        const qsizetype at = entry.indexOf(u' ' + name + u"=\""_s, tag_at);
+        if (tag_at < 0 || at < 0 || at > tag_end) {
+            return;
+        }
+        const qsizetype value_at = at + name.size() + 3;
+        entry.replace(value_at, entry.indexOf(u'"', value_at) - value_at, value);
+    };
+    set(u"<ENTRY "_s, u"TITLE"_s, nml::xml_escape(title));
+    set(u"<ENTRY "_s, u"ARTIST"_s, nml::xml_escape(artist));
+    set(u"<ALBUM "_s, u"TITLE"_s, QString());
+    text.replace(start, end - start, entry);
+}
+
 // Each entry's FILE is searched for again in the whole text: the LOCATION that forms its key,
 // or, for a key that no LOCATION formed, the first FILE attribute with the old name; its KEY
 // is the first KEY attribute with the old key.
 QString rewrite_literally(QString text, const QList<nml::TrackRecord>& tracks,
-                          const QStringList& links, int actual_count)
+                          const QStringList& links, const QStringList& names, int actual_count)
 {
     static const QRegularExpression location(
         uR"~(<LOCATION DIR="([^"]*)" FILE="([^"]*)" VOLUME="([^"]*)")~"_s);
@@ -357,6 +387,7 @@ QString rewrite_literally(QString text, const QList<nml::TrackRecord>& tracks,
                 const QRegularExpressionMatch match = it.next();
                 if (match.captured(3) + match.captured(1) + match.captured(2) == key) {
                     text.replace(match.capturedStart(2), match.capturedLength(2), escaped);
+                    hide_real_names_literally(text, match.capturedStart(2), names[i]);
                     break;
                 }
             }
@@ -400,7 +431,7 @@ TEST_F(MockupWriter, rewrites_agree_with_the_literal_rules_on_generated_playlist
             return list;
         }();
         EXPECT_EQ(nml::read_history_file(mockup),
-                  nml::_set_playlist_entries(rewrite_literally(history.content, tracks, links, actual),
+                  nml::_set_playlist_entries(rewrite_literally(history.content, tracks, links, names, actual),
                                              int(tracks.size()), extras));
     }
 }

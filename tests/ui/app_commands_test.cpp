@@ -1,4 +1,5 @@
 #include "../jobs/volume_fixture.h"
+#include "jobs/link_record.h"
 #include "app_fixture.h"
 #include "pointer.h"
 #include "support/qt_printers.h"
@@ -50,10 +51,14 @@ protected:
 
     QString in_history(const QString& name) const { return history_path() + u'/' + name; }
     void add_file(const QString& path) { write_file(path, "x"); }
+    // A link that the playlist's own mockup made, and recorded.
     void add_link(const QString& name)
     {
         ASSERT_TRUE(QFile::link(path_of(u"Crate/a.mp3"_s), path_of(u"Crate/"_s + name)));
+        recorded.append({path_of(u"Crate"_s), name, path_of(u"Crate/a.mp3"_s)});
+        jobs::write_record(record(), recorded);
     }
+    QString record() const { return in_history(u"mockup_"_s + PLAYLIST.chopped(4) + u".links.tsv"_s); }
     // A job that stays at work: its result never comes.
     void keep_jobs_running()
     {
@@ -62,6 +67,7 @@ protected:
     }
 
     QString playlist;
+    QList<jobs::RecordedLink> recorded;
 };
 
 TEST_F(Commands, commands_do_nothing_while_a_job_runs)
@@ -254,7 +260,7 @@ TEST_F(Commands, previous_mockup_question_yes_cleans_up_first)
     EXPECT_EQ(log_lines(),
               (QStringList{u"scanning for existing symlinks…"_s,
                            u"✓ removed 2 symlink(s) from music folders."_s, u"found 2 tracks."_s}));
-    for (const QString& file : old_files) {
+    for (const QString& file : old_files + QStringList{record()}) {
         EXPECT_FALSE(exists(file)) << file.toStdString();
     }
     EXPECT_TRUE(exists(in_history(u"history_2023y01m01d_20h00m00s.nml"_s)));
@@ -301,14 +307,15 @@ TEST_F(Commands, cleanup_asks_then_removes_links_files_and_the_open_button)
     ASSERT_EQ(dialogs->questions.size(), 2);
     EXPECT_EQ(dialogs->questions[1].title, u"cleanup"_s);
     EXPECT_EQ(dialogs->questions[1].text,
-              u"found: 1 symlink(s) in music folders, 2 mockup NML/sidecar file(s) in History "
+              u"found: 1 symlink(s) in music folders, 3 mockup NML/sidecar file(s) in History "
               u"folder.\nremove all?"_s);
     EXPECT_FALSE(dialogs->questions[1].with_cancel);
     QStringList lines = log_lines();
-    ASSERT_EQ(lines.size(), 3);
+    ASSERT_EQ(lines.size(), 4);
     EXPECT_EQ(lines.takeFirst(), u"✓ removed 1 symlink(s)."_s);
     lines.sort();
     EXPECT_EQ(lines, (QStringList{u"✓ deleted mockup_history_2024y05m17d_23h41m07s.fakenames.txt"_s,
+                                  u"✓ deleted mockup_history_2024y05m17d_23h41m07s.links.tsv"_s,
                                   u"✓ deleted mockup_history_2024y05m17d_23h41m07s.nml"_s}));
     EXPECT_FALSE(exists(path_of(u"Crate/Fake - One.mp3"_s)));
     EXPECT_FALSE(exists(in_history(u"mockup_"_s + PLAYLIST)));

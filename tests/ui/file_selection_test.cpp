@@ -113,6 +113,14 @@ TEST_F(FileSelection, a_path_that_is_not_a_playlist_is_refused)
     EXPECT_EQ(app().drop_label->text(), u"drop .nml file here"_s);
 }
 
+TEST_F(FileSelection, a_mockup_is_refused_as_the_playlist)
+{
+    app()._set_nml(write(u"mockup_history_2024y05m17d_23h41m07s.nml"_s, example_playlist()));
+    EXPECT_EQ(log_lines(),
+              QStringList{u"this is a mockup; choose the history it was made from"_s});
+    EXPECT_EQ(app().nml_path.get(), QString());
+}
+
 TEST_F(FileSelection, an_unreadable_playlist_is_taken_without_an_estimate)
 {
     app()._set_nml(write(u"history_2024y05m17d_23h41m07s.nml"_s, example_playlist()));

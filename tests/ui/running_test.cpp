@@ -1,5 +1,6 @@
 #include "../jobs/volume_fixture.h"
 #include "app_fixture.h"
+#include "jobs/generate_job.h"
 #include "pointer.h"
 #include "support/qt_printers.h"
 #include "ui/log_view.h"
@@ -139,6 +140,42 @@ TEST_F(Running, a_stopped_generate_leaves_no_mockup_sidecar_or_link)
     EXPECT_EQ(QDir(path_of(u"Crate"_s)).entryList(QDir::Files),
               (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
     EXPECT_EQ(open_button(), nullptr);
+}
+
+TEST_F(Running, closing_the_window_stops_the_job_and_waits_for_its_clean_up)
+{
+    generate_job = jobs::do_generate;
+    app().method.set(u"auto"_s);
+    app()._run_generate();
+    EXPECT_FALSE(root.close());  // not yet: the job has links to take back first
+    EXPECT_TRUE(root.isVisible());
+    EXPECT_EQ(log_lines().last(), u"stopping…"_s);
+
+    run_deferred_jobs();
+    ASSERT_TRUE(generate_args);
+    EXPECT_TRUE(generate_args->stop.stop_requested());
+    app()._poll_queue();
+    EXPECT_FALSE(root.isVisible());
+    EXPECT_EQ(log_lines().last(), u"stopped."_s);
+    EXPECT_EQ(QFileInfo(playlist).dir().entryList({u"mockup_*"_s}), QStringList());
+    EXPECT_EQ(QDir(path_of(u"Crate"_s)).entryList(QDir::Files),
+              (QStringList{u"a.mp3"_s, u"b.mp3"_s}));
+}
+
+TEST_F(Running, a_stop_after_the_mockup_is_in_place_says_it_came_too_late)
+{
+    // The job has written its mockup by the time the stop reaches it.
+    generate_job = [](const jobs::GenerateArgs& args, LogQueue& log, DoneQueue& done) {
+        EXPECT_TRUE(args.stop.stop_requested());
+        log.put({u"\n✓ Done — 2 tracks"_s, LogTag::ok});
+        done.put(u"/History/mockup_x.nml"_s);
+    };
+    app()._run_generate();
+    app()._stop_job();
+    run_deferred_jobs();
+    app()._poll_queue();
+    EXPECT_TRUE(looks_idle());
+    EXPECT_EQ(log_lines().last(), u"the stop came too late: the mockup was already in place."_s);
 }
 
 TEST_F(Running, escape_while_idle_does_nothing)

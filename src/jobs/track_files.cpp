@@ -1,10 +1,6 @@
-#include "jobs/own_links.h"
+#include "jobs/track_files.h"
 
-#include <QFile>
-
-#include <climits>
-
-#include <unistd.h>
+#include <optional>
 
 namespace km::jobs {
 
@@ -44,26 +40,6 @@ bool TrackFiles::contains(const QString& path) const
         }
     }
     return false;
-}
-
-std::optional<QString> link_target_as_written(const QString& path)
-{
-    // QFileInfo makes a relative target absolute; ownership needs the target as written.
-    char target[PATH_MAX];
-    const ssize_t size = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
-    if (size < 0 || size == ssize_t(sizeof target)) {
-        return std::nullopt;
-    }
-    return QFile::decodeName(QByteArray(target, size));
-}
-
-bool is_own_link(const QString& path, const TrackFiles& track_files)
-{
-    if (track_files.contains(path)) {
-        return false;
-    }
-    const std::optional<QString> target = link_target_as_written(path);
-    return target && track_files.contains(*target);
 }
 
 }  // namespace km::jobs

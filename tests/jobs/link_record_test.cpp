@@ -1,0 +1,74 @@
+#include "jobs/link_record.h"
+
+#include "base/error.h"
+#include "nml/file_names.h"
+#include "support/qt_printers.h"
+#include "support/test_environment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+using namespace Qt::Literals::StringLiterals;
+using testing::HasSubstr;
+
+namespace km::jobs {
+namespace {
+
+TEST(LinkRecord, names_holding_tabs_breaks_and_backslashes_come_back_as_written)
+{
+    const QList<RecordedLink> links = {
+        {u"/Volumes/Music SSD/Crate"_s, u"Velvet Engine - Static Bloom.mp3"_s,
+         u"/Volumes/Music SSD/Crate/01 Real.mp3"_s},
+        {u"/Volumes/Music SSD/Andi continuing "_s, u" - Track03 (2).mp3"_s,
+         u"/Volumes/Music SSD/Andi continuing / - Track03.mp3"_s},
+        {u"/Volumes/A\tB\\n"_s, u"line\nbreak\r\\.mp3"_s, u"/Volumes/A\tB\\n/x\\\\y.mp3"_s},
+        {u"/Volumes/Čaša"_s, u"🎲 Noć.flac"_s, u"/Volumes/Čaša/Noć.flac"_s},
+    };
+    const QByteArray text = record_text(links);
+    EXPECT_EQ(text.count('\n'), links.size());  // one line each: breaks are escaped
+    EXPECT_EQ(parse_record(text), links);
+    EXPECT_EQ(parse_record(QByteArray()), QList<RecordedLink>());
+}
+
+TEST(LinkRecord, a_damaged_line_is_named)
+{
+    for (const QByteArray& text :
+         {QByteArray("/a\tb.mp3\t/a/c.mp3\n/a\tonly two\n"), QByteArray("/a\tb\\x.mp3\t/a/c\n"),
+          QByteArray("/a\tb.mp3\t/a/c\\\n"), QByteArray("/a\t\t/a/c\n")}) {
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_THAT([&] { parse_record(text); }, testing::ThrowsMessage<Error>(HasSubstr("line")));
+    }
+}
+
+TEST(LinkRecord, a_record_is_written_whole_beside_its_mockup_and_never_through_a_link)
+{
+    const QTemporaryDir dir;
+    const QString mockup = dir.filePath(u"mockup_history_2024y05m17d_23h41m07s.nml"_s);
+    const QString record = nml::record_path(mockup);
+    EXPECT_EQ(record, dir.filePath(u"mockup_history_2024y05m17d_23h41m07s.links.tsv"_s));
+    EXPECT_EQ(nml::record_path(dir.filePath(u"mockup_x.NML"_s)),
+              dir.filePath(u"mockup_x.links.tsv"_s));
+    EXPECT_FALSE(read_record(record));
+
+    const QList<RecordedLink> links = {{u"/v/a"_s, u"x.mp3"_s, u"/v/a/y.mp3"_s}};
+    write_record(record, links);
+    EXPECT_EQ(read_record(record), links);
+    EXPECT_EQ(nml::record_files_in(dir.path()), QStringList{record});
+
+    const QString elsewhere = dir.filePath(u"dotfiles.tsv"_s);
+    test::write_file(elsewhere, "theirs");
+    ASSERT_TRUE(QFile::remove(record));
+    ASSERT_TRUE(QFile::link(elsewhere, record));
+    EXPECT_THAT([&] { write_record(record, links); },
+                testing::ThrowsMessage<Error>(HasSubstr("is a link")));
+    QFile kept(elsewhere);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), "theirs");
+}
+
+}  // namespace
+}  // namespace km::jobs
