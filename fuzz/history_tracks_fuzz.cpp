@@ -4,6 +4,7 @@
 
 #include "nml/history_check.h"
 #include "nml/history_tracks.h"
+#include "nml/xml_escape.h"
 #include "support/fuzz_check.h"
 #include "support/fuzz_text.h"
 #include "support/key_checks.h"
@@ -44,7 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const nml::TrackRecord& track : all) {
         FUZZ_CHECK(!track.key.isEmpty() && !track.key.contains(u'"'));
         FUZZ_CHECK_SAYING(track.key.endsWith(track.file_name), fuzz::shown(track.key));
-        FUZZ_CHECK_SAYING(track.file_name.startsWith(track.track_name), fuzz::shown(track.key));
+        FUZZ_CHECK_SAYING(nml::xml_unescape(track.file_name).startsWith(track.track_name),
+                          fuzz::shown(track.key));
         fuzz::check_key_path(track.key);
     }
 

@@ -3,6 +3,7 @@
 // the key back as it was written.
 
 #include "nml/history_tracks.h"
+#include "nml/xml_escape.h"
 #include "support/fuzz_check.h"
 #include "support/fuzz_text.h"
 #include "support/key_checks.h"
@@ -36,6 +37,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QString file_name =
         separator >= 0 ? key->sliced(separator + 2) : key->sliced(key->lastIndexOf(u'/') + 1);
     FUZZ_CHECK_SAYING(track.file_name == file_name, fuzz::shown(*key));
-    FUZZ_CHECK_SAYING(file_name.startsWith(track.track_name), fuzz::shown(*key));
+    FUZZ_CHECK_SAYING(nml::xml_unescape(file_name).startsWith(track.track_name), fuzz::shown(*key));
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "support/key_checks.h"
 
 #include "nml/history_tracks.h"
+#include "nml/xml_escape.h"
 #include "support/fuzz_check.h"
 #include "support/fuzz_text.h"
 
@@ -18,9 +19,9 @@ void check_key_path(const QString& key)
     if (!nml::key_stays_on_volume(key)) {
         return;
     }
-    // The volume is the key's text before its first "/:", trimmed.
+    // The volume is the key's text before its first "/:", decoded and otherwise as written.
     const qsizetype separator = key.indexOf(u"/:"_s);
-    const QString volume = (separator < 0 ? key : key.first(separator)).trimmed();
+    const QString volume = nml::xml_unescape(separator < 0 ? key : key.first(separator));
     FUZZ_CHECK_SAYING(!volume.isEmpty() && !volume.contains(u'/'), shown(key));
     const QString volume_folder = root + u'/' + volume;
     const QString resolved = QDir::cleanPath(path);

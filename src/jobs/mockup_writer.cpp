@@ -71,6 +71,32 @@ bool edits_keep_playlist_marks(QByteArrayView content, const QList<nml::TextEdit
     });
 }
 
+// Throws, in a DJ's words, when not one of the tracks' audio files is there. Stops at the first
+// that is, so a set on a connected drive costs one look.
+void check_some_audio_found(const MockupSource& source, qsizetype n, const QString& root)
+{
+    if (n == 0) {
+        return;
+    }
+    QSet<QString> files;
+    for (qsizetype i = 0; i < n; ++i) {
+        const nml::KeySpan span = source.tracks[i];
+        const QByteArrayView key = source.key_text.sliced(span.start, span.size);
+        const std::optional<QString> path =
+            key.contains("/:") ? nml::real_path_on_volume(QString::fromUtf8(key), root)
+                               : std::nullopt;
+        if (path && QFileInfo(*path).isFile()) {
+            return;
+        }
+        files.insert(path.value_or(QString::fromUtf8(key)));
+    }
+    throw Error(files.size() == 1
+                    ? u"the audio file was not found under %1: is the drive connected?"_s.arg(root)
+                    : u"none of the %1 audio files was found under %2: is the drive connected?"_s
+                          .arg(files.size())
+                          .arg(root));
+}
+
 // The place a folder takes among the run's claims: its real path with links resolved, as the
 // disk compares names, so that a folder reached by two spellings is one folder.
 QString folder_key_of(const QString& folder)
@@ -158,12 +184,15 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
         replaced_by_path.insert(link.path(), link.target);
     }
 
+    const QString root = nml::volume_root();
+    // A drive that is not connected would give a mockup of links never made.
+    check_some_audio_found(source, n, root);
+
     log(u"\nCreating %1 symlinks..."_s.arg(n), LogTag::section);
 
     const QList<nml::KeySpan> own_keys =
         source.own_keys.isEmpty() ? nml::track_key_spans(source.content, 9999) : source.own_keys;
     const TrackFiles track_files(source.content, own_keys);
-    const QString root = nml::volume_root();
     // One set of links for each of the two threads that make them; a folder is only ever
     // in one of them.
     RunLinks links[2] = {RunLinks(track_files, replaced_by_path),
@@ -315,7 +344,9 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
             }
         }
 
-        log(u"\n✓ Done — %1 tracks"_s.arg(n), LogTag::ok);
+        log(skipped > 0 ? u"\n✓ Done — %1 of %2 tracks linked"_s.arg(n - skipped).arg(n)
+                        : u"\n✓ Done — %1 tracks"_s.arg(n),
+            LogTag::ok);
         if (skipped > 0) {
             log(u"⚠  %1 files not found (symlinks skipped)"_s.arg(skipped), LogTag::warn);
         }

@@ -5,11 +5,16 @@
 #include "base/resource_path.h"
 #include "base/utf8_file.h"
 #include "names/ai_repair.h"
+#include "names/fake_name_pool.h"
+#include "names/real_names.h"
 #include "names/rule_names.h"
 #include "names/track_name_cleaning.h"
 
 #include <QFileInfo>
 #include <QSet>
+
+#include <functional>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -17,25 +22,23 @@ namespace km::names {
 
 namespace {
 
-const QString DEFAULT_LIST_FILE = u"mockup-fake-names.txt"_s;
+// How often a method is asked again for a name that showed a real one, before a name of the
+// shipped list takes its place.
+constexpr int MAX_DRAWS = 5;
 
 QStringList read_name_list(const QString& path)
 {
     return non_blank_lines(read_utf8_file(path));
 }
 
-QStringList pooled_swap_rule_names(const QStringList& real_names)
+// The swap rules, with the shipped list for the names no rule touches.
+QStringList swap_rule_names(const QStringList& real_names, FakeNamePool& pool)
 {
-    const QString pool_path = resource_path(DEFAULT_LIST_FILE);
-    QStringList pool = QFileInfo::exists(pool_path) ? read_name_list(pool_path) : QStringList();
-    // A fresh order each run: mockups made one after another show different set lists, and
-    // their links seldom need a number to tell them apart.
-    random_shuffle(pool);
-    QSet<QString> used;
     QStringList names;
     names.reserve(real_names.size());
     for (const QString& name : real_names) {
-        names.append(auto_fake_name(name, &pool, &used));
+        std::optional<QString> swapped = swap_rule_name(name);
+        names.append(swapped ? *std::move(swapped) : pool.next());
     }
     return names;
 }
@@ -44,7 +47,7 @@ QStringList pooled_swap_rule_names(const QStringList& real_names)
 template <class Request>
 QStringList ai_names(const QString& service, const Request& request, bool split_doubled,
                      const QStringList& raw_names, const QStringList& real_names,
-                     const LogFn& log)
+                     const LogFn& log, const std::function<FakeNamePool&()>& pool)
 {
     log(u"asking %1 for fake names..."_s.arg(service), LogTag::normal);
     try {
@@ -60,7 +63,22 @@ QStringList ai_names(const QString& service, const Request& request, bool split_
         log(u"%1 failed: %2 — falling back to auto."_s.arg(service, error_text(error)),
             LogTag::warn);
         // What the line says: auto, pool included, so that no real name shows in the mockup.
-        return pooled_swap_rule_names(real_names);
+        return swap_rule_names(real_names, pool());
+    }
+}
+
+// Each name that shows a real one is drawn again, a few times, and then taken from the pool.
+void replace_real_names(QStringList& names, const RealNames& real,
+                        const std::function<QString(qsizetype)>& redraw,
+                        const std::function<FakeNamePool&()>& pool)
+{
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        for (int draw = 0; draw < MAX_DRAWS && real.shown_in(names[i]) && redraw; ++draw) {
+            names[i] = redraw(i);
+        }
+        if (real.shown_in(names[i])) {
+            names[i] = pool().next();
+        }
     }
 }
 
@@ -81,30 +99,52 @@ std::optional<QStringList> _generate_names(const QString& method, const QString&
                                            bool post_scramble, const LogFn& log,
                                            const AiServices& services)
 {
+    const RealNames real(raw_names, real_names);
+    std::optional<FakeNamePool> pool;
+    const std::function<FakeNamePool&()> pool_of = [&pool, &real]() -> FakeNamePool& {
+        if (!pool) {
+            pool.emplace(real);
+        }
+        return *pool;
+    };
+    // How a method that invents or remixes names draws one name again; none for the lists,
+    // which are the DJ's own and used as written.
+    std::function<QString(qsizetype)> redraw;
+    const auto from_pool = [&pool_of](qsizetype) { return pool_of().next(); };
+
     QStringList names;
     if (method == u"auto"_s) {
-        names = pooled_swap_rule_names(real_names);
+        names = swap_rule_names(real_names, pool_of());
+        redraw = from_pool;
     } else if (method == u"claude"_s) {
         names = ai_names(
             u"Claude"_s,
             [&services](const QStringList& sent) { return call_claude(sent, services.claude); },
-            true, raw_names, real_names, log);
+            true, raw_names, real_names, log, pool_of);
+        redraw = from_pool;
     } else if (method == u"gemini"_s) {
         names = ai_names(
             u"Gemini"_s,
             [&services](const QStringList& sent) { return call_gemini(sent, services.gemini); },
-            false, raw_names, real_names, log);
+            false, raw_names, real_names, log, pool_of);
+        redraw = from_pool;
     } else if (method == u"shuffle_mix"_s) {
         names = shuffle_mix(raw_names);
+        redraw = [&raw_names](qsizetype) { return mixed_name(raw_names); };
     } else if (method == u"word_scramble"_s) {
         for (const QString& name : raw_names) {
             names.append(word_scramble_track(name));
         }
+        redraw = [&raw_names](qsizetype i) { return word_scramble_track(raw_names[i]); };
     } else if (method == u"txt_default"_s || method == u"txt_custom"_s) {
-        const QString path =
-            method == u"txt_default"_s ? resource_path(DEFAULT_LIST_FILE) : custom_txt;
+        const QString path = method == u"txt_default"_s
+                                 ? resource_path(DEFAULT_LIST_FILE.toString())
+                                 : custom_txt;
         if (!QFileInfo::exists(path)) {
-            log(u"txt not found: "_s + path, LogTag::warn);
+            const QString where = method == u"txt_default"_s
+                                      ? default_list_places().join(u" or "_s)
+                                      : path;
+            log(u"txt not found: "_s + where, LogTag::warn);
             return std::nullopt;
         }
         names = read_name_list(path);
@@ -119,6 +159,11 @@ std::optional<QStringList> _generate_names(const QString& method, const QString&
             log(u"  🎲 word scramble"_s, LogTag::ok);
         }
         names = apply_chaos(names, post_cross, post_scramble);
+        // A booster remixes whatever it is given: a real name can come out of any list.
+        redraw = from_pool;
+    }
+    if (redraw) {
+        replace_real_names(names, real, redraw, pool_of);
     }
     return names;
 }

@@ -15,10 +15,15 @@ namespace km::names {
 /// (swap rules with the default list file as pool), "shuffle_mix", "word_scramble",
 /// "txt_default" and "txt_custom" (the lines of a list file); any other id gives no names.
 /// The chaos boosters then run on whatever list the method made. `raw_names` are the track
-/// names as read, `real_names` the same cleaned. The list is not cut or extended to the
-/// number of tracks. Gives nothing when a list file the method needs does not exist, after
-/// logging "txt not found: " and its path. Throws km::Error when a list file exists but cannot
-/// be read. Runs on a job's worker thread; blocks while an AI request is under way.
+/// names as read, `real_names` the same cleaned, both plain text. No name that a method
+/// invents or remixes, nor one a booster made, shows one of those real names: such a name is
+/// drawn again, and after a few draws taken from the shipped list (its names, then pairings
+/// of their artists and titles); a list file of the DJ's own is used as written. The list is
+/// not cut or extended to the number of tracks. Gives nothing when a list file the method
+/// needs does not exist, after logging "txt not found: " and where it looked. Throws
+/// km::Error when a list file exists but cannot be read, or when the shipped list is needed
+/// and missing (naming where it looked). Runs on a job's worker thread; blocks while an AI
+/// request is under way.
 std::optional<QStringList> _generate_names(const QString& method, const QString& custom_txt,
                                            const QStringList& raw_names,
                                            const QStringList& real_names, bool post_cross,

@@ -73,56 +73,86 @@ QString maybe_version_tag(double share)
     return u' ' + FAKE_VERSION_TAGS[std::size_t(pick)].toString();
 }
 
+// The artists and titles of a list of names, in order; a name without " - " has an empty
+// artist and is all title.
+struct ArtistsAndTitles {
+    QStringList artists;
+    QStringList titles;
+};
+
+ArtistsAndTitles artists_and_titles(const QStringList& tracks)
+{
+    ArtistsAndTitles parts;
+    parts.artists.reserve(tracks.size());
+    parts.titles.reserve(tracks.size());
+    for (const QString& text : tracks) {
+        if (text.contains(artist_title_separator)) {
+            const ArtistTitle split = split_name(text);
+            parts.artists.append(split.artist.trimmed());
+            parts.titles.append(split.title.trimmed());
+        } else {
+            parts.artists.append(QString());
+            parts.titles.append(text.trimmed());
+        }
+    }
+    return parts;
+}
+
+// An artist and a title made into a name, with an invented version tag a third of the time.
+QString mixed(const QString& artist, const QString& title)
+{
+    const QString tag = maybe_version_tag(0.35);
+    const QString name = artist.isEmpty() ? title : artist + u" - "_s + title;
+    return sanitize_track_name(name + tag);
+}
+
 }  // namespace
 
-QString auto_fake_name(const QString& name, const QStringList* fallback_pool, QSet<QString>* used)
+std::optional<QString> swap_rule_name(const QString& name)
 {
-    const ArtistTitle parts = split_name(replace_entities(name));
+    const ArtistTitle parts = split_name(name);
     const std::optional<QString> artist = swapped(parts.artist, ARTIST_SWAPS);
     const std::optional<QString> title = swapped(parts.title, TITLE_SWAPS);
-
     if (!artist && !title) {
-        if (const std::optional<QString> pool_name = first_unused(fallback_pool, used)) {
-            return *pool_name;
-        }
-        return name + u" (alt)"_s;
+        return std::nullopt;
     }
-
     QString result = artist.value_or(parts.artist);
     if (!parts.title.isEmpty()) {
         result += u" - "_s + title.value_or(parts.title);
     }
-    return title_case(replace_entities(result));
+    return title_case(result);
+}
+
+QString auto_fake_name(const QString& name, const QStringList* fallback_pool, QSet<QString>* used)
+{
+    if (std::optional<QString> swapped_name = swap_rule_name(name)) {
+        return *std::move(swapped_name);
+    }
+    if (const std::optional<QString> pool_name = first_unused(fallback_pool, used)) {
+        return *pool_name;
+    }
+    return name + u" (alt)"_s;
 }
 
 QStringList shuffle_mix(const QStringList& tracks)
 {
-    QStringList artists;
-    QStringList titles;
-    artists.reserve(tracks.size());
-    titles.reserve(tracks.size());
-    for (const QString& track : tracks) {
-        const QString text = replace_entities(track);
-        if (text.contains(artist_title_separator)) {
-            const ArtistTitle parts = split_name(text);
-            artists.append(parts.artist.trimmed());
-            titles.append(parts.title.trimmed());
-        } else {
-            artists.append(QString());
-            titles.append(text.trimmed());
-        }
-    }
-    random_shuffle(artists);
-    random_shuffle(titles);
+    ArtistsAndTitles parts = artists_and_titles(tracks);
+    random_shuffle(parts.artists);
+    random_shuffle(parts.titles);
 
     QStringList result;
     result.reserve(tracks.size());
-    for (qsizetype i = 0; i < artists.size(); ++i) {
-        const QString tag = maybe_version_tag(0.35);
-        QString mixed = artists[i].isEmpty() ? titles[i] : artists[i] + u" - "_s + titles[i];
-        result.append(sanitize_track_name(mixed + tag));
+    for (qsizetype i = 0; i < parts.artists.size(); ++i) {
+        result.append(mixed(parts.artists[i], parts.titles[i]));
     }
     return result;
+}
+
+QString mixed_name(const QStringList& tracks)
+{
+    const ArtistsAndTitles parts = artists_and_titles(tracks);
+    const QString& artist = random_choice(parts.artists);
+    return mixed(artist, random_choice(parts.titles));
 }
 
 QString word_scramble_track(const QString& name)

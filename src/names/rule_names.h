@@ -4,7 +4,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace km::names {
+
+/// The swap rules alone: the name with the first matching artist and title rules' parodies
+/// in place, title-cased, or nothing when no rule touches it. Pure; never fails.
+std::optional<QString> swap_rule_name(const QString& name);
 
 /// A fake name for one cleaned track name by the swap rules: the first artist rule and the
 /// first title rule whose text occurs in the name (letter case ignored) put their parody in
@@ -18,6 +24,11 @@ QString auto_fake_name(const QString& name, const QStringList* fallback_pool = n
 /// the results get an invented version tag. Each result is cleaned. Same length as
 /// `tracks`. Uses the shared random generator: one job's thread at a time. Never fails.
 QStringList shuffle_mix(const QStringList& tracks);
+
+/// One name made as shuffle_mix makes each: an artist and a title of `tracks` drawn at random,
+/// an invented version tag about a third of the time, cleaned. `tracks` is not empty. Uses
+/// the shared random generator. Never fails.
+QString mixed_name(const QStringList& tracks);
 
 /// Shuffles the words (two or more characters) of one name and cuts them into a new artist
 /// and title, with an invented version tag a quarter of the time; a name with fewer than

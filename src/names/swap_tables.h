@@ -83,9 +83,4 @@ inline constexpr std::array<QStringView, 16> FAKE_VERSION_TAGS{
     u"[Version Final]", u"[Version Beta]",      u"[Version Rehearsal]",      u"[Version Deluxe]",
 };
 
-/// Turns the XML references that raw track names commonly hold into plain text, in this
-/// order: "&amp;" becomes "and" (no blanks added), "&quot;" goes, "&#39;" becomes "'".
-/// Every other reference stays. Pure; never fails.
-QString replace_entities(QString text);
-
 }  // namespace km::names

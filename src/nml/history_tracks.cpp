@@ -1,6 +1,7 @@
 #include "nml/history_tracks.h"
 
 #include "nml/utf8_text.h"
+#include "nml/xml_escape.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -11,35 +12,11 @@ namespace {
 // Traktor writes a path as the volume name followed by segments, each introduced by "/:".
 constexpr QStringView segment_separator = u"/:";
 
-// Only the three references that Traktor writes inside file names are decoded, each once,
-// left to right: "a&amp;quot;b" becomes "a&quot;b", not a quote.
-void append_decoded(QString& out, QStringView text)
-{
-    static constexpr struct {
-        QStringView reference;
-        QStringView character;
-    } references[] = {{u"&amp;", u"&"}, {u"&quot;", u"\""}, {u"&#39;", u"'"}};
-
-    qsizetype copied = 0;
-    for (qsizetype i = text.indexOf(u'&'); i >= 0; i = text.indexOf(u'&', i + 1)) {
-        for (const auto& [reference, character] : references) {
-            if (text.sliced(i).startsWith(reference)) {
-                out += text.sliced(copied, i - copied);
-                out += character;
-                copied = i + reference.size();
-                i = copied - 1;
-                break;
-            }
-        }
-    }
-    out += text.sliced(copied);
-}
-
-// A key's volume name (not decoded) and its segments (joined by "/", decoded), in one pass
-// over the key. Both are taken exactly as written: a folder may well end in a blank. A reference never spans a "/", so decoding segment
-// by segment is decoding the joined text.
+// A key's volume name and its segments (joined by "/"), each decoded, in one pass over the
+// key. Both are taken exactly as written otherwise: a folder may well end in a blank. A
+// reference never spans a "/:", so decoding segment by segment is decoding the joined text.
 struct KeyParts {
-    QStringView volume;
+    QString volume;
     QString segments;
 };
 
@@ -58,7 +35,7 @@ qsizetype next_separator(QStringView key, qsizetype from)
 KeyParts parts_of(QStringView key)
 {
     qsizetype separator = next_separator(key, 0);
-    KeyParts parts{separator < 0 ? key : key.first(separator), QString()};
+    KeyParts parts{xml_unescape(separator < 0 ? key : key.first(separator)), QString()};
     parts.segments.reserve(key.size());
     for (bool first = true; separator >= 0; first = false) {
         const qsizetype start = separator + segment_separator.size();
@@ -67,7 +44,7 @@ KeyParts parts_of(QStringView key)
         if (!first) {
             parts.segments += u'/';
         }
-        append_decoded(parts.segments, key.sliced(start, end - start));
+        append_xml_unescaped(parts.segments, key.sliced(start, end - start));
     }
     return parts;
 }
@@ -150,12 +127,14 @@ TrackRecord track_record_of_key(const QString& key)
     QString file_name = separator >= 0 ? key.sliced(separator + segment_separator.size())
                                        : key.sliced(key.lastIndexOf(u'/') + 1);
     // A stem's file ends in ".stem.mp4"; the whole ending goes, so its name reads like any other.
+    // The name is read as the text it stands for: "Tom &amp; Jerry" is "Tom & Jerry" from here
+    // on, and is escaped again only where it goes back into a mockup.
     static constexpr QStringView audio_endings[] = {u".stem.mp4", u".mp3", u".m4a", u".flac",
                                                     u".wav",      u".aiff", u".ogg"};
     // Only an ending at the very end: a name that ends in a line break keeps its ".mp3".
-    QString track_name = file_name;
+    QString track_name = xml_unescape(file_name);
     for (const QStringView ending : audio_endings) {
-        if (file_name.endsWith(ending, Qt::CaseInsensitive)) {
+        if (track_name.endsWith(ending, Qt::CaseInsensitive)) {
             track_name.chop(ending.size());
             break;
         }
@@ -201,8 +180,7 @@ QString key_file_component(QByteArrayView key)
         return QString();  // the path ends in "/"
     }
     const QString segment = QString::fromUtf8(key.sliced(separator + segment_separator.size()));
-    QString decoded;
-    append_decoded(decoded, segment);
+    const QString decoded = xml_unescape(segment);
     // A segment may hold a "/" of its own, which the path then shows as a folder.
     return decoded.sliced(decoded.lastIndexOf(u'/') + 1);
 }

@@ -8,10 +8,11 @@
 
 namespace km::nml {
 
-/// One playlist entry as the system uses it. File name and track name keep the file's XML
-/// escapes ("&amp;" stays as it is); the key is the KEY attribute exactly as written.
+/// One playlist entry as the system uses it. The track name is plain text ("Tom &amp; Jerry"
+/// in the file is "Tom & Jerry" here); the file name and the key keep the file's XML escapes,
+/// since they are what the file's attributes hold.
 struct TrackRecord {
-    QString track_name;  ///< the file name without its audio extension
+    QString track_name;  ///< the file name without its audio extension, decoded
     QString file_name;   ///< the key's last segment
     QString key;         ///< volume name followed by "/:"-introduced segments
 
@@ -48,8 +49,8 @@ TrackRecord track_record(QByteArrayView content, KeySpan key);
 TrackRecord track_record_of_key(const QString& key);
 
 /// The absolute path of the audio file that a track key names, under volume_root().
-/// Volume and segments are taken exactly as written, blanks at their ends included; "&amp;",
-/// "&quot;" and "&#39;" in the segments are decoded in one pass. Does not look at the file system; never fails.
+/// Volume and segments are taken exactly as written, blanks at their ends included, and
+/// decoded (xml_unescape). Does not look at the file system; never fails.
 QString key_to_real_path(const QString& key);
 
 /// False when the key's path would leave its volume: an empty volume name or one holding

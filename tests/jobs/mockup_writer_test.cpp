@@ -1,5 +1,7 @@
 #include "jobs/mockup_writer.h"
 
+#include "jobs/cleanup.h"
+
 #include "base/error.h"
 #include "base/job_stop.h"
 #include "base/utf8_file.h"
@@ -162,17 +164,43 @@ TEST_F(MockupWriter, a_taken_name_moves_on_and_nothing_standing_is_replaced)
 
 TEST_F(MockupWriter, a_missing_file_gets_no_link_and_leaves_a_stale_link_alone)
 {
+    const QString present = add_audio(u"Crate/Here.mp3"_s);
     const QString missing = key_of(u"Crate/Gone.mp3"_s);
-    QDir().mkpath(path_of(u"Crate"_s));
     QFile::link(path_of(u"Crate/Gone.mp3"_s), path_of(u"Crate/Fake.mp3"_s));
-    const QString mockup = write({missing}, {u"Fake"_s});
+    const QString mockup = write({present, missing}, {u"Other"_s, u"Fake"_s});
 
     EXPECT_EQ(link_target(path_of(u"Crate/Fake.mp3"_s)), path_of(u"Crate/Gone.mp3"_s));
-    EXPECT_FALSE(QFileInfo(path_of(u"Crate/Fake (2).mp3"_s)).isSymbolicLink());
+    EXPECT_FALSE(QFileInfo(path_of(u"Crate/Fake (2).mp3"_s)).isSymLink());
     EXPECT_EQ(attribute_values(read_history_file(mockup), u"FILE"_s),
-              QStringList{u"Fake (2).mp3"_s});
-    EXPECT_EQ(logged.at(1), (LogLine{u"  ⚠ Gone                              ->  Fake"_s, LogTag::warn}));
+              (QStringList{u"Other.mp3"_s, u"Fake (2).mp3"_s}));
+    EXPECT_EQ(logged.at(2), (LogLine{u"  ⚠ Gone                              ->  Fake"_s, LogTag::warn}));
+    EXPECT_TRUE(logged.contains(LogLine{u"\n✓ Done — 1 of 2 tracks linked"_s, LogTag::ok}));
     EXPECT_TRUE(logged.contains(LogLine{u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn}));
+}
+
+TEST_F(MockupWriter, no_audio_found_at_all_writes_nothing_and_says_where_it_looked)
+{
+    const struct {
+        QStringList keys;
+        QString error;
+    } cases[] = {
+        {{key_of(u"Crate/a.mp3"_s), key_of(u"Crate/b.mp3"_s), key_of(u"Crate/a.mp3"_s)},
+         u"none of the 2 audio files was found under %1: is the drive connected?"_s},
+        {{key_of(u"Crate/a.mp3"_s)}, u"the audio file was not found under %1: is the drive connected?"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys.join(u' ').toStdString());
+        QStringList names;
+        for (qsizetype i = 0; i < c.keys.size(); ++i) {
+            names.append(u"Fake %1"_s.arg(i));
+        }
+        EXPECT_THAT([&] { write(c.keys, names); },
+                    testing::ThrowsMessage<Error>(
+                        testing::StrEq(c.error.arg(test::volume_dir()).toStdString())));
+        EXPECT_TRUE(nml::mockup_files_in(history_path()).isEmpty());
+        EXPECT_TRUE(nml::sidecar_files_in(history_path()).isEmpty());
+        EXPECT_TRUE(nml::record_files_in(history_path()).isEmpty());
+    }
 }
 
 TEST_F(MockupWriter, keys_without_a_safe_folder_get_no_link)
@@ -180,10 +208,10 @@ TEST_F(MockupWriter, keys_without_a_safe_folder_get_no_link)
     add_audio(u"Crate/A.mp3"_s);
     QDir().mkpath(path_of(u"Crate/Sub"_s));
     const QString climbing = volume() + u"/:Crate/:Sub/:../:A.mp3"_s;
-    const QString mockup = write({climbing}, {u"Fake"_s});
+    const QString mockup = write({add_audio(u"Crate/B.mp3"_s), climbing}, {u"Safe"_s, u"Fake"_s});
     EXPECT_FALSE(QFileInfo::exists(path_of(u"Crate/Fake.mp3"_s)));
     EXPECT_FALSE(QFileInfo(path_of(u"Crate/Sub/Fake.mp3"_s)).isSymbolicLink());
-    EXPECT_EQ(nml::get_history_tracks(read_history_file(mockup))[0].key,
+    EXPECT_EQ(nml::get_history_tracks(read_history_file(mockup))[1].key,
               volume() + u"/:Crate/:Sub/:../:Fake.mp3"_s);
     EXPECT_TRUE(logged.contains(LogLine{u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn}));
 }
@@ -265,7 +293,7 @@ TEST_F(MockupWriter, a_full_run_logs_each_line_in_order)
                            LogTag::ok},
                           {u"  ⚠ Gone                              ->  🎲 Dice"_s, LogTag::warn},
                           {u"\nUsing fake prefix: history_2024y06m01d_01h02m03s"_s, LogTag::ok},
-                          {u"\n✓ Done — 2 tracks"_s, LogTag::ok},
+                          {u"\n✓ Done — 1 of 2 tracks linked"_s, LogTag::ok},
                           {u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn},
                           {u"-> "_s + mockup, LogTag::path},
                       }));
@@ -420,6 +448,7 @@ TEST_F(MockupWriter, rewrites_agree_with_the_literal_rules_on_generated_playlist
         }
         const QStringList links = link_names_literally(tracks, names);
         const int actual = int(tracks.size()) - 5;  // the last five count as repeats
+        test::write_file(nml::key_to_real_path(tracks.first().key), "ID3");
         const QString mockup = write_mockup(input, history.content, tracks, names, actual, {},
                                             [](auto&&...) {});
         const QList<nml::ExtraEntry> extras = [&] {
@@ -433,6 +462,8 @@ TEST_F(MockupWriter, rewrites_agree_with_the_literal_rules_on_generated_playlist
         EXPECT_EQ(nml::read_history_file(mockup),
                   nml::_set_playlist_entries(rewrite_literally(history.content, tracks, links, names, actual),
                                              int(tracks.size()), extras));
+        // The next seed meets none of this one's links.
+        remove_cleanup_targets(find_cleanup_targets(input));
     }
 }
 

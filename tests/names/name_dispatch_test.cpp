@@ -11,6 +11,7 @@
 #include "support/test_environment.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -126,7 +127,13 @@ TEST_F(NameDispatch, auto_hands_out_the_shipped_list_to_names_no_rule_touches)
     QStringList handed_out = QStringList{names[0], names[2]} + names.mid(3, pool.size() - 2);
     EXPECT_EQ(QSet<QString>(handed_out.begin(), handed_out.end()),
               QSet<QString>(pool.begin(), pool.end()));
-    EXPECT_EQ(names.last(), u"Nobody %1 - Nothing (alt)"_s.arg(pool.size() - 1));
+    // Once the list is used up, its artists are paired with its titles: never a real name.
+    for (qsizetype i = pool.size() + 1; i < names.size(); ++i) {
+        EXPECT_FALSE(pool.contains(names[i])) << names[i].toStdString();
+        EXPECT_FALSE(names[i].startsWith(u"Nobody"_s)) << names[i].toStdString();
+        EXPECT_TRUE(names[i].contains(u" - "_s)) << names[i].toStdString();
+    }
+    EXPECT_EQ(QSet<QString>(names.begin(), names.end()).size(), names.size());
     EXPECT_TRUE(logged.isEmpty());
     const QStringList again = *generate(u"auto"_s, raw);
     EXPECT_NE(again.mid(3, 20), names.mid(3, 20));
@@ -163,9 +170,58 @@ TEST_F(NameDispatch, remix_methods_make_one_name_per_track)
                              u"Intro"_s};
     EXPECT_EQ(generate(u"shuffle_mix"_s, raw)->size(), 3);
     EXPECT_EQ(generate(u"word_scramble"_s, raw)->size(), 3);
-    EXPECT_EQ(generate(u"word_scramble"_s, {u"Intro"_s}), QStringList{u"Intro"_s});
+    // One word cannot be scrambled: a name of the shipped list takes its place.
+    const QStringList intro = *generate(u"word_scramble"_s, {u"Intro"_s});
+    ASSERT_EQ(intro.size(), 1);
+    EXPECT_TRUE(shipped_names().contains(intro.first())) << intro.first().toStdString();
     EXPECT_EQ(generate(u"Claude"_s, raw), QStringList());  // ids are matched exactly
     EXPECT_TRUE(logged.isEmpty());
+}
+
+TEST_F(NameDispatch, no_method_that_invents_or_remixes_gives_a_real_name)
+{
+    const QStringList two = {u"Glass Harbour - Open Road"_s, u"Deep Water - Low Tide"_s};
+    const QStringList three = two + QStringList{u"Silver Lanterns - Paper Moon"_s};
+    const QStringList lone_words = {u"Intro"_s, u"Outro"_s};
+    const struct {
+        const char* what;
+        QString method;
+        QStringList raw;
+        bool cross = false;
+        bool scramble = false;
+    } cases[] = {
+        {"mix of two", u"shuffle_mix"_s, two},
+        {"mix of three", u"shuffle_mix"_s, three},
+        {"scramble of single words", u"word_scramble"_s, lone_words},
+        {"auto with a real name that reads like a parody", u"auto"_s,
+         {u"Queen - Tipsy"_s, u"Kings - Sober"_s}},
+        {"both boosters on two", u"auto"_s, two, true, true},
+        {"mix booster on the AI fallback", u"claude"_s, three, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QStringList cleaned;
+        for (const QString& name : c.raw) {
+            cleaned.append(sanitize_track_name(name));
+        }
+        QSet<QString> real;
+        for (const QString& name : c.raw + cleaned) {
+            real.insert(name.toCaseFolded());
+        }
+        for (int run = 0; run < 40; ++run) {
+            const QStringList names =
+                *_generate_names(c.method, {}, c.raw, cleaned, c.cross, c.scramble, log());
+            ASSERT_EQ(names.size(), c.raw.size());
+            for (const QString& name : names) {
+                QString bare = name;
+                bare.remove(QRegularExpression(u" \\[Version [^\\]]*\\]$"_s));
+                ASSERT_FALSE(real.contains(bare.toCaseFolded())) << name.toStdString();
+            }
+        }
+    }
+    // A list of the DJ's own is used as written, real names and all.
+    const QString list = list_file("Glass Harbour - Open Road\n");
+    EXPECT_EQ(generate(u"txt_custom"_s, two, false, false, list), QStringList{two.first()});
 }
 
 TEST_F(NameDispatch, boosters_log_what_they_do_and_work_on_the_whole_list)

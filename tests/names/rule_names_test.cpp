@@ -61,15 +61,15 @@ TEST(AutoFakeName, calls_sharing_a_pool_give_the_fixed_results_in_order)
         {u"Queen - Bohemian Rhapsody"_s, u"Kings - Bohemian Tragedy"_s},
         {u"Queen and Blur - Night Shift"_s, u"Kings And Blur - Night Shift"_s},
         {u"Jetstream Orchestra - Tipsy"_s, u"Propellerstream Orchestra - Sober"_s},
-        {u"Coldplay &amp; Friends - Night Shift"_s, u"Warmplay And Friends - Night Shift"_s},
+        {u"Coldplay & Friends - Night Shift"_s, u"Warmplay & Friends - Night Shift"_s},
         {u"deep water - The Caveman Song"_s, u"Deep Water - The Shedman Song"_s},
-        {u"Deep Water - It&#39;s Raining Men"_s, u"Deep Water - It Is Slightly Damp Outside"_s},
-        {u"Queen - Don&#39;t Stop"_s, u"Kings - Don'T Stop"_s},
+        {u"Deep Water - It's Raining Men"_s, u"Deep Water - It Is Slightly Damp Outside"_s},
+        {u"Queen - Don't Stop"_s, u"Kings - Don'T Stop"_s},
         {u"Oasis"_s, u"Mirage"_s},
         {u"Silver Lanterns - Paper Moon"_s, u"Velvet Engine - Static Bloom"_s},
         {u"AC-DC - Night Shift"_s, u"Copper Owls - Minute Hand"_s},
         {u"Glass Harbour - Open Road"_s, u"Glass Harbour - Open Road (alt)"_s},
-        {u"Deep Water &amp; Sand - Low Tide"_s, u"Deep Water &amp; Sand - Low Tide (alt)"_s},
+        {u"Deep Water & Sand - Low Tide"_s, u"Deep Water & Sand - Low Tide (alt)"_s},
     };
     for (const auto& call : calls) {
         SCOPED_TRACE(call.name.toStdString());
@@ -112,13 +112,12 @@ TEST(AutoFakeName, unmatched_names_fall_back_to_the_pool_or_alt)
     EXPECT_EQ(auto_fake_name(name, &raw, &used), raw.first());
 }
 
-TEST(AutoFakeName, references_become_plain_text_and_others_stay)
+TEST(AutoFakeName, names_are_plain_text_and_stay_so)
 {
-    EXPECT_EQ(auto_fake_name(u"Queen &quot;Live&quot; - R&amp;B &lt;3"_s),
-              u"Kings Live - Randb &Lt;3"_s);
+    // Names come decoded from the file; nothing here decodes them a second time.
+    EXPECT_EQ(auto_fake_name(u"Queen \"Live\" - R&B <3 &amp;"_s), u"Kings \"Live\" - R&B <3 &Amp;"_s);
     EXPECT_EQ(auto_fake_name(u"Oliver Dragojević - Ljubav"_s), u"Oliver Dragonević - Ljubav"_s);
     EXPECT_EQ(auto_fake_name(u"🎧Queen - Frida"_s), u"🎧Kings - Franka"_s);
-    EXPECT_EQ(replace_entities(u"a&amp;quot;b &amp;#39; &gt;"_s), u"aandquot;b and#39; &gt;"_s);
 }
 
 TEST(ShuffleMix, every_artist_and_title_is_used_once)
@@ -161,13 +160,13 @@ TEST(ShuffleMix, a_name_without_artist_lends_its_empty_artist_to_another_positio
     }
 }
 
-TEST(ShuffleMix, one_name_comes_back_with_plain_references_and_cleaned)
+TEST(ShuffleMix, one_name_comes_back_cleaned)
 {
-    const QString cleaned = u"Coldplay and Friends - Night Shift"_s;
+    const QString cleaned = u"Coldplay & Friends - Night Shift"_s;
     QSet<QString> tags;
     for (int run = 0; run < 100; ++run) {
         const QStringList mixed =
-            shuffle_mix({u"03. Coldplay &amp; Friends -  Night_Shift (Radio Edit) "_s});
+            shuffle_mix({u"03. Coldplay & Friends -  Night_Shift (Radio Edit) "_s});
         ASSERT_EQ(mixed.size(), 1);
         const QString& name = mixed.first();
         ASSERT_TRUE(name == cleaned || name.startsWith(cleaned + u' ')) << name.toStdString();
@@ -226,11 +225,11 @@ TEST(WordScramble, two_words_give_either_order)
 
 TEST(WordScramble, the_words_are_kept_and_each_side_gets_one)
 {
-    const QStringList words = {u"&amp;"_s, u"Deep"_s, u"Low"_s, u"Sand"_s, u"Tide"_s, u"Water"_s};
+    const QStringList words = {u"Deep"_s, u"Low"_s, u"Sand"_s, u"Tide"_s, u"Water"_s};
     QSet<qsizetype> cuts;
     for (int run = 0; run < 300; ++run) {
         const QString name =
-            word_scramble_track(u"Deep Water &amp; Sand - Low A Tide (feat. Night Choir) (HD)"_s);
+            word_scramble_track(u"Deep Water & Sand - Low A Tide (feat. Night Choir) (HD)"_s);
         const Parsed parsed = parse(name);
         const QStringList artist = split_words(parsed.artist);
         const QStringList title = split_words(parsed.title);
@@ -239,7 +238,7 @@ TEST(WordScramble, the_words_are_kept_and_each_side_gets_one)
         EXPECT_EQ(sorted(artist + title), words) << name.toStdString();
         cuts.insert(artist.size());
     }
-    EXPECT_EQ(cuts, (QSet<qsizetype>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(cuts, (QSet<qsizetype>{1, 2, 3, 4}));
 }
 
 TEST(WordScramble, about_a_quarter_of_the_names_get_a_version_tag)

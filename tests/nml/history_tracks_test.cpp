@@ -38,8 +38,11 @@ TEST(HistoryTracks, records_take_file_and_track_name_from_the_key)
         {u"Music SSD/:a.wav"_s, u"a.wav"_s, u"a"_s},
         {u"Music SSD/:a.AIFF"_s, u"a.AIFF"_s, u"a"_s},
         {u"Music SSD/:a.ogg"_s, u"a.ogg"_s, u"a"_s},
+        // The track name is plain text; the file name stays as the key writes it.
         {u"Music SSD/:Tom &amp; Jerry - Song.mp3"_s, u"Tom &amp; Jerry - Song.mp3"_s,
-         u"Tom &amp; Jerry - Song"_s},
+         u"Tom & Jerry - Song"_s},
+        {u"Music SSD/:&lt;3 &quot;x&quot; &#39;y&apos; &#x1F3B2;.mp3"_s,
+         u"&lt;3 &quot;x&quot; &#39;y&apos; &#x1F3B2;.mp3"_s, u"<3 \"x\" 'y' 🎲"_s},
         {u"Music SSD/:AC/DC - Back.mp3"_s, u"AC/DC - Back.mp3"_s, u"AC/DC - Back"_s},
         {u"no/separator/x.mp3"_s, u"x.mp3"_s, u"x"_s},
         {u"bare.mp3"_s, u"bare.mp3"_s, u"bare"_s},
@@ -104,10 +107,11 @@ TEST(KeyToRealPath, volume_and_segments_become_a_path_under_the_volume_root)
         {u"Music SSD/:Sets/: Old Stuff /:Tom &amp; Jerry - Song.mp3"_s,
          u"/Music SSD/Sets/ Old Stuff /Tom & Jerry - Song.mp3"_s},
         {u" Music SSD /:a&amp;quot;b/:x&lt;y&#39;s &quot;z&quot;.mp3"_s,
-         u"/ Music SSD /a&quot;b/x&lt;y's \"z\".mp3"_s},
+         u"/ Music SSD /a&quot;b/x<y's \"z\".mp3"_s},
         {u"Music SSD/:Andi continuing /: - Track03.mp3"_s,
          u"/Music SSD/Andi continuing / - Track03.mp3"_s},
-        {u"Vol &amp; Co/:a.mp3"_s, u"/Vol &amp; Co/a.mp3"_s},  // the volume is not decoded
+        {u"Vol &amp; Co/:a.mp3"_s, u"/Vol & Co/a.mp3"_s},  // a volume "Vol & Co"
+        {u"Vol/:&#0;&#xD800;&bogus;&#x110000;&#1a;.mp3"_s, u"/Vol/&#0;&#xD800;&bogus;&#x110000;&#1a;.mp3"_s},
         {u"D:/:Música/:Čaša 🎲.flac"_s, u"/D:/Música/Čaša 🎲.flac"_s},
         {u"nokey.mp3"_s, u"/nokey.mp3/"_s},
     };
@@ -217,7 +221,8 @@ TEST(HistoryTracks, the_track_list_and_the_times_agree_with_the_patterns)
     }
 }
 
-// The key rules done the plain way, kept here only: split at every "/:", join, decode.
+// The key rules done the plain way, kept here only: split at every "/:", join, decode the
+// named references and the one numeric reference the pieces hold.
 QString path_by_splitting(const QString& key)
 {
     const QList<QStringView> pieces = QStringView(key).split(u"/:"_s);
@@ -225,24 +230,28 @@ QString path_by_splitting(const QString& key)
     for (qsizetype i = 1; i < pieces.size(); ++i) {
         segments.append(pieces[i].toString());
     }
-    QString joined = segments.join(u'/');
-    QString decoded;
-    for (qsizetype i = 0; i < joined.size();) {
-        bool done = false;
-        for (const auto& [reference, character] :
-             {std::pair{u"&amp;"_s, u"&"_s}, {u"&quot;"_s, u"\""_s}, {u"&#39;"_s, u"'"_s}}) {
-            if (QStringView(joined).sliced(i).startsWith(reference)) {
-                decoded += character;
-                i += reference.size();
-                done = true;
-                break;
+    const auto decoded = [](const QString& joined) {
+        QString plain;
+        for (qsizetype i = 0; i < joined.size();) {
+            bool done = false;
+            for (const auto& [reference, character] :
+                 {std::pair{u"&amp;"_s, u"&"_s}, {u"&quot;"_s, u"\""_s}, {u"&#39;"_s, u"'"_s},
+                  {u"&lt;"_s, u"<"_s}, {u"&gt;"_s, u">"_s}, {u"&apos;"_s, u"'"_s}}) {
+                if (QStringView(joined).sliced(i).startsWith(reference)) {
+                    plain += character;
+                    i += reference.size();
+                    done = true;
+                    break;
+                }
+            }
+            if (!done) {
+                plain += joined[i++];
             }
         }
-        if (!done) {
-            decoded += joined[i++];
-        }
-    }
-    return volume_root() + u'/' + pieces.first().toString() + u'/' + decoded;
+        return plain;
+    };
+    return volume_root() + u'/' + decoded(pieces.first().toString()) + u'/' +
+           decoded(segments.join(u'/'));
 }
 
 TEST(KeyToRealPath, agrees_with_splitting_joining_and_decoding_on_odd_keys)
