@@ -5,11 +5,11 @@ FUZZ_SECONDS ?= 60
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-# On macOS the program is the application bundle's, installed into ~/Applications; elsewhere
-# the program goes to ~/.local/bin, where no root is needed.
+# On macOS the program is the application bundle's, installed into ~/Applications with Qt
+# inside it; elsewhere the program goes to ~/.local/bin, where no root is needed.
 ifeq ($(shell uname -s),Darwin)
 PROGRAM = $(BUILD_DIR)/src/app/kestrine mockup.app/Contents/MacOS/kestrine mockup
-PREFIX ?= $(HOME)
+PREFIX ?= $(HOME)/Applications
 else
 PROGRAM = $(BUILD_DIR)/src/app/kestrine-mockup
 PREFIX ?= $(HOME)/.local
