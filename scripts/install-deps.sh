@@ -3,7 +3,7 @@
 # on Linux, Homebrew formulae on macOS. Only what is missing is installed, so a second run
 # costs a few queries.
 #
-#   scripts/install-deps.sh          what `make run` and `make test` need
+#   scripts/install-deps.sh          what `make run`, `make test` and `make package` need
 #   scripts/install-deps.sh fuzz     that, and clang with libFuzzer for `make fuzz` (Linux)
 set -euo pipefail
 
@@ -47,8 +47,8 @@ if [ "$(uname -s)" = Darwin ]; then
 fi
 
 packages=(
-    # build
-    g++ cmake ninja-build make pkg-config
+    # build, and the tools that `make package` makes the .deb with
+    g++ cmake ninja-build make pkg-config dpkg-dev file
     # toolkit and libraries
     qt6-base-dev qt6-qpa-plugins nlohmann-json3-dev
     # tests and benchmarks
