@@ -5,17 +5,17 @@ FUZZ_SECONDS ?= 60
 BUILD_TYPE ?= Release
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-# On macOS the program is the application bundle's, installed into ~/Applications; elsewhere
-# the program goes to ~/.local/bin, where no root is needed.
+# On macOS the program is the application bundle's, installed into ~/Applications with Qt
+# inside it; elsewhere the program goes to ~/.local/bin, where no root is needed.
 ifeq ($(shell uname -s),Darwin)
 PROGRAM = $(BUILD_DIR)/src/app/kestrine mockup.app/Contents/MacOS/kestrine mockup
-PREFIX ?= $(HOME)
+PREFIX ?= $(HOME)/Applications
 else
 PROGRAM = $(BUILD_DIR)/src/app/kestrine-mockup
 PREFIX ?= $(HOME)/.local
 endif
 
-.PHONY: run test bench install fuzz deps configure build clean
+.PHONY: run test bench install package package-test fuzz deps configure build clean
 
 run: build
 	"$(PROGRAM)"
@@ -25,6 +25,15 @@ test: build
 
 install: build
 	cmake --install "$(BUILD_DIR)" --prefix "$(PREFIX)"
+
+# A .deb here, a .dmg on macOS, in the build folder.
+package: build
+	cmake --build "$(BUILD_DIR)" --target package
+
+# Not part of `test`: installs the .deb into this machine with apt-get (as root), runs the
+# installed program, removes the package again and checks that nothing of it is left.
+package-test: package
+	./tests/scripts/package_test.sh "$(BUILD_DIR)"
 
 bench: build
 	@for program in "$(BUILD_DIR)"/bench/*_bench; do echo "== $$program"; "$$program"; done

@@ -3,9 +3,16 @@
 # fixed here rather than taken from GNUInstallDirs.
 install(TARGETS kestrine-mockup
     RUNTIME DESTINATION bin
-    BUNDLE DESTINATION Applications)  # macOS: the bundle holds its resources and icon
+    BUNDLE DESTINATION .)  # macOS: PREFIX/kestrine mockup.app, which holds its resources
 
-if(NOT APPLE)
+if(APPLE)
+    # Qt goes into the installed bundle, so that it runs on a Mac without Homebrew's Qt.
+    find_program(KM_MACDEPLOYQT NAMES macdeployqt macdeployqt6
+        HINTS "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS}"
+              "${QT6_INSTALL_PREFIX}/${QT6_INSTALL_LIBEXECS}")
+    install(CODE "set(KM_MACDEPLOYQT [[${KM_MACDEPLOYQT}]])")
+    install(SCRIPT "${CMAKE_CURRENT_LIST_DIR}/deploy_qt_into_bundle.cmake")
+else()
     file(GLOB km_resources CONFIGURE_DEPENDS "${KM_RESOURCE_DIR}/*")
     install(FILES ${km_resources} DESTINATION share/kestrine-mockup)
     # The header icon is 256×256 already, the size the icon theme's folder names.

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Runs each fuzz target built in a folder for a while, one after the other, and says for each
-# how many inputs it ran and whether it found anything. The corpora start from the real
-# Traktor files beside the project (../shared/nml-samples, when it is there) and the small
-# seeds in fuzz/seeds/, and grow inside the build folder, never in the source tree.
+# how many inputs it ran and whether it found anything. The corpora start from the histories
+# of tests/data, the real Traktor files beside the project (../shared/nml-samples, when it is
+# there) and the small seeds in fuzz/seeds/, and grow inside the build folder, never in the
+# source tree.
 #
 #   fuzz/run.sh [build folder] [seconds per target] [target ...]
 #
@@ -17,6 +18,7 @@ seconds=${2:-60}
 shift $(($# < 2 ? $# : 2))
 
 samples="$root/../shared/nml-samples"
+histories="$root/tests/data"
 seeds="$root/fuzz/seeds"
 
 all_targets=(history_tracks_fuzz key_paths_fuzz playlist_entries_fuzz time_nudges_fuzz
@@ -29,6 +31,7 @@ targets=("${@:-${all_targets[@]}}")
 trailer() { printf '\001%.0s' {1..64}; }
 
 sample_files() {
+    find "$histories" -name '*.nml' | sort
     if [ -d "$samples" ]; then
         find "$samples" -maxdepth 1 -name '*.nml' | sort
     fi
@@ -110,7 +113,7 @@ seed() {
 }
 
 if [ ! -d "$samples" ]; then
-    echo "note: $samples is not there; seeding from fuzz/seeds/ alone"
+    echo "note: $samples is not there; seeding from tests/data and fuzz/seeds/ alone"
 fi
 
 summary=()

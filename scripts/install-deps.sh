@@ -1,14 +1,54 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, testing, benchmarking and taking screenshots
-# need. Only what is missing is installed, so a second run costs a few dpkg queries.
+# Installs what building, testing, benchmarking and taking screenshots need: Debian packages
+# on Linux, Homebrew formulae on macOS. Only what is missing is installed, so a second run
+# costs a few queries.
 #
-#   scripts/install-deps.sh          what `make run` and `make test` need
-#   scripts/install-deps.sh fuzz     that, and clang with libFuzzer for `make fuzz`
+#   scripts/install-deps.sh          what `make run`, `make test` and `make package` need
+#   scripts/install-deps.sh fuzz     that, and clang with libFuzzer for `make fuzz` (Linux)
 set -euo pipefail
 
+# macOS: Qt 6, the build tools and the test and benchmark libraries from Homebrew, which
+# must be there already (https://brew.sh); brew itself needs no root.
+install_with_homebrew() {
+    local formulae=(qt cmake ninja googletest google-benchmark nlohmann-json)
+    local group
+    for group in "$@"; do
+        case $group in
+        fuzz)
+            echo "make fuzz needs clang with libFuzzer, which Apple's clang lacks: run it on Linux" >&2
+            exit 2
+            ;;
+        *) echo "unknown group: $group (known: fuzz)" >&2; exit 2 ;;
+        esac
+    done
+    if ! command -v brew >/dev/null 2>&1; then
+        echo "Homebrew is needed to install Qt 6, CMake, Ninja, GoogleTest, Google Benchmark" >&2
+        echo "and nlohmann-json on macOS: install it from https://brew.sh, then run make again" >&2
+        exit 1
+    fi
+    # Under `set -u` macOS's own Bash 3.2 takes an empty array for an unset one, so `missing`
+    # is expanded only once it holds something.
+    local missing=() formula
+    for formula in "${formulae[@]}"; do
+        if ! brew list --formula --versions "$formula" >/dev/null 2>&1; then
+            missing+=("$formula")
+        fi
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        return
+    fi
+    echo "installing with Homebrew: ${missing[*]}"
+    brew install "${missing[@]}"
+}
+
+if [ "$(uname -s)" = Darwin ]; then
+    install_with_homebrew "$@"
+    exit 0
+fi
+
 packages=(
-    # build
-    g++ cmake ninja-build make pkg-config
+    # build, and the tools that `make package` makes the .deb with
+    g++ cmake ninja-build make pkg-config dpkg-dev file
     # toolkit and libraries
     qt6-base-dev qt6-qpa-plugins nlohmann-json3-dev
     # tests and benchmarks

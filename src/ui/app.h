@@ -179,6 +179,7 @@ private:
     void start_job(std::function<void(LogQueue&, DoneQueue&)> job);
     void run_on_worker(std::function<void()> work);
     void take_probe_answers();
+    void follow_screen_ratio(QLabel* label, const QImage& picture);
     void show_lexicon_state(bool open);
     void take_result(const JobResult& result);
     bool may_close();

@@ -8,6 +8,7 @@
 #include "names/track_name_cleaning.h"
 #include "nml/file_names.h"
 #include "nml/history_tracks.h"
+#include "ui/drop_zone.h"
 #include "ui/end_estimate.h"
 #include "ui/input_path.h"
 #include "ui/log_view.h"
@@ -100,6 +101,7 @@ void App::_set_nml(const QString& path)
     nml_path.set(path);
     const QString name = QFileInfo(path).fileName();
     drop_label->setText(u"📄  "_s + name);
+    drop_zone->set_caption(drop_label->text());
     drop_label->setStyleSheet(label_style(TEXT, BG2));
     _log(u"loaded: "_s + name, LogTag::ok);
     _update_kestrine_button(path);

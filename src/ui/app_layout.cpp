@@ -212,6 +212,7 @@ void App::build_font_tip(QBoxLayout* column, int index)
                               make_font(u"Helvetica"_s, 10), u"#6688AA"_s, u"#1A1A2A"_s);
     font_tip_lbl->setCursor(Qt::PointingHandCursor);
     add_spaced(strip, font_tip_lbl, pad(0, 4, 4), Qt::AlignHCenter);
+    font_tip->set_caption(font_tip_lbl->text());
     add_spaced(column, font_tip, pad(12, 6, 0), {}, 0, index);
 }
 
@@ -242,6 +243,7 @@ void App::build_drop_zone(QBoxLayout* column)
     drop_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     drop_label->setContentsMargins(0, 14, 0, 14);
     drop_label->setMinimumWidth(1);
+    drop_zone->set_caption(drop_label->text());
     add_spaced(row, drop_label, pad(12), Qt::AlignVCenter, 1);
     browse_btn = _btn(drop_zone, u"browse…"_s, [this] { _browse_nml(); });
     add_centred(row, browse_btn, pad(12, 8, 8));

@@ -12,7 +12,9 @@
 #include <QIcon>
 #include <QLabel>
 #include <QPixmap>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <utility>
 
@@ -48,9 +50,10 @@ void App::_probe_host()
         m_lexicon_answer->put(false);
     }
     try {
-        run_on_worker([path = header_icon_path(), answer = m_picture_answer] {
+        run_on_worker([path = header_icon_path(), ratio = root->devicePixelRatio(),
+                       answer = m_picture_answer] {
             const QImage picture = read_icon_image(path);
-            answer->put({.picture = picture, .icon = header_icon(picture)});
+            answer->put({.picture = picture, .icon = header_icon(picture, ratio)});
         });
     } catch (const std::exception&) {
         m_picture_answer->put({});
@@ -67,11 +70,28 @@ void App::take_probe_answers()
         if (header_icon_lbl) {
             header_icon_lbl->setPixmap(QPixmap::fromImage(picture->icon));
             header_icon_lbl->setVisible(!picture->icon.isNull());
+            follow_screen_ratio(header_icon_lbl, picture->picture);
         }
         if (!picture->picture.isNull()) {
             root->setWindowIcon(QIcon(QPixmap::fromImage(picture->picture)));
         }
     }
+}
+
+// Moved to a screen of another pixel ratio (a laptop's Retina screen and a plain monitor),
+// the window draws the icon again for that screen.
+void App::follow_screen_ratio(QLabel* label, const QImage& picture)
+{
+    QWindow* const window = root->windowHandle();
+    if (!window || picture.isNull()) {
+        return;
+    }
+    connect(window, &QWindow::screenChanged, label, [label, picture] {
+        const qreal ratio = label->devicePixelRatio();
+        if (label->pixmap().devicePixelRatio() != ratio) {
+            label->setPixmap(QPixmap::fromImage(header_icon(picture, ratio)));
+        }
+    });
 }
 
 void App::show_lexicon_state(bool open)

@@ -25,14 +25,13 @@ void App::_set_running(bool state)
 {
     assert_window_thread();
     running = state;
-    const QString look = state ? u"disabled"_s : u"normal"_s;
     for (RoundedButton* button : {preview_btn, gen_btn, clean_btn}) {
-        button->configure(look);
+        button->setEnabled(!state);
     }
     if (state) {
         // A new job gets a stop of its own; an old request must not stop it.
         m_stop = std::stop_source();
-        stop_btn->configure(u"normal"_s);
+        stop_btn->setEnabled(true);
         root->setCursor(Qt::BusyCursor);
     } else {
         m_waiting.reset();
@@ -50,7 +49,7 @@ void App::_stop_job()
     }
     // The job logs "stopped." and puts its result, which the poll takes as from any run.
     m_stop.request_stop();
-    stop_btn->configure(u"disabled"_s);
+    stop_btn->setEnabled(false);
 }
 
 // A job at work when the window is closed is stopped first, so that it takes back the links

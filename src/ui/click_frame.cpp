@@ -1,47 +1,34 @@
 #include "ui/click_frame.h"
 
+#include "ui/button_helpers.h"
 #include "ui/theme.h"
 
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace km::ui {
 
-ClickFrame::ClickFrame(QWidget* parent, std::function<void()> on_click)
-    : QFrame(parent), m_on_click(std::move(on_click))
+ClickFrame::ClickFrame(QWidget* parent, std::function<void()> on_click) : QAbstractButton(parent)
 {
-}
-
-void ClickFrame::mousePressEvent(QMouseEvent* event)
-{
-    m_pressed = event->button() == Qt::LeftButton;
-}
-
-void ClickFrame::mouseReleaseEvent(QMouseEvent* event)
-{
-    const bool clicked = m_pressed && event->button() == Qt::LeftButton &&
-                         rect().contains(event->position().toPoint());
-    m_pressed = false;
-    if (clicked && m_on_click) {
-        m_on_click();
+    // A panel, not a push button: it takes the focus only when asked to, keeps to its
+    // layout's size and shows the window's colours.
+    setFocusPolicy(Qt::NoFocus);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setBackgroundRole(QPalette::Window);
+    setForegroundRole(QPalette::WindowText);
+    if (on_click) {
+        connect(this, &QAbstractButton::clicked, this, std::move(on_click));
     }
 }
 
-void ClickFrame::keyPressEvent(QKeyEvent* event)
+void ClickFrame::set_caption(const QString& text)
 {
-    const int key = event->key();
-    if ((key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter) &&
-        !event->isAutoRepeat() && m_on_click) {
-        m_on_click();
-        return;
-    }
-    QFrame::keyPressEvent(event);
+    set_plain_text(*this, text);
 }
 
-void ClickFrame::paintEvent(QPaintEvent* event)
+// The background is the palette's, filled by Qt; its children draw the rest.
+void ClickFrame::paintEvent(QPaintEvent* /*event*/)
 {
-    QFrame::paintEvent(event);
     if (hasFocus()) {
         QPainter painter(this);
         painter.setPen(QColor::fromString(ACCENT));
@@ -49,16 +36,11 @@ void ClickFrame::paintEvent(QPaintEvent* event)
     }
 }
 
-void ClickFrame::focusInEvent(QFocusEvent* event)
+void ClickFrame::keyPressEvent(QKeyEvent* event)
 {
-    QFrame::focusInEvent(event);
-    update();
-}
-
-void ClickFrame::focusOutEvent(QFocusEvent* event)
-{
-    QFrame::focusOutEvent(event);
-    update();
+    if (!take_press_key(*this, *event)) {
+        QAbstractButton::keyPressEvent(event);
+    }
 }
 
 }  // namespace km::ui

@@ -20,9 +20,12 @@ QImage read_icon_image(const QString& path)
     return reader.read();
 }
 
-QImage header_icon(const QImage& picture)
+QImage header_icon(const QImage& picture, qreal device_pixel_ratio)
 {
-    return lanczos_resize(picture, {HEADER_ICON_SIDE, HEADER_ICON_SIDE});
+    const int side = qRound(HEADER_ICON_SIDE * device_pixel_ratio);
+    QImage icon = lanczos_resize(picture, {side, side});
+    icon.setDevicePixelRatio(device_pixel_ratio);
+    return icon;
 }
 
 }  // namespace km::ui

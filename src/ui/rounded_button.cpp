@@ -1,6 +1,7 @@
 #include "ui/rounded_button.h"
 
 #include "base/code_points.h"
+#include "ui/button_helpers.h"
 
 #include <QColor>
 #include <QKeyEvent>
@@ -37,49 +38,32 @@ int width_for(const QString& text, const RoundedButtonOptions& options)
 
 RoundedButton::RoundedButton(QWidget* parent, const QString& text, std::function<void()> command,
                              const RoundedButtonOptions& options)
-    : QWidget(parent),
+    : QAbstractButton(parent),
       m_bg(options.bg),
       m_fg(options.fg),
       m_hov_bg(options.hover_bg),
       m_focus_ring(options.focus_ring),
-      m_text(text),
-      m_cmd(std::move(command)),
-      m_font(options.font),
-      m_radius(options.radius),
-      m_enabled(options.state == u"normal"),
-      m_bw(width_for(text, options)),
-      m_bh(LINE_H + 2 * options.pady)
+      m_radius(options.radius)
 {
-    setFixedSize(m_bw, m_bh);
-    setFont(m_font);
-    setAccessibleName(m_text);
-    follow_enabled_state();
+    set_plain_text(*this, text);
+    setFont(options.font);
+    setFixedSize(width_for(text, options), LINE_H + 2 * options.pady);
+    setCursor(Qt::PointingHandCursor);  // Qt shows none over a disabled widget
+    // As Qt's own buttons on macOS: Tab reaches it, a click does not take the focus.
+    setFocusPolicy(Qt::TabFocus);
+    // The release ends the hover look before any click handler runs.
+    connect(this, &QAbstractButton::released, this, [this] {
+        m_hover_look = false;
+        update();
+    });
+    if (command) {
+        connect(this, &QAbstractButton::clicked, this, std::move(command));
+    }
 }
 
-void RoundedButton::configure(const QString& state)
+QSize RoundedButton::sizeHint() const
 {
-    if (state == u"disabled") {
-        m_enabled = false;
-        // A press begun before disabling must not click once the button is enabled again.
-        m_pressed = false;
-    } else if (state == u"normal") {
-        m_enabled = true;
-    } else {
-        return;
-    }
-    follow_enabled_state();
-    _draw();
-}
-
-// As Qt's own buttons: Tab reaches an enabled one, a click does not take the focus, and a
-// disabled one passes the focus on.
-void RoundedButton::follow_enabled_state()
-{
-    setCursor(m_enabled ? Qt::PointingHandCursor : Qt::ArrowCursor);
-    setFocusPolicy(m_enabled ? Qt::TabFocus : Qt::NoFocus);
-    if (!m_enabled && hasFocus()) {
-        focusNextChild();
-    }
+    return minimumSize();
 }
 
 QString RoundedButton::_mix(const QString& from, const QString& to, double t)
@@ -94,16 +78,18 @@ QString RoundedButton::_mix(const QString& from, const QString& to, double t)
         .arg(channel(a, b, &QColor::blue), 2, 16, QChar(u'0'));
 }
 
-void RoundedButton::_draw(std::optional<QString> fill)
-{
-    m_fill = std::move(fill);
-    update();
-}
-
 void RoundedButton::paintEvent(QPaintEvent* /*event*/)
 {
-    const QString fill = m_fill.value_or(m_enabled ? m_bg : _mix(m_bg, disabled_grey(), 0.35));
-    const QString caption = m_enabled ? m_fg : _mix(m_fg, disabled_grey(), 0.5);
+    QString fill = m_bg;
+    QString caption = m_fg;
+    if (!isEnabled()) {
+        fill = _mix(m_bg, disabled_grey(), 0.35);
+        caption = _mix(m_fg, disabled_grey(), 0.5);
+    } else if (isDown()) {
+        fill = _mix(m_bg, u"#000000"_s, 0.25);
+    } else if (m_hover_look) {
+        fill = m_hov_bg;
+    }
 
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -131,69 +117,67 @@ void RoundedButton::paintEvent(QPaintEvent* /*event*/)
     }
 
     painter.setPen(QColor::fromString(caption));
-    painter.setFont(m_font);
-    painter.drawText(rect(), Qt::AlignCenter, m_text);
+    painter.setFont(font());
+    painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+// Once the pointer has left during a press, coming back does not take the press up again.
+bool RoundedButton::hitButton(const QPoint& pos) const
+{
+    return !m_left_since_press && QAbstractButton::hitButton(pos);
 }
 
 void RoundedButton::mousePressEvent(QMouseEvent* event)
 {
-    if (event->button() != Qt::LeftButton) {
-        return;
+    if (event->button() == Qt::LeftButton) {
+        m_left_since_press = false;
+        m_pointer_inside = true;
     }
-    m_hovered = true;
-    on_press();
-}
-
-void RoundedButton::mouseReleaseEvent(QMouseEvent* event)
-{
-    if (event->button() != Qt::LeftButton) {
-        return;
-    }
-    pointer_moved_to(rect().contains(event->position().toPoint()));
-    on_release();
+    QAbstractButton::mousePressEvent(event);
 }
 
 // While a button is held Qt keeps the pointer's enter and leave events back until the
 // release, so crossing the edge is read from the moves instead.
 void RoundedButton::mouseMoveEvent(QMouseEvent* event)
 {
-    pointer_moved_to(rect().contains(event->position().toPoint()));
+    const bool inside = rect().contains(event->position().toPoint());
+    if (!inside && isDown()) {
+        m_left_since_press = true;
+    }
+    QAbstractButton::mouseMoveEvent(event);
+    pointer_moved_to(inside);
 }
 
-void RoundedButton::enterEvent(QEnterEvent* /*event*/)
+void RoundedButton::enterEvent(QEnterEvent* event)
 {
+    QAbstractButton::enterEvent(event);
     pointer_moved_to(true);
 }
 
-void RoundedButton::leaveEvent(QEvent* /*event*/)
+void RoundedButton::leaveEvent(QEvent* event)
 {
+    QAbstractButton::leaveEvent(event);
+    if (isDown()) {
+        m_left_since_press = true;
+        setDown(false);
+    }
     pointer_moved_to(false);
 }
 
-// Space presses and clicks on its release, Return clicks at once, as on Qt's own buttons.
-void RoundedButton::keyPressEvent(QKeyEvent* event)
+void RoundedButton::pointer_moved_to(bool inside)
 {
-    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if ((event->key() != Qt::Key_Space && !enter) || event->modifiers() & ~Qt::KeypadModifier) {
-        QWidget::keyPressEvent(event);
+    if (inside == m_pointer_inside) {
         return;
     }
-    if (!event->isAutoRepeat()) {
-        on_press();
-        if (enter) {
-            on_release();
-        }
-    }
+    m_pointer_inside = inside;
+    m_hover_look = inside && isEnabled();
+    update();
 }
 
-void RoundedButton::keyReleaseEvent(QKeyEvent* event)
+void RoundedButton::keyPressEvent(QKeyEvent* event)
 {
-    if (event->key() != Qt::Key_Space) {
-        QWidget::keyReleaseEvent(event);
-        return;
-    }
-    if (!event->isAutoRepeat()) {
-        on_release();
+    if (!take_press_key(*this, *event)) {
+        QAbstractButton::keyPressEvent(event);
     }
 }
 
@@ -201,7 +185,7 @@ void RoundedButton::keyReleaseEvent(QKeyEvent* event)
 // the focus a window gets back on being raised keeps the look it had.
 void RoundedButton::focusInEvent(QFocusEvent* event)
 {
-    QWidget::focusInEvent(event);
+    QAbstractButton::focusInEvent(event);
     if (event->reason() != Qt::ActiveWindowFocusReason) {
         m_keyboard_focus = true;
     }
@@ -210,62 +194,21 @@ void RoundedButton::focusInEvent(QFocusEvent* event)
 
 void RoundedButton::focusOutEvent(QFocusEvent* event)
 {
-    QWidget::focusOutEvent(event);
+    QAbstractButton::focusOutEvent(event);
     if (event->reason() != Qt::ActiveWindowFocusReason) {
         m_keyboard_focus = false;
-    }
-    if (m_pressed) {
-        m_pressed = false;
-        _draw();
     }
     update();
 }
 
-void RoundedButton::pointer_moved_to(bool inside)
+// Enabling or disabling shows the plain look at once, also under the pointer.
+void RoundedButton::changeEvent(QEvent* event)
 {
-    if (inside == m_hovered) {
-        return;
+    QAbstractButton::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        m_hover_look = false;
+        update();
     }
-    m_hovered = inside;
-    if (inside) {
-        on_enter();
-    } else {
-        on_leave();
-    }
-}
-
-void RoundedButton::on_press()
-{
-    if (!m_enabled) {
-        return;
-    }
-    m_pressed = true;
-    _draw(_mix(m_bg, u"#000000"_s, 0.25));
-}
-
-void RoundedButton::on_release()
-{
-    if (!m_enabled || !m_pressed) {
-        return;
-    }
-    m_pressed = false;
-    _draw(m_bg);
-    if (m_cmd) {
-        m_cmd();
-    }
-}
-
-void RoundedButton::on_enter()
-{
-    if (m_enabled) {
-        _draw(m_hov_bg);
-    }
-}
-
-void RoundedButton::on_leave()
-{
-    m_pressed = false;
-    _draw();
 }
 
 }  // namespace km::ui

@@ -2,16 +2,15 @@
 
 #include "ui/theme.h"
 
+#include <QAbstractButton>
 #include <QFont>
 #include <QString>
-#include <QWidget>
 
 #include <functional>
-#include <optional>
 
 namespace km::ui {
 
-/// How a RoundedButton looks and behaves; every field has the window's default.
+/// How a RoundedButton looks; every field has the window's default.
 struct RoundedButtonOptions {
     QString bg = BG3;                              ///< base fill
     QString fg = TEXT;                             ///< caption colour
@@ -20,35 +19,29 @@ struct RoundedButtonOptions {
     int padx = 18;
     int pady = 9;
     int radius = 8;
-    int char_width = 0;                        ///< width in characters; 0: the caption's own
-    QString state = QStringLiteral("normal");  ///< any other state makes it disabled
-    QString focus_ring = ACCENT;               ///< the ring inside it while it has the focus
+    int char_width = 0;           ///< width in characters; 0: the caption's own
+    QString focus_ring = ACCENT;  ///< the ring inside it while it has the focus
 };
 
-/// A push button that paints itself: rounded corners, its own fills for the normal, hover,
-/// pressed and disabled looks, and a click that counts only when the primary button is
-/// pressed and released on it without the pointer leaving in between. It has a fixed size
-/// taken from its caption's length, and the corners show what lies behind it. Tab reaches it
-/// (where the platform lets Tab reach buttons), a ring shows that it has the focus (not when
-/// the window merely gave it the focus on opening), and Space or Return then press it.
-/// Window thread only.
-class RoundedButton : public QWidget {
+/// A push button that paints itself: rounded corners and its own fills for the normal,
+/// hover, pressed and disabled looks. Clicks, Space, the focus, the enabled state and what a
+/// screen reader hears are QAbstractButton's; beside them, Return clicks too, and a press
+/// is cancelled for good once the pointer leaves the button, so a click counts only when
+/// the primary button is pressed and released on it without leaving in between. It has a
+/// fixed size taken from its caption's length, and the corners show what lies behind it.
+/// Tab reaches it (where the platform lets Tab reach buttons), and a ring shows that it has
+/// the focus (not when the window merely gave it the focus on opening). Window thread only.
+class RoundedButton : public QAbstractButton {
     Q_OBJECT
 public:
     static constexpr int CHAR_W = 8;   ///< pixels per character of caption
     static constexpr int LINE_H = 16;  ///< pixels of caption height
 
-    /// `command` runs after each completed click, once the button shows its normal look.
+    /// `command` runs after each click, once the button shows its normal look.
     RoundedButton(QWidget* parent, const QString& text, std::function<void()> command = {},
                   const RoundedButtonOptions& options = {});
 
-    /// "disabled" disables the button and "normal" enables it, each redrawing it with its
-    /// normal or disabled look at once; any other state is ignored.
-    void configure(const QString& state);
-    void config(const QString& state) { configure(state); }
-
-    bool is_enabled() const { return m_enabled; }
-    const QString& text() const { return m_text; }
+    QSize sizeHint() const override;
 
     /// The colour a fraction `t` of the way from `from` to `to`, each channel truncated, as
     /// lower-case "#rrggbb". Colours are "#rrggbb" in either case (or any name a QColor reads;
@@ -57,40 +50,28 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool hitButton(const QPoint& pos) const override;
     void mousePressEvent(QMouseEvent* event) override;
-    void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
-    void _draw(std::optional<QString> fill = std::nullopt);
-    void on_press();
-    void on_release();
-    void on_enter();
-    void on_leave();
     void pointer_moved_to(bool inside);
-    void follow_enabled_state();
 
     QString m_bg;
     QString m_fg;
     QString m_hov_bg;
     QString m_focus_ring;
-    QString m_text;
-    std::function<void()> m_cmd;
-    QFont m_font;
     int m_radius = 8;
-    bool m_enabled = true;
-    bool m_pressed = false;
-    bool m_hovered = false;
+    bool m_hover_look = false;      ///< the pointer came over it and no click has come since
+    bool m_pointer_inside = false;  ///< as far as the events tell
+    bool m_left_since_press = false;
     bool m_keyboard_focus = false;  ///< the focus came from Tab, a shortcut or the program
-    std::optional<QString> m_fill;  ///< the fill of the last look drawn; none for the plain look
-    int m_bw = 0;
-    int m_bh = 0;
 };
 
 }  // namespace km::ui

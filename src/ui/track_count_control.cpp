@@ -44,6 +44,9 @@ TrackCountControl::TrackCountControl(QWidget* parent, IntVar& var, const QString
     m_prev_btn = new ArrowLabel(u"<"_s, bg, this);
     m_entry = new QLineEdit(QString::number(m_var.get()), this);
     m_next_btn = new ArrowLabel(u">"_s, bg, this);
+    // A screen reader would read the arrows as "less than" and "greater than".
+    m_prev_btn->setAccessibleName(u"one track fewer"_s);
+    m_next_btn->setAccessibleName(u"one track more"_s);
     QLabel* const tracks = small_label(u"tracks"_s, DIM, bg, this);
     QLabel* const now = small_label(u"now"_s, u"#444444"_s, bg, this);
     m_current_lbl = small_label(QString(), u"#444444"_s, bg, this);

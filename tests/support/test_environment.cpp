@@ -33,6 +33,11 @@ QString nml_samples_dir()
     return QFileInfo(dir).isDir() ? dir : QString();
 }
 
+QString data_file(const QString& relative_path)
+{
+    return QDir(QString::fromUtf8(KM_TEST_DATA_DIR)).filePath(relative_path);
+}
+
 void write_file(const QString& path, const QByteArray& bytes)
 {
     ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path())) << path.toStdString();

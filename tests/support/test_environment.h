@@ -14,6 +14,9 @@ QString volume_dir();
 /// text when it is absent (as on a user's machine): tests that need it skip then.
 QString nml_samples_dir();
 
+/// A file of tests/data: small histories laid out as Traktor writes them, made for the tests.
+QString data_file(const QString& relative_path);
+
 /// Writes a file with the given bytes, creating its folders; fails the test on error.
 void write_file(const QString& path, const QByteArray& bytes);
 

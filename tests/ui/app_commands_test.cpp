@@ -75,7 +75,7 @@ TEST_F(Commands, commands_do_nothing_while_a_job_runs)
     keep_jobs_running();
     app()._run_preview();
     ASSERT_TRUE(app().running);
-    EXPECT_FALSE(app().gen_btn->is_enabled());
+    EXPECT_FALSE(app().gen_btn->isEnabled());
     app()._log(u"earlier"_s);
     add_file(in_history(u"mockup_"_s + PLAYLIST));  // would ask first
 
@@ -92,12 +92,12 @@ TEST_F(Commands, a_result_ends_the_running_state_whatever_it_is)
     app()._run_generate();
     EXPECT_TRUE(app().running);
     for (ui::RoundedButton* button : {app().preview_btn, app().gen_btn, app().clean_btn}) {
-        EXPECT_FALSE(button->is_enabled());
+        EXPECT_FALSE(button->isEnabled());
     }
     app()._poll_queue();  // the double's none
     EXPECT_FALSE(app().running);
     for (ui::RoundedButton* button : {app().preview_btn, app().gen_btn, app().clean_btn}) {
-        EXPECT_TRUE(button->is_enabled());
+        EXPECT_TRUE(button->isEnabled());
     }
 }
 

@@ -22,9 +22,6 @@ namespace {
 
 QString name_of(const QWidget* widget)
 {
-    if (const auto* button = qobject_cast<const ui::RoundedButton*>(widget)) {
-        return button->text();
-    }
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
         return button->text();
     }

@@ -78,6 +78,11 @@ TEST(HeaderIcon, a_picture_becomes_48_square_and_a_bad_file_gives_none)
 {
     EXPECT_EQ(header_icon(filled({256, 256}, Qt::red)).size(), QSize(48, 48));
     EXPECT_TRUE(header_icon(QImage()).isNull());
+    for (const qreal ratio : {1.0, 1.5, 2.0, 3.0}) {
+        const QImage icon = header_icon(filled({256, 256}, Qt::red), ratio);
+        EXPECT_EQ(icon.size(), QSize(48, 48) * ratio);
+        EXPECT_EQ(icon.deviceIndependentSize(), QSizeF(48, 48)) << ratio;
+    }
 
     const QTemporaryDir dir;
     EXPECT_TRUE(read_icon_image(dir.filePath(u"missing.png"_s)).isNull());

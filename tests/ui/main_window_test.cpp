@@ -1,18 +1,22 @@
 #include "app_fixture.h"
 #include "pointer.h"
 #include "support/qt_printers.h"
+#include "support/test_environment.h"
 #include "ui/click_frame.h"
+#include "ui/drop_zone.h"
 #include "ui/log_view.h"
 #include "ui/rounded_button.h"
 #include "ui/theme.h"
 #include "ui/tick_check_box.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QLabel>
 #include <QRadioButton>
 #include <QSplitter>
+#include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QtTest/QTest>
@@ -128,6 +132,28 @@ TEST_F(AppTest, font_tip_shows_without_the_font_and_a_click_or_return_opens_its_
     QTest::keyClick(app().font_tip, Qt::Key_Return);
     const QUrl page(u"https://fonts.google.com/specimen/Didact+Gothic"_s);
     EXPECT_EQ(opened_urls, (QList<QUrl>{page, page, page}));
+}
+
+// A screen reader meets each of them as a button, named by what it shows.
+TEST_F(AppTest, a_screen_reader_finds_the_buttons_and_clickable_panels_by_their_text)
+{
+    font_families = {u"DejaVu Sans"_s};
+    const auto expect_button = [](QWidget* widget, const QString& name) {
+        QAccessibleInterface* const reader = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->role(), QAccessible::Button) << name.toStdString();
+        EXPECT_EQ(reader->text(QAccessible::Name), name);
+    };
+    expect_button(app().gen_btn, u"generate mockup"_s);
+    expect_button(app().stop_btn, u"stop"_s);
+    expect_button(app().font_tip, app().font_tip_lbl->text());
+    expect_button(app().drop_zone, u"drop .nml file here"_s);
+
+    const QTemporaryDir dir;
+    const QString playlist = dir.filePath(u"history_2024y05m17d_23h41m07s.nml"_s);
+    write_file(playlist, "<NML></NML>");
+    app()._set_nml(playlist);
+    expect_button(app().drop_zone, u"📄  history_2024y05m17d_23h41m07s.nml"_s);
 }
 
 TEST_F(AppTest, font_tip_is_left_out_when_the_font_is_there_or_unknown)

@@ -5,6 +5,7 @@
 #include "support/qt_printers.h"
 #include "ui/arrow_label.h"
 
+#include <QAccessible>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QtTest/QTest>
@@ -83,6 +84,30 @@ TEST(NudgeControl, holding_repeats_off_the_arrow_until_release)
     test::release(up, test::outside(up));
     EXPECT_FALSE(nudge.clock->pending());
     EXPECT_EQ(nudge.minutes.get(), u"4"_s);
+}
+
+// A screen reader's press is a short hold: one step, and no repeat left behind.
+TEST(NudgeControl, a_screen_reader_presses_the_named_arrows_once)
+{
+    Nudge nudge(u"0"_s);
+    const struct {
+        ArrowLabel* arrow;
+        QString name;
+        QString after;
+    } cases[] = {{nudge.control.next_arrow(), u"one more"_s, u"1"_s},
+                 {nudge.control.prev_arrow(), u"one less"_s, u"0"_s}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name.toStdString());
+        QAccessibleInterface* const reader = QAccessible::queryAccessibleInterface(c.arrow);
+        ASSERT_NE(reader, nullptr);
+        EXPECT_EQ(reader->role(), QAccessible::Button);
+        EXPECT_EQ(reader->text(QAccessible::Name), c.name);
+        reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !c.arrow->isDown(); }));
+        EXPECT_EQ(nudge.minutes.get(), c.after);
+        EXPECT_FALSE(nudge.clock->pending());
+    }
+    EXPECT_EQ(nudge.control.next_arrow()->focusPolicy(), Qt::NoFocus);
 }
 
 TEST(NudgeControl, value_shows_live_and_wide_enough_for_its_sign)

@@ -3,6 +3,8 @@
 #include "pointer.h"
 #include "support/qt_printers.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QFrame>
 #include <QImage>
 #include <QPalette>
@@ -172,9 +174,8 @@ TEST(RoundedButton, disabled_button_ignores_the_pointer_until_enabled)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bg.toStdString());
         int clicks = 0;
-        RoundedButton button(nullptr, u"Close"_s, [&] { ++clicks; },
-                             {.bg = c.bg, .state = u"disabled"_s});
-        EXPECT_FALSE(button.is_enabled());
+        RoundedButton button(nullptr, u"Close"_s, [&] { ++clicks; }, {.bg = c.bg});
+        button.setEnabled(false);
         EXPECT_EQ(fill_of(button), c.disabled_fill);
         enter(&button);
         EXPECT_EQ(fill_of(button), c.disabled_fill);
@@ -182,23 +183,20 @@ TEST(RoundedButton, disabled_button_ignores_the_pointer_until_enabled)
         EXPECT_EQ(fill_of(button), c.disabled_fill);
         EXPECT_EQ(clicks, 0);
 
-        button.configure(u"normal"_s);  // the pointer is still over it
+        button.setEnabled(true);  // the pointer is still over it
         EXPECT_EQ(fill_of(button), c.bg.toLower());
         test::click(&button);
         EXPECT_EQ(clicks, 1);
     }
 }
 
-TEST(RoundedButton, configure_switches_looks_and_ignores_other_states)
+TEST(RoundedButton, enabling_and_disabling_switch_looks_at_once)
 {
     RoundedButton button(nullptr, u"Close"_s);
     enter(&button);
-    button.configure(u"disabled"_s);
+    button.setEnabled(false);
     EXPECT_EQ(fill_of(button), u"#505050"_s);
-    button.config(u"active"_s);
-    EXPECT_FALSE(button.is_enabled());
-    EXPECT_EQ(fill_of(button), u"#505050"_s);
-    button.config(u"normal"_s);
+    button.setEnabled(true);
     EXPECT_EQ(fill_of(button), u"#333333"_s);
 }
 
@@ -207,7 +205,7 @@ TEST(RoundedButton, caption_dims_when_disabled)
     // A full block fills the caption's cell, so its centre shows the caption colour itself.
     RoundedButton button(nullptr, u"█"_s, {}, {.font = make_font(FONT_UI, 20)});
     EXPECT_EQ(centre_of(button), u"#e0e0e0"_s);
-    button.configure(u"disabled"_s);
+    button.setEnabled(false);
     EXPECT_EQ(centre_of(button), u"#b4b4b4"_s);
 }
 
@@ -216,8 +214,8 @@ TEST(RoundedButton, a_press_from_before_disabling_never_clicks)
     int clicks = 0;
     RoundedButton button(nullptr, u"Close"_s, [&] { ++clicks; });
     press(&button);
-    button.configure(u"disabled"_s);
-    button.configure(u"normal"_s);
+    button.setEnabled(false);
+    button.setEnabled(true);
     release(&button);
     EXPECT_EQ(clicks, 0);
 }
@@ -248,11 +246,50 @@ TEST(RoundedButton, space_and_return_press_an_enabled_button)
     EXPECT_EQ(clicks, 3);
     EXPECT_EQ(button.focusPolicy(), Qt::TabFocus);
 
-    button.configure(u"disabled"_s);
+    button.setEnabled(false);
     QTest::keyClick(&button, Qt::Key_Space);
     QTest::keyClick(&button, Qt::Key_Return);
     EXPECT_EQ(clicks, 3);
-    EXPECT_EQ(button.focusPolicy(), Qt::NoFocus);  // Tab passes it by
+}
+
+TEST(RoundedButton, tab_passes_a_disabled_button_by_and_disabling_hands_the_focus_on)
+{
+    QFrame window;
+    auto* first = new RoundedButton(&window, u"one"_s);
+    auto* middle = new RoundedButton(&window, u"two"_s);
+    auto* last = new RoundedButton(&window, u"three"_s);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    middle->setEnabled(false);
+    first->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(first, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), last);
+
+    middle->setEnabled(true);
+    middle->setFocus(Qt::TabFocusReason);
+    middle->setEnabled(false);
+    EXPECT_NE(QApplication::focusWidget(), middle);
+}
+
+// What a screen reader finds: a button named by its caption, "&" and all, that it can press.
+TEST(RoundedButton, a_screen_reader_finds_a_button_it_can_press)
+{
+    int clicks = 0;
+    RoundedButton button(nullptr, u"preview & edit names"_s, [&clicks] { ++clicks; });
+    QAccessibleInterface* const reader = QAccessible::queryAccessibleInterface(&button);
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->role(), QAccessible::Button);
+    EXPECT_EQ(reader->text(QAccessible::Name), u"preview & edit names"_s);
+    EXPECT_TRUE(button.shortcut().isEmpty());  // the "&" makes no Alt shortcut
+    EXPECT_FALSE(reader->state().disabled);
+
+    ASSERT_NE(reader->actionInterface(), nullptr);
+    reader->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_TRUE(QTest::qWaitFor([&clicks] { return clicks == 1; }));
+
+    button.setEnabled(false);
+    EXPECT_TRUE(reader->state().disabled);
 }
 
 TEST(RoundedButton, a_ring_inside_shows_the_focus)

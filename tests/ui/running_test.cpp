@@ -56,8 +56,8 @@ protected:
     bool looks_busy()
     {
         ui::App& window = app();
-        const bool buttons_off = !window.preview_btn->is_enabled() &&
-                                 !window.gen_btn->is_enabled() && !window.clean_btn->is_enabled();
+        const bool buttons_off = !window.preview_btn->isEnabled() &&
+                                 !window.gen_btn->isEnabled() && !window.clean_btn->isEnabled();
         const bool bar_busy = window.busy_bar->isVisible() && window.busy_bar->minimum() == 0 &&
                               window.busy_bar->maximum() == 0;
         return window.running && buttons_off && bar_busy && window.stop_btn->isVisible() &&
@@ -66,8 +66,8 @@ protected:
     bool looks_idle()
     {
         ui::App& window = app();
-        return !window.running && window.preview_btn->is_enabled() &&
-               window.gen_btn->is_enabled() && window.clean_btn->is_enabled() &&
+        return !window.running && window.preview_btn->isEnabled() &&
+               window.gen_btn->isEnabled() && window.clean_btn->isEnabled() &&
                !window.busy_bar->isVisible() && !window.stop_btn->isVisible() &&
                root.cursor().shape() != Qt::BusyCursor;
     }
@@ -93,14 +93,14 @@ TEST_F(Running, a_preview_or_generate_shows_that_it_works_and_stops_on_request)
         SCOPED_TRACE(c.what);
         (app().*c.run)();
         EXPECT_TRUE(looks_busy());
-        EXPECT_TRUE(app().stop_btn->is_enabled());
+        EXPECT_TRUE(app().stop_btn->isEnabled());
 
         if (c.by_escape) {
             QTest::keyClick(&root, Qt::Key_Escape);
         } else {
             click(app().stop_btn);
         }
-        EXPECT_FALSE(app().stop_btn->is_enabled());  // the request is on its way
+        EXPECT_FALSE(app().stop_btn->isEnabled());  // the request is on its way
         run_deferred_jobs();
         app()._poll_queue();
         EXPECT_TRUE(looks_idle());

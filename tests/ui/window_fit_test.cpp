@@ -1,7 +1,7 @@
 #include "app_fixture.h"
 #include "support/test_environment.h"
+#include "ui/click_frame.h"
 #include "ui/controls_scroll.h"
-#include "ui/rounded_button.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -19,16 +19,19 @@ namespace km::test {
 namespace {
 
 // What a person sees and uses: texts, buttons, entries, the panes' texts and bars. The parts
-// inside an entry or a text pane belong to it.
+// inside an entry or a text pane belong to it; a panel that is clicked as a whole (the drop
+// zone, the font tip) is a place for the controls inside it.
 bool is_control(const QWidget* widget)
 {
+    if (qobject_cast<const ui::ClickFrame*>(widget)) {
+        return false;
+    }
     for (const QWidget* above = widget->parentWidget(); above; above = above->parentWidget()) {
         if (qobject_cast<const QLineEdit*>(above) || qobject_cast<const QPlainTextEdit*>(above)) {
             return false;
         }
     }
     return qobject_cast<const QLabel*>(widget) || qobject_cast<const QAbstractButton*>(widget) ||
-           qobject_cast<const ui::RoundedButton*>(widget) ||
            qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
            qobject_cast<const QProgressBar*>(widget);
 }
@@ -37,9 +40,6 @@ QString name_of(const QWidget* widget)
 {
     if (const auto* label = qobject_cast<const QLabel*>(widget)) {
         return u"label \""_s + label->text() + u'"';
-    }
-    if (const auto* button = qobject_cast<const ui::RoundedButton*>(widget)) {
-        return u"button \""_s + button->text() + u'"';
     }
     if (const auto* button = qobject_cast<const QAbstractButton*>(widget)) {
         return u"button \""_s + button->text() + u'"';
