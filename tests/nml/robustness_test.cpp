@@ -107,7 +107,7 @@ TEST(RealFiles, track_lists_of_real_traktor_files)
     }
 }
 
-// The names keep the file's escapes; the paths on disk do not.
+// The names and the paths on disk are plain text; the file names keep the file's escapes.
 TEST(RealFiles, a_stem_and_a_track_played_twice_are_entries_like_any_other)
 {
     const QString text =
@@ -118,11 +118,12 @@ TEST(RealFiles, a_stem_and_a_track_played_twice_are_entries_like_any_other)
     }
     EXPECT_EQ(names,
               (QStringList{u"Halden Moor - Nocturne Drive (Extended Mix)"_s,
-                           u"Kessa &amp; Lune - Don't Look Back"_s, u"Varo Sund - Glasshouse"_s,
+                           u"Kessa & Lune - Don't Look Back"_s, u"Varo Sund - Glasshouse"_s,
                            u"Halden Moor - Nocturne Drive (Extended Mix)"_s,
                            u"Émile Arnaud - Café Électrique"_s, u"Ostra - Signal Fade"_s}));
     const QList<TrackRecord> tracks = get_history_tracks(text, 9999);
     EXPECT_EQ(tracks[2].file_name, u"Varo Sund - Glasshouse.stem.mp4"_s);
+    EXPECT_EQ(tracks[1].file_name, u"Kessa &amp; Lune - Don't Look Back.flac"_s);
     EXPECT_EQ(key_to_real_path(tracks[1].key), volume_root() +
                                                    u"/Macintosh HD/Users/dj/Music/Crates/Deep/"
                                                    u"Kessa & Lune - Don't Look Back.flac"_s);
