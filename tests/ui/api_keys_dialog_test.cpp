@@ -132,7 +132,7 @@ TEST_F(ApiKeys, a_key_that_cannot_be_stored_is_said_so_and_tried_again)
     dialog->claude_entry()->setText(u"sk-ant-new"_s);
     QTest::keyClick(dialog->claude_entry(), Qt::Key_Return);
     EXPECT_FALSE(dialog->status_label()->isHidden());
-    EXPECT_TRUE(dialog->status_label()->text().contains(u"the key was not stored"_s));
+    EXPECT_TRUE(dialog->status_label()->text().contains(u"nothing was stored"_s));
     EXPECT_FALSE(dialog->status_label()->text().contains(u"sk-ant"_s));
 
     ASSERT_TRUE(QFile::remove(file));
