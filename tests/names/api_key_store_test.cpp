@@ -2,8 +2,8 @@
 
 #include "base/error.h"
 
-#include "scoped_env.h"
 #include "support/qt_printers.h"
+#include "support/scoped_env.h"
 #include "support/small_disk.h"
 #include "support/test_environment.h"
 
