@@ -99,6 +99,7 @@ void App::_run_preview()
         .post_cross = post_cross.get(),
         .post_scramble = post_scramble.get(),
         .stop = m_stop.get_token(),
+        .model_picks = m_model_picks,
     };
     start_job(
         [args, run = m_host.do_preview](LogQueue& log, DoneQueue& done) { run(args, log, done); });
@@ -195,6 +196,7 @@ void App::start_generate()
         .start_nudge_secs = nudge_seconds(start_nudge_m.get()),
         .end_nudge_secs = nudge_seconds(end_nudge_m.get()),
         .stop = m_stop.get_token(),
+        .model_picks = m_model_picks,
     };
     start_job(
         [args, run = m_host.do_generate](LogQueue& log, DoneQueue& done) { run(args, log, done); });

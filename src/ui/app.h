@@ -2,6 +2,7 @@
 
 #include "base/job_result.h"
 #include "jobs/cleanup.h"
+#include "names/ai_settings.h"
 #include "ui/dialogs.h"
 #include "ui/host_seams.h"
 #include "ui/playlist_stats.h"
@@ -63,7 +64,7 @@ public:
     /// How many jobs and probes have started on workers and not yet returned. Any thread.
     int jobs_alive() const { return m_jobs_alive->load(); }
 
-    // The layout, the API keys window, and what the window asks the host once shown.
+    // The layout, the AI services window, and what the window asks the host once shown.
     void _build_main_ui();
     void _show_api_settings();
     /// Asks, each on a worker, whether Lexicon runs and for the header's icon; the poll shows
@@ -220,6 +221,9 @@ private:
     const std::shared_ptr<ThreadSafeQueue<HeaderPicture>> m_picture_answer =
         std::make_shared<ThreadSafeQueue<HeaderPicture>>();
     const std::shared_ptr<std::atomic<int>> m_jobs_alive = std::make_shared<std::atomic<int>>(0);
+    /// The models picked for a retired default, kept for the program's run and shared with
+    /// the jobs and the AI services window.
+    const std::shared_ptr<names::ModelPicks> m_model_picks = std::make_shared<names::ModelPicks>();
 };
 
 }  // namespace km::ui

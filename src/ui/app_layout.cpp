@@ -1,7 +1,7 @@
 // The window's layout, top to bottom: header, font tip, Lexicon banner, drop zone, path,
 // time row, method list, boosters, actions, open-button row, and the editor and log panes.
 
-#include "ui/api_keys_dialog.h"
+#include "ui/ai_services_dialog.h"
 #include "ui/app.h"
 #include "ui/click_frame.h"
 #include "ui/controls_scroll.h"
@@ -26,6 +26,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -55,6 +56,7 @@ const QList<Method>& methods()
     static const QList<Method> list{
         {u"claude"_s, u"Claude API  (recommended)"_s},
         {u"gemini"_s, u"Gemini API"_s},
+        {u"openai"_s, u"Local or OpenAI-compatible model"_s},
         {u"auto"_s, u"auto-generate  (swap rules)"_s},
         {u"shuffle_mix"_s, u"remix names from this tracklist"_s},
         {u"word_scramble"_s, u"🎲  scramble words within each track"_s},
@@ -203,7 +205,7 @@ void App::build_header(QBoxLayout* column)
 
     add_spaced(row, left, pad(12), Qt::AlignVCenter | Qt::AlignLeft);
     row->addStretch(1);
-    api_btn = _btn(header, u"⚙️  API keys"_s, [this] { _show_api_settings(); });
+    api_btn = _btn(header, u"⚙️  AI services"_s, [this] { _show_api_settings(); });
     add_centred(row, api_btn, pad(12));
     column->addWidget(header);
 }
@@ -539,7 +541,17 @@ void App::build_log_heading(QBoxLayout* log)
 void App::_show_api_settings()
 {
     assert_window_thread();
-    (new ApiKeysDialog(root))->show();
+    AiServicesDialog::Seams seams{
+        .start_worker =
+            [app = QPointer(this)](std::function<void()> work) {
+                if (app) {
+                    app->run_on_worker(std::move(work));
+                }
+            },
+        .check = m_host.check_ai_service,
+        .picks = m_model_picks,
+    };
+    (new AiServicesDialog(root, std::move(seams)))->show();
 }
 
 }  // namespace km::ui

@@ -174,6 +174,19 @@ TEST_F(Commands, generate_hands_the_job_prefix_nudges_and_editor_names)
     EXPECT_EQ(generate_args->method, u"claude"_s);
 }
 
+TEST_F(Commands, jobs_of_one_window_share_the_models_picked_for_a_retired_default)
+{
+    app().method.set(u"openai"_s);
+    app()._run_preview();
+    app()._poll_queue();
+    app()._run_generate();
+    ASSERT_TRUE(preview_args && generate_args);
+    EXPECT_EQ(preview_args->method, u"openai"_s);
+    ASSERT_NE(preview_args->model_picks, nullptr);
+    EXPECT_EQ(preview_args->model_picks, generate_args->model_picks);
+    EXPECT_EQ(generate_args->model, QString());  // the window asks the settings' model
+}
+
 TEST_F(Commands, generate_without_date_fields_or_editor_names_passes_none)
 {
     for (ui::StringVar* field : {&app().fake_year, &app().fake_month, &app().fake_day}) {
