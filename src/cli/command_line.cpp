@@ -1,7 +1,10 @@
 #include "cli/command_line.h"
 
+#include "names/name_methods.h"
 #include "nml/file_names.h"
-#include "ui/command_values.h"
+#include "nml/history_tracks.h"
+#include "nml/mockup_dates.h"
+#include "nml/time_nudges.h"
 
 #include <QCommandLineParser>
 #include <QDate>
@@ -21,16 +24,11 @@ const QString PREVIEW = u"preview"_s;
 const QString CLEANUP = u"cleanup"_s;
 const QString CHECK = u"check"_s;
 
-const QStringList METHOD_IDS = {u"claude"_s,      u"gemini"_s,      u"openai"_s,
-                                u"auto"_s,        u"shuffle_mix"_s, u"word_scramble"_s,
-                                u"txt_default"_s, u"txt_custom"_s};
-const QStringList AI_METHOD_IDS = {u"claude"_s, u"gemini"_s, u"openai"_s};
+const QStringList METHOD_IDS = names::name_method_ids();
+const QStringList AI_METHOD_IDS = names::ai_method_ids();
 const QString DEFAULT_METHOD = u"claude"_s;
 const QString CUSTOM_LIST_METHOD = u"txt_custom"_s;
 constexpr int DEFAULT_TRACKS = 35;
-// Far above any DJ set, and the most entries read from a history; a larger count would only
-// make the job repeat tracks until memory runs out.
-constexpr int MAX_TRACKS = 9999;
 
 const QCommandLineOption HELP({u"h"_s, u"help"_s}, u"Shows this help."_s);
 const QCommandLineOption TRACKS(u"tracks"_s,
@@ -197,8 +195,8 @@ int track_count(const QCommandLineParser& parser)
     bool ok = false;
     const QString text = parser.value(TRACKS);
     const int count = text.toInt(&ok);
-    if (!ok || count < 1 || count > MAX_TRACKS) {
-        refuse(u"--tracks wants a whole number from 1 to %1, not "_s.arg(MAX_TRACKS) +
+    if (!ok || count < 1 || count > nml::MAX_TRACKS) {
+        refuse(u"--tracks wants a whole number from 1 to %1, not "_s.arg(nml::MAX_TRACKS) +
                quoted(text));
     }
     return count;
@@ -243,15 +241,13 @@ int nudge_seconds(const QCommandLineParser& parser, const QCommandLineOption& op
     if (!parser.isSet(option)) {
         return 0;
     }
-    bool ok = false;
     const QString text = parser.value(option);
-    const qlonglong minutes = text.toLongLong(&ok);
-    constexpr qlonglong reach = std::numeric_limits<int>::max() / 60;
-    if (!ok || minutes > reach || minutes < -reach) {
+    const std::optional<int> seconds = nml::nudge_seconds(text);
+    if (!seconds) {
         refuse(u"--"_s + option.names().constFirst() + u" wants whole minutes, not "_s +
                quoted(text));
     }
-    return int(minutes * 60);
+    return *seconds;
 }
 
 // The window fills its date fields from the playlist's name and builds the prefix from them;
@@ -264,15 +260,15 @@ std::optional<QString> fake_prefix(const QCommandLineParser& parser, const QStri
         if (!date.isValid()) {
             refuse(u"--date wants a calendar date as YYYY-MM-DD, not "_s + quoted(text));
         }
-        return ui::fake_prefix_for(nml_path, date.toString(u"yyyy"), date.toString(u"MM"),
-                                   date.toString(u"dd"));
+        return nml::fake_prefix_for(nml_path, date.toString(u"yyyy"), date.toString(u"MM"),
+                                    date.toString(u"dd"));
     }
     const QRegularExpressionMatch stamp =
         nml::stamp_fields_pattern().match(QFileInfo(nml_path).fileName());
     if (!stamp.hasMatch()) {
         return std::nullopt;
     }
-    return ui::fake_prefix_for(nml_path, stamp.captured(1), stamp.captured(2), stamp.captured(3));
+    return nml::fake_prefix_for(nml_path, stamp.captured(1), stamp.captured(2), stamp.captured(3));
 }
 
 Command read_check(const QCommandLineParser& parser)

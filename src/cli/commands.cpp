@@ -5,8 +5,8 @@
 #include "cli/job_runner.h"
 #include "jobs/cleanup.h"
 #include "jobs/job_guard.h"
+#include "names/editor_names.h"
 #include "nml/file_names.h"
-#include "ui/command_values.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -69,9 +69,9 @@ QString read_standard_input(qint64 max_bytes)
 
 std::optional<QStringList> read_names(const QString& names_file)
 {
-    return ui::editor_names_from(names_file == u"-"_s
-                                     ? read_standard_input(MAX_NAMES_BYTES)
-                                     : read_utf8_file(names_file, MAX_NAMES_BYTES));
+    return names::editor_names_from(names_file == u"-"_s
+                                        ? read_standard_input(MAX_NAMES_BYTES)
+                                        : read_utf8_file(names_file, MAX_NAMES_BYTES));
 }
 
 // The job's values with their paths made absolute; false, after saying so, when the playlist
@@ -97,6 +97,23 @@ JobOutcome run_job_on(Args args, void (*job)(const Args&, LogQueue&, DoneQueue&)
             job(args, log_q, done_q);
         },
         show, last_words);
+}
+
+// What a cleanup found, counted; nothing when it found nothing.
+std::optional<QString> found_line(const jobs::CleanupTargets& targets)
+{
+    QStringList parts;
+    if (!targets.links.isEmpty()) {
+        parts.append(u"%1 symlink(s) in music folders"_s.arg(targets.links.size()));
+    }
+    if (!targets.mockup_files.isEmpty()) {
+        parts.append(
+            u"%1 mockup NML/sidecar file(s) in History folder"_s.arg(targets.mockup_files.size()));
+    }
+    if (parts.isEmpty()) {
+        return std::nullopt;
+    }
+    return u"found: "_s + parts.join(u", "_s) + u'.';
 }
 
 // A path as a shell takes it back: in single quotes, a quote of its own spelled out.
@@ -183,13 +200,12 @@ Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
     for (const QString& problem : targets.problems) {
         warn(problem);
     }
-    const std::optional<QString> question =
-        ui::cleanup_question(targets.links.size(), targets.mockup_files.size());
-    if (!question) {
+    const std::optional<QString> found = found_line(targets);
+    if (!found) {
         terminal.out({u"nothing to clean up."_s, LogTag::ok});
         return {status};
     }
-    terminal.out({question->section(u'\n', 0, 0)});  // "found: …", without "remove all?"
+    terminal.out({*found});
     if (!command.yes) {
         for (const QString& path : targets.links + targets.mockup_files) {
             terminal.out({u"  "_s + path, LogTag::path});

@@ -20,9 +20,6 @@ namespace {
 // More names than this are never asked of a method; the rest repeat in turn.
 constexpr int MAX_NAMES_ASKED = 35;
 
-// The most entries of a history that a mockup is made from.
-constexpr qsizetype MAX_TRACKS = 9999;
-
 template <class T>
 QList<T> cycled(const QList<T>& items, qsizetype period, qsizetype count)
 {
@@ -52,10 +49,10 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
     if (args.start_nudge_secs != 0 || args.end_nudge_secs != 0) {
         content = nml::apply_nudges(QByteArrayView(content), args.start_nudge_secs,
                                     args.end_nudge_secs, log);
-        found = nml::track_key_spans(content, MAX_TRACKS);
+        found = nml::track_key_spans(content, nml::MAX_TRACKS);
         times.emplace(content);
     }
-    found = found.first(std::min<qsizetype>(found.size(), MAX_TRACKS));
+    found = found.first(std::min<qsizetype>(found.size(), nml::MAX_TRACKS));
     if (found.isEmpty()) {
         log(u"no tracks found in NML file."_s, LogTag::warn);
         return std::nullopt;

@@ -206,8 +206,9 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
 
     log(u"\nCreating %1 symlinks..."_s.arg(n), LogTag::section);
 
-    const QList<nml::KeySpan> own_keys =
-        source.own_keys.isEmpty() ? nml::track_key_spans(source.content, 9999) : source.own_keys;
+    const QList<nml::KeySpan> own_keys = source.own_keys.isEmpty()
+                                             ? nml::track_key_spans(source.content, nml::MAX_TRACKS)
+                                             : source.own_keys;
     const TrackFiles track_files(source.content, own_keys);
     LinkJournal journal(journal_path, mockup_path);
     // One set of links for each of the two threads that make them; a folder is only ever
@@ -411,7 +412,8 @@ QString write_mockup(const QString& nml_path, const QString& content,
                      const std::stop_token& stop)
 {
     const QByteArray text = content.toUtf8();
-    MockupSource source{nml_path, text, text, {}, actual_count, nml::track_key_spans(text, 9999)};
+    MockupSource source{nml_path, text,         text,
+                        {},       actual_count, nml::track_key_spans(text, nml::MAX_TRACKS)};
     // Tracks read from this very text, repeats in turn, are its own entries; any others get a
     // text of their keys of their own.
     for (qsizetype i = 0; i < tracks.size() && !source.own_keys.isEmpty(); ++i) {

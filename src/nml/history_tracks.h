@@ -32,6 +32,10 @@ QList<TrackRecord> get_history_tracks(const QString& content, int n = 30);
 /// The same on the UTF-8 bytes of a history's text.
 QList<TrackRecord> get_history_tracks(QByteArrayView content, int n);
 
+/// The most track entries read from a history, and the most tracks a mockup takes: far
+/// above any DJ set, and within what one run can link and write in moments.
+inline constexpr int MAX_TRACKS = 9999;
+
 /// Where a track's key stands in the UTF-8 bytes of a history's text.
 struct KeySpan {
     qsizetype start = 0;

@@ -9,6 +9,7 @@
 #include "nml/file_names.h"
 #include "nml/history_check.h"
 #include "nml/history_tracks.h"
+#include "nml/mockup_dates.h"
 #include "nml/playlist_entries.h"
 #include "nml/playlists_section.h"
 #include "nml/text_edits.h"

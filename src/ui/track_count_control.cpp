@@ -1,5 +1,7 @@
 #include "ui/track_count_control.h"
 
+#include "nml/history_tracks.h"
+
 #include "ui/arrow_label.h"
 #include "ui/control_steps.h"
 
@@ -17,8 +19,8 @@ namespace km::ui {
 
 namespace {
 
-// Room for the largest count a mockup takes, 9999.
-constexpr int ENTRY_CHARS = 4;
+// Room for the largest count a mockup takes.
+const int ENTRY_CHARS = int(QString::number(nml::MAX_TRACKS).size());
 // QLineEdit keeps this much room on each side of its text, besides its text margins.
 constexpr int LINE_EDIT_SIDE_ROOM = 2;
 constexpr int CURSOR_WIDTH = 1;
