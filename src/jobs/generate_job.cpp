@@ -20,6 +20,12 @@ namespace {
 // More names than this are never asked of a method; the rest repeat in turn.
 constexpr int MAX_NAMES_ASKED = 35;
 
+// A front end's advice after a dash, or the end of the sentence.
+QString advice(const QString& text)
+{
+    return text.isEmpty() ? u"."_s : u" — "_s + text + u'.';
+}
+
 template <class T>
 QList<T> cycled(const QList<T>& items, qsizetype period, qsizetype count)
 {
@@ -36,7 +42,7 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
     check_track_count(args.n_tracks);
     const QString sidecar = nml::sidecar_path(nml::mockup_path_for(args.nml_path));
     if (QFileInfo::exists(sidecar)) {
-        log(u"⚠  Found leftover symlinks from a previous run — run Cleanup first if needed."_s,
+        log(u"⚠  Found leftover symlinks from a previous run"_s + advice(args.cleanup_advice),
             LogTag::warn);
     }
 

@@ -19,8 +19,13 @@ struct TrackRecord {
     friend bool operator==(const TrackRecord&, const TrackRecord&) = default;
 };
 
-/// The folder under which volumes are mounted: "/Volumes", unless the environment variable
-/// KESTRINE_MOCKUP_VOLUME_ROOT is non-empty. Read on every call; callable from any thread.
+/// Where volumes are mounted unless VOLUME_ROOT_VARIABLE says otherwise.
+inline const QString VOLUME_ROOT = QStringLiteral("/Volumes");
+/// The environment variable that names another folder for the volumes.
+inline const QString VOLUME_ROOT_VARIABLE = QStringLiteral("KESTRINE_MOCKUP_VOLUME_ROOT");
+
+/// The folder under which volumes are mounted: VOLUME_ROOT, unless the environment variable
+/// VOLUME_ROOT_VARIABLE is non-empty. Read on every call; callable from any thread.
 QString volume_root();
 
 /// The track records of a history playlist's text, in file order, at most `n` of them

@@ -68,7 +68,7 @@ AiServicesDialog::AiServicesDialog(QWidget* owner, Seams seams)
     add_spaced(column, make_label(this, u"AI services"_s, make_font(FONT_UI, 14), ACCENT, BG),
                {.top = 20, .bottom = 4}, Qt::AlignHCenter);
     add_spaced(column,
-               make_label(this, u"stored in ~/.config/kestrine-mockup/config.json"_s,
+               make_label(this, u"stored in "_s + names::shown_settings_file(),
                           make_font(FONT_UI, 10), DIM, BG),
                {.bottom = 8}, Qt::AlignHCenter);
     add_spaced(

@@ -103,6 +103,7 @@ void App::_run_preview()
         .post_scramble = post_scramble.get(),
         .stop = m_stop.get_token(),
         .model_picks = m_model_picks,
+        .names_advice = u"edit below then hit generate mockup"_s,
     };
     start_job(
         [args, run = m_host.do_preview](LogQueue& log, DoneQueue& done) { run(args, log, done); });
@@ -200,6 +201,7 @@ void App::start_generate()
         .end_nudge_secs = nml::nudge_seconds(end_nudge_m.get()).value_or(0),
         .stop = m_stop.get_token(),
         .model_picks = m_model_picks,
+        .cleanup_advice = u"run Cleanup first if needed"_s,
     };
     start_job(
         [args, run = m_host.do_generate](LogQueue& log, DoneQueue& done) { run(args, log, done); });

@@ -68,7 +68,11 @@ TEST_F(PreviewJob, names_come_back_one_per_track_read_and_nothing_is_written)
         const QString nml = history_of(c.entries);
         const QString list = c.list > 0 ? list_of(c.list) : c.list < 0 ? list_of(0, " \n\n") : QString();
         const test::JobOutput output =
-            run({.nml_path = nml, .method = c.method, .custom_txt = list, .n_tracks = c.count});
+            run({.nml_path = nml,
+                 .method = c.method,
+                 .custom_txt = list,
+                 .n_tracks = c.count,
+                 .names_advice = u"edit below then hit generate mockup"_s});
         const QStringList names = std::get<QStringList>(output.result());
         EXPECT_EQ(names.size(), c.names);
         if (c.list > 0) {
