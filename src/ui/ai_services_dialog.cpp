@@ -10,7 +10,9 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -47,6 +49,13 @@ names::AiService service_of(AiServiceId id)
     return names::openai_service();
 }
 
+// A path as a DJ knows it: the home folder as "~".
+QString shown_path(const QString& path)
+{
+    const QString home = QDir::homePath();
+    return path.startsWith(home + u'/') ? u"~"_s + path.sliced(home.size()) : path;
+}
+
 QLabel* heading(QWidget* parent, const QString& text)
 {
     return make_label(parent, text, make_font(FONT_UI, 11), ACCENT, BG);
@@ -68,7 +77,9 @@ AiServicesDialog::AiServicesDialog(QWidget* owner, Seams seams)
     add_spaced(column, make_label(this, u"AI services"_s, make_font(FONT_UI, 14), ACCENT, BG),
                {.top = 20, .bottom = 4}, Qt::AlignHCenter);
     add_spaced(column,
-               make_label(this, u"stored in ~/.config/kestrine-mockup/config.json"_s,
+               make_label(this,
+                          u"stored in "_s +
+                              shown_path(QDir(names::settings_dir()).filePath(u"config.json"_s)),
                           make_font(FONT_UI, 10), DIM, BG),
                {.bottom = 8}, Qt::AlignHCenter);
     add_spaced(
@@ -239,7 +250,31 @@ void AiServicesDialog::store(Field& field)
     }
     field.stored = value;
     m_status->hide();
+    // Said under the service's fields, so that a DJ sees the key went where it should.
+    for (const ServiceRows& rows : m_services) {
+        if (field.entry == rows.key || field.entry == rows.model ||
+            (rows.id == AiServiceId::openai && field.entry == m_address)) {
+            rows.outcome->setStyleSheet(u"color: %1;"_s.arg(GREEN));
+            rows.outcome->setText(u"✓ saved"_s);
+            rows.outcome->show();
+        }
+    }
     fit_height();
+}
+
+void AiServicesDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // As the Close button does, once the field being typed in has given up the focus.
+    for (Field& field : m_fields) {
+        if (field.entry->hasFocus()) {
+            store(field);
+        }
+    }
+    close();
 }
 
 // Stores what the service's fields hold, so that the check asks with what is typed there.
