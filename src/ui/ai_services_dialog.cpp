@@ -11,6 +11,7 @@
 #include <QBoxLayout>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -239,7 +240,31 @@ void AiServicesDialog::store(Field& field)
     }
     field.stored = value;
     m_status->hide();
+    // Said under the service's fields, so that a DJ sees the key went where it should.
+    for (const ServiceRows& rows : m_services) {
+        if (field.entry == rows.key || field.entry == rows.model ||
+            (rows.id == AiServiceId::openai && field.entry == m_address)) {
+            rows.outcome->setStyleSheet(u"color: %1;"_s.arg(GREEN));
+            rows.outcome->setText(u"✓ saved"_s);
+            rows.outcome->show();
+        }
+    }
     fit_height();
+}
+
+void AiServicesDialog::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() != Qt::Key_Escape) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    // As the Close button does, once the field being typed in has given up the focus.
+    for (Field& field : m_fields) {
+        if (field.entry->hasFocus()) {
+            store(field);
+        }
+    }
+    close();
 }
 
 // Stores what the service's fields hold, so that the check asks with what is typed there.

@@ -23,7 +23,8 @@ class RoundedButton;
 /// service, its address; each field is filled with the setting in use and stores what it
 /// holds when it loses the keyboard focus or Return is pressed in it (when it differs from
 /// what the field last loaded or stored, so that a setting that only lives in the
-/// environment is not copied to disk by passing through). A "check" button per service asks
+/// environment is not copied to disk by passing through), and then says "saved" under the
+/// service's fields. Esc closes the window as Close does. A "check" button per service asks
 /// it for its model list on a worker thread and says the outcome in one line under its
 /// fields. A setting that cannot be stored, or a settings file that cannot be read, is said
 /// in the window. Key values are never shown in clear or logged. A top-level window of its
@@ -59,6 +60,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    /// Esc closes the window, storing the field being typed in as leaving it would.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Field {

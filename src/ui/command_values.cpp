@@ -28,7 +28,7 @@ std::optional<QString> date_problem(const QString& year, const QString& month, c
             break;
     }
     return u"not a calendar date: %1 %2 has only %3 days."_s.arg(
-        QLocale::c().monthName(problem->month), QString::number(problem->year),
+        QLocale::c().monthName(problem->month), u"%1"_s.arg(problem->year, 4, 10, QChar(u'0')),
         QString::number(problem->days_in_month));
 }
 

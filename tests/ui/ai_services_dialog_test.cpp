@@ -146,6 +146,28 @@ TEST_F(AiServices, two_dialogs_are_independent_and_close_stores_nothing)
     EXPECT_EQ(names::get_api_key(CLAUDE), u"new"_s);
 }
 
+TEST_F(AiServices, a_stored_key_says_saved_and_esc_closes_the_window)
+{
+    ui::AiServicesDialog* dialog = open_dialog();
+    dialog->show();
+    QLineEdit* key = dialog->key_entry(AiServiceId::gemini);
+    key->setText(u"gm-key"_s);
+    QTest::keyClick(key, Qt::Key_Return);
+    EXPECT_EQ(dialog->check_label(AiServiceId::gemini)->text(), u"✓ saved"_s);
+    EXPECT_TRUE(dialog->check_label(AiServiceId::claude)->isHidden());
+
+    // Esc stores what is being typed, as leaving the field would, and closes.
+    dialog->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(dialog));
+    key->setFocus();
+    key->setText(u"gm-newer"_s);
+    const QPointer<ui::AiServicesDialog> closing(dialog);
+    QTest::keyClick(key, Qt::Key_Escape);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closing.isNull());
+    EXPECT_EQ(names::get_api_key(GEMINI), u"gm-newer"_s);
+}
+
 TEST_F(AiServices, check_stores_what_is_typed_and_says_the_outcome_under_the_service)
 {
     ui::AiServicesDialog* dialog = open_dialog();
