@@ -15,9 +15,11 @@ PROGRAM = $(BUILD_DIR)/src/app/kestrine-mockup
 PREFIX ?= $(HOME)/.local
 endif
 
-.PHONY: run test bench install package package-test fuzz deps configure build clean
+.PHONY: run test bench install uninstall package package-test fuzz deps configure build clean
 
-run: build
+# Only the program (and its window's module), not the tests and benchmarks.
+run: configure
+	cmake --build "$(BUILD_DIR)" --target kestrine-mockup --parallel $(JOBS)
 	"$(PROGRAM)"
 
 test: build
@@ -25,6 +27,12 @@ test: build
 
 install: build
 	cmake --install "$(BUILD_DIR)" --prefix "$(PREFIX)"
+
+# Removes every file that the last `make install` listed in the build folder, and the
+# folders under PREFIX that this leaves empty.
+uninstall:
+	cmake -DKM_MANIFEST="$(BUILD_DIR)/install_manifest.txt" -DKM_PREFIX="$(PREFIX)" \
+		-P cmake/uninstall.cmake
 
 # A .deb here, a .dmg on macOS, in the build folder.
 package: build

@@ -397,6 +397,34 @@ TEST_F(Program, check_says_in_one_line_per_service_what_works_and_exits_1_if_not
     EXPECT_EQ(run_program({u"check"_s, u"claude"_s}).out_lines().size(), 1);
 }
 
+TEST_F(Program, without_a_display_the_window_says_to_use_a_command)
+{
+    // The tests' environment has no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM.
+    const ProgramRun run = run_program({});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err_lines(),
+              QStringList{u"kestrine-mockup: no display: use a command (see kestrine-mockup --help)"_s});
+    EXPECT_TRUE(run.out.isEmpty());
+}
+
+#ifdef __linux__
+TEST_F(Program, a_command_loads_no_widget_or_gui_library)
+{
+    // The dynamic loader names every library it maps; the window's stay unloaded.
+    const ScopedEnv debug("LD_DEBUG", QByteArray("files"));
+    for (const QStringList& arguments :
+         {QStringList{u"--version"_s}, QStringList{u"generate"_s, history_of(2), u"-q"_s}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const ProgramRun run = run_program(arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_THAT(run.err.toStdString(), HasSubstr("libQt6Core"));
+        for (const char* library : {"libQt6Gui", "libQt6Widgets", "kestrine-mockup-window"}) {
+            EXPECT_THAT(run.err.toStdString(), Not(HasSubstr(library)));
+        }
+    }
+}
+#endif
+
 TEST_F(Program, help_for_each_command_and_the_version)
 {
     const ScopedEnv key("OPENAI_API_KEY", QByteArray("sk-never-in-help"));
