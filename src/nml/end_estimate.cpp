@@ -1,4 +1,4 @@
-#include "ui/end_estimate.h"
+#include "nml/end_estimate.h"
 
 #include "nml/playlists_section.h"
 #include "nml/time_nudges.h"
@@ -7,7 +7,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace km::ui {
+namespace km::nml {
 
 namespace {
 
@@ -60,4 +60,4 @@ std::optional<EndEstimate> end_estimate(const PlaylistStats& stats, const QStrin
     };
 }
 
-}  // namespace km::ui
+}  // namespace km::nml

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-namespace km::ui {
+namespace km::nml {
 
 // What the arrows and the type-in field of the time row's controls do to their values, apart
 // from the widgets. Pure; any thread.
@@ -23,4 +23,4 @@ int stepped_track_count(int value, int delta);
 /// beyond the int range.
 int committed_track_count(QStringView typed, int committed);
 
-}  // namespace km::ui
+}  // namespace km::nml

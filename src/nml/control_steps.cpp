@@ -1,4 +1,4 @@
-#include "ui/control_steps.h"
+#include "nml/control_steps.h"
 
 #include "base/code_points.h"
 #include "nml/history_tracks.h"
@@ -8,7 +8,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace km::ui {
+namespace km::nml {
 
 std::optional<QString> stepped_nudge(const QString& text, int delta)
 {
@@ -38,4 +38,4 @@ int committed_track_count(QStringView typed, int committed)
     return static_cast<int>(std::clamp<qint64>(*value, 1, nml::MAX_TRACKS));
 }
 
-}  // namespace km::ui
+}  // namespace km::nml

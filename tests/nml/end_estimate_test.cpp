@@ -1,5 +1,5 @@
-#include "ui/end_estimate.h"
-#include "ui/playlist_stats.h"
+#include "nml/end_estimate.h"
+#include "nml/playlist_stats.h"
 
 #include "support/qt_printers.h"
 
@@ -11,7 +11,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace km::ui {
+namespace km::nml {
 namespace {
 
 // A playlist's text: one collection entry with a start time outside the playlists section,
@@ -141,4 +141,4 @@ TEST(EndEstimate, huge_values_wrap_within_the_day)
 }
 
 }  // namespace
-}  // namespace km::ui
+}  // namespace km::nml

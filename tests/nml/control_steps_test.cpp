@@ -1,4 +1,4 @@
-#include "ui/control_steps.h"
+#include "nml/control_steps.h"
 
 #include "nml/history_tracks.h"
 
@@ -10,7 +10,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace km::ui {
+namespace km::nml {
 namespace {
 
 TEST(ControlSteps, steps_at_the_ends_of_the_range_do_nothing_harmful)
@@ -26,4 +26,4 @@ TEST(ControlSteps, steps_at_the_ends_of_the_range_do_nothing_harmful)
 }
 
 }  // namespace
-}  // namespace km::ui
+}  // namespace km::nml
