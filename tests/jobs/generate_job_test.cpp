@@ -346,7 +346,7 @@ TEST_F(GenerateJob, forty_tracks_in_one_folder_each_keep_their_own_audio)
     EXPECT_EQ(keys.size(), 40);
     // Positions 35 on repeat the names of 0 on, each with a link name of its own.
     EXPECT_EQ(sidecar_of(output)[35], sidecar_of(output)[0]);
-    EXPECT_EQ(tracks[35].file_name, sidecar_of(output)[0] + u" (2).mp3"_s);
+    EXPECT_EQ(nml::xml_unescape(tracks[35].file_name), sidecar_of(output)[0] + u" (2).mp3"_s);
 }
 
 TEST_F(GenerateJob, a_history_folder_that_refuses_the_mockup_leaves_no_links)
