@@ -5,6 +5,8 @@ FUZZ_SECONDS ?= 60
 CHECK_BUILD_DIR ?= build-check
 TSAN_BUILD_DIR ?= build-tsan
 BUILD_TYPE ?= Release
+# CI sets it ON, so that a warning fails the ordinary build too.
+WARNINGS_AS_ERRORS ?= OFF
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # On macOS the program is the application bundle's, installed into ~/Applications with Qt
@@ -87,7 +89,8 @@ deps:
 	./scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B "$(BUILD_DIR)" -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B "$(BUILD_DIR)" -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+		-DCMAKE_COMPILE_WARNING_AS_ERROR=$(WARNINGS_AS_ERRORS)
 
 build: configure
 	cmake --build "$(BUILD_DIR)" --parallel $(JOBS)
