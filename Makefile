@@ -20,12 +20,9 @@ PREFIX ?= $(HOME)/.local
 endif
 
 # The check builds: Debug, so that Q_ASSERT's checks run, but -O1 (with line tables only) so
-# that the sanitized tests stay quick; warnings fail the build; no benchmarks. With clang,
-# whose warnings add to g++'s and whose UBSan writes its reports where it is told (g++ 12's
-# writes them to standard error when ASan runs beside it, where a test may swallow them).
-CHECK_CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-	"-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-	-DKESTRINE_MOCKUP_BUILD_BENCHMARKS=OFF
+# that the sanitized tests stay quick; warnings fail the build; no benchmarks.
+CHECK_CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
+	-DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DKESTRINE_MOCKUP_BUILD_BENCHMARKS=OFF
 
 .PHONY: run test check check-format check-asan check-tsan format bench install package \
 	package-test fuzz deps configure build clean
@@ -50,17 +47,22 @@ format:
 	./scripts/install-deps.sh check
 	./scripts/format.sh
 
+# With clang, whose warnings add to g++'s and whose UBSan writes its reports where it is told
+# (g++ 12's writes them to standard error when ASan runs beside it, where a test may swallow
+# them).
 check-asan:
 	./scripts/install-deps.sh check
-	cmake -S . -B "$(CHECK_BUILD_DIR)" $(CHECK_CMAKE_FLAGS) \
+	cmake -S . -B "$(CHECK_BUILD_DIR)" $(CHECK_CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ \
 		"-DKESTRINE_MOCKUP_SANITIZERS=address;undefined"
 	cmake --build "$(CHECK_BUILD_DIR)" --parallel $(JOBS)
 	./tests/scripts/sanitized_ctest.sh "$(CHECK_BUILD_DIR)" --parallel $(JOBS)
 
-# Only the programs whose tests run threads are built.
+# Only the programs whose tests run threads are built. With g++: clang 14's ThreadSanitizer
+# fails its own check in a child that QProcess starts.
 check-tsan:
 	./scripts/install-deps.sh check
-	cmake -S . -B "$(TSAN_BUILD_DIR)" $(CHECK_CMAKE_FLAGS) -DKESTRINE_MOCKUP_SANITIZERS=thread
+	cmake -S . -B "$(TSAN_BUILD_DIR)" $(CHECK_CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=g++ \
+		-DKESTRINE_MOCKUP_SANITIZERS=thread
 	cmake --build "$(TSAN_BUILD_DIR)" --target jobs_tests cli_tests --parallel $(JOBS)
 	./tests/scripts/sanitized_ctest.sh "$(TSAN_BUILD_DIR)" --parallel $(JOBS) \
 		-L '^(jobs_tests|cli_tests)$$'
