@@ -2,6 +2,7 @@
 
 // The program without its window: commands that run the jobs from a terminal or a script.
 
+#include "cli/check_command.h"
 #include "cli/command_line.h"
 #include "cli/command_main.h"
 #include "cli/commands.h"

@@ -19,10 +19,12 @@ const QString PROGRAM = u"kestrine-mockup"_s;
 const QString GENERATE = u"generate"_s;
 const QString PREVIEW = u"preview"_s;
 const QString CLEANUP = u"cleanup"_s;
+const QString CHECK = u"check"_s;
 
-const QStringList METHOD_IDS = {u"claude"_s,      u"gemini"_s,        u"auto"_s,
-                                u"shuffle_mix"_s, u"word_scramble"_s, u"txt_default"_s,
-                                u"txt_custom"_s};
+const QStringList METHOD_IDS = {u"claude"_s,      u"gemini"_s,      u"openai"_s,
+                                u"auto"_s,        u"shuffle_mix"_s, u"word_scramble"_s,
+                                u"txt_default"_s, u"txt_custom"_s};
+const QStringList AI_METHOD_IDS = {u"claude"_s, u"gemini"_s, u"openai"_s};
 const QString DEFAULT_METHOD = u"claude"_s;
 const QString CUSTOM_LIST_METHOD = u"txt_custom"_s;
 constexpr int DEFAULT_TRACKS = 35;
@@ -40,6 +42,10 @@ const QCommandLineOption METHOD(u"method"_s,
                                     u" (default claude, which falls back to auto "
                                     u"without its API key)."_s,
                                 u"ID"_s);
+const QCommandLineOption MODEL(u"model"_s,
+                               u"The model of the AI method, above its setting (claude_model, "
+                               u"gemini_model or openai_model)."_s,
+                               u"ID"_s);
 const QCommandLineOption LIST(u"list"_s,
                               u"The list file of txt_custom, one name per line; alone it "
                               u"chooses txt_custom."_s,
@@ -91,6 +97,8 @@ QString top_help()
            u"  preview HISTORY.nml   Print the fake names a mockup would get, one per line.\n"
            u"  cleanup HISTORY.nml   Show, and with --yes remove, the mockups beside the\n"
            u"                        playlist and the links they recorded.\n"
+           u"  check [SERVICE]       Ask an AI service (claude, gemini or openai; all three\n"
+           u"                        when none is named) whether names can come from it.\n"
            u"\n"
            u"Options:\n"
            u"  -h, --help            Shows this help.\n"
@@ -111,13 +119,21 @@ CommandSyntax syntax_of(const QString& command)
             u"Writes a mockup of a history playlist beside it, with a sidecar of its fake\n"
             u"names, and beside each real audio file a link with the track's fake name.\n"
             u"Prints the log; the last line is the mockup's path alone."_s,
-            {HELP, TRACKS, METHOD, LIST, NAMES, CROSS, SCRAMBLE, DATE, START_NUDGE, END_NUDGE}};
+            {HELP, TRACKS, METHOD, MODEL, LIST, NAMES, CROSS, SCRAMBLE, DATE, START_NUDGE,
+             END_NUDGE}};
     }
     if (command == PREVIEW) {
         return {
             u"Prints the fake names that generate would use, one per line, and the log on\n"
             u"standard error. Writes nothing."_s,
-            {HELP, TRACKS, METHOD, LIST, CROSS, SCRAMBLE}};
+            {HELP, TRACKS, METHOD, MODEL, LIST, CROSS, SCRAMBLE}};
+    }
+    if (command == CHECK) {
+        return {
+            u"Asks an AI service for its list of models with its key, and says in one line\n"
+            u"whether names can come from it and from which model. Exits with 0 when every\n"
+            u"service asked works."_s,
+            {HELP}};
     }
     return {
         u"Shows every mockup beside the playlist (mockup_*.nml, with its .fakenames.txt\n"
@@ -130,8 +146,8 @@ QString help_text(const QCommandLineParser& parser, const QString& command)
 {
     // Qt's usage line names the program as it was started; ours names it as it is installed.
     const QString text = parser.helpText();
-    return u"Usage: %1 %2 HISTORY.nml [options]"_s.arg(PROGRAM, command) +
-           text.sliced(text.indexOf(u'\n'));
+    const QString operand = command == CHECK ? u"[SERVICE]"_s : u"HISTORY.nml [options]"_s;
+    return u"Usage: %1 %2 %3"_s.arg(PROGRAM, command, operand) + text.sliced(text.indexOf(u'\n'));
 }
 
 QString parse_error(const QCommandLineParser& parser)
@@ -206,6 +222,22 @@ QString method(const QCommandLineParser& parser)
     return id;
 }
 
+QString model(const QCommandLineParser& parser, const QString& method_id)
+{
+    if (!parser.isSet(MODEL)) {
+        return QString();
+    }
+    const QString id = parser.value(MODEL).trimmed();
+    if (id.isEmpty()) {
+        refuse(u"--model wants a model id"_s);
+    }
+    if (!AI_METHOD_IDS.contains(method_id)) {
+        refuse(u"--model goes with --method "_s + AI_METHOD_IDS.join(u", "_s) + u", not "_s +
+               quoted(method_id));
+    }
+    return id;
+}
+
 int nudge_seconds(const QCommandLineParser& parser, const QCommandLineOption& option)
 {
     if (!parser.isSet(option)) {
@@ -243,8 +275,30 @@ std::optional<QString> fake_prefix(const QCommandLineParser& parser, const QStri
     return ui::fake_prefix_for(nml_path, stamp.captured(1), stamp.captured(2), stamp.captured(3));
 }
 
+Command read_check(const QCommandLineParser& parser)
+{
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1) {
+        refuse(u"unexpected argument "_s + quoted(positional[1]));
+    }
+    if (positional.isEmpty()) {
+        return CheckCommand{
+            {names::AiServiceId::claude, names::AiServiceId::gemini, names::AiServiceId::openai}};
+    }
+    const std::optional<names::AiServiceId> service =
+        names::ai_service_for_method(positional.first());
+    if (!service) {
+        refuse(u"check wants one of "_s + AI_METHOD_IDS.join(u", "_s) + u", not "_s +
+               quoted(positional.first()));
+    }
+    return CheckCommand{{*service}};
+}
+
 Command read_command(const QString& command, const QCommandLineParser& parser)
 {
+    if (command == CHECK) {
+        return read_check(parser);
+    }
     const QString nml_path = history_argument(parser);
     if (command == CLEANUP) {
         return CleanupCommand{nml_path, parser.isSet(YES)};
@@ -257,7 +311,8 @@ Command read_command(const QString& command, const QCommandLineParser& parser)
                                .custom_txt = custom_txt,
                                .n_tracks = track_count(parser),
                                .post_cross = parser.isSet(CROSS),
-                               .post_scramble = parser.isSet(SCRAMBLE)}};
+                               .post_scramble = parser.isSet(SCRAMBLE),
+                               .model = model(parser, method_id)}};
     }
     return GenerateCommand{
         {.nml_path = nml_path,
@@ -268,7 +323,8 @@ Command read_command(const QString& command, const QCommandLineParser& parser)
          .post_scramble = parser.isSet(SCRAMBLE),
          .fake_prefix = fake_prefix(parser, nml_path),
          .start_nudge_secs = nudge_seconds(parser, START_NUDGE),
-         .end_nudge_secs = nudge_seconds(parser, END_NUDGE)},
+         .end_nudge_secs = nudge_seconds(parser, END_NUDGE),
+         .model = model(parser, method_id)},
         parser.isSet(NAMES) ? std::optional(file_argument(parser, NAMES)) : std::nullopt};
 }
 
@@ -291,7 +347,7 @@ Command parse_command_line(const QStringList& arguments)
     if (first.startsWith(u'-')) {
         return usage_reply(PROGRAM, u"unknown option "_s + quoted(first));
     }
-    if (first != GENERATE && first != PREVIEW && first != CLEANUP) {
+    if (first != GENERATE && first != PREVIEW && first != CLEANUP && first != CHECK) {
         return usage_reply(PROGRAM, u"unknown command "_s + quoted(first));
     }
 
@@ -301,7 +357,14 @@ Command parse_command_line(const QStringList& arguments)
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.setApplicationDescription(syntax.description);
     parser.addOptions(syntax.options);
-    parser.addPositionalArgument(u"HISTORY.nml"_s, u"The history playlist."_s);
+    if (first == CHECK) {
+        parser.addPositionalArgument(u"SERVICE"_s,
+                                     u"claude, gemini or openai; all three when "
+                                     u"none is named."_s,
+                                     u"[SERVICE]"_s);
+    } else {
+        parser.addPositionalArgument(u"HISTORY.nml"_s, u"The history playlist."_s);
+    }
     const QString where = PROGRAM + u' ' + first;
     if (!parser.parse(QStringList{arguments.first()} + arguments.mid(2))) {
         return usage_reply(where, parse_error(parser));

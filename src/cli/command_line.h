@@ -2,7 +2,9 @@
 
 #include "jobs/generate_job.h"
 #include "jobs/preview_job.h"
+#include "names/ai_settings.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -31,6 +33,11 @@ struct CleanupCommand {
     bool yes = false;
 };
 
+/// `check`: the AI services to ask, in order.
+struct CheckCommand {
+    QList<names::AiServiceId> services;
+};
+
 /// A text to print instead of running anything: a help text or the version (status
 /// success, for standard output), or a one-line usage error (status usage_error, for
 /// standard error).
@@ -39,11 +46,12 @@ struct Reply {
     int status = success;
 };
 
-using Command = std::variant<GenerateCommand, PreviewCommand, CleanupCommand, Reply>;
+using Command = std::variant<GenerateCommand, PreviewCommand, CleanupCommand, CheckCommand, Reply>;
 
 /// Reads a command line: the program first, then the command and its arguments. Paths are
 /// kept as given; no file is looked at. Everything the window offers has its option, with
-/// the window's defaults: 35 tracks, method "claude", the date in the playlist's name. A usage
+/// the window's defaults: 35 tracks, method "claude", the date in the playlist's name; and
+/// `check [claude|gemini|openai]` asks one AI service, or all three. A usage
 /// error names the argument at fault. Needs the QCoreApplication (for help texts). Pure
 /// otherwise.
 Command parse_command_line(const QStringList& arguments);

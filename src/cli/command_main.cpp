@@ -1,5 +1,6 @@
 #include "cli/command_main.h"
 
+#include "cli/check_command.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
 
@@ -44,6 +45,7 @@ int run_command_line(int argc, char* argv[])
             [&](const GenerateCommand& c) { return run_generate(c, terminal); },
             [&](const PreviewCommand& c) { return run_preview(c, terminal); },
             [&](const CleanupCommand& c) { return run_cleanup(c, terminal); },
+            [&](const CheckCommand& c) { return run_check(c, terminal); },
             [&](const Reply& reply) {
                 const LogLine line{reply.text.endsWith(u'\n') ? reply.text.chopped(1) : reply.text};
                 reply.status == success ? terminal.out(line) : terminal.err(line);

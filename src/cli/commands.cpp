@@ -87,7 +87,8 @@ bool prepare(Args& args, const Terminal& terminal)
 // Runs `job` on `args` with the runner's stop token in them.
 template <class Args>
 JobOutcome run_job_on(Args args, void (*job)(const Args&, LogQueue&, DoneQueue&),
-                      const std::function<void(const LogLine&)>& show)
+                      const std::function<void(const LogLine&)>& show,
+                      const QString& last_words = {})
 {
     return run_job(
         [args = std::move(args), job](std::stop_token stop, LogQueue& log_q,
@@ -95,7 +96,13 @@ JobOutcome run_job_on(Args args, void (*job)(const Args&, LogQueue&, DoneQueue&)
             args.stop = std::move(stop);
             job(args, log_q, done_q);
         },
-        show);
+        show, last_words);
+}
+
+// A path as a shell takes it back: in single quotes, a quote of its own spelled out.
+QString shell_quoted(const QString& path)
+{
+    return u'\'' + QString(path).replace(u"'"_s, u"'\\''"_s) + u'\'';
 }
 
 }  // namespace
@@ -114,11 +121,17 @@ Ending run_generate(GenerateCommand command, const Terminal& terminal)
         }
     }
     std::optional<LogLine> last_line;
-    const JobOutcome outcome =
-        run_job_on(command.args, &jobs::do_generate, [&last_line, &terminal](const LogLine& line) {
+    // A second Ctrl+C leaves the links made so far; the run listed each before making it.
+    const QString last_words =
+        u"⚠  the links made so far were left: kestrine-mockup cleanup %1 --yes removes them."_s.arg(
+            shell_quoted(command.args.nml_path));
+    const JobOutcome outcome = run_job_on(
+        command.args, &jobs::do_generate,
+        [&last_line, &terminal](const LogLine& line) {
             last_line = line;
             terminal.out(line);
-        });
+        },
+        last_words);
     const auto* mockup = std::get_if<QString>(&outcome.result);
     if (!mockup) {
         // The job has logged why, last; a script that reads standard output only still sees

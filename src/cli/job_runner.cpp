@@ -18,7 +18,8 @@ constexpr int POLL_MS = 25;
 
 }  // namespace
 
-JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& show)
+JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& show,
+                   const QString& last_words)
 {
     LogQueue log_q;
     DoneQueue done_q;
@@ -33,7 +34,7 @@ JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& sh
                 show({u"stopping… (Ctrl+C again quits at once)"_s, LogTag::warn});
             }
         }
-    });
+    }, last_words.isEmpty() ? QByteArray() : (last_words + u'\n').toUtf8());
     {
         const SignalsHeldBack held_back;
         worker = std::jthread(

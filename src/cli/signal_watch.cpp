@@ -1,6 +1,8 @@
 #include "cli/signal_watch.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <pthread.h>
@@ -10,15 +12,30 @@ namespace km::cli {
 
 namespace {
 
-// The write end of the watch's pipe, for the handler: the one piece of state a signal
-// handler can reach. -1 while no watch lives.
+// What the handler reaches, the only state a signal handler can: the write end of the
+// watch's pipe (-1 while no watch lives), how many signals came, and what to say when a
+// second one ends the process, each set before the handler is installed.
 volatile std::sig_atomic_t signal_pipe_write = -1;
+volatile std::sig_atomic_t signals_seen = 0;
+char last_words[2048];
+std::size_t last_words_size = 0;
 
-extern "C" void write_signal_to_pipe(int signal)
+extern "C" void take_watched_signal(int signal)
 {
     const int saved_errno = errno;
-    const unsigned char byte = static_cast<unsigned char>(signal);
-    [[maybe_unused]] const ssize_t written = ::write(signal_pipe_write, &byte, 1);
+    if (signals_seen++ == 0) {
+        const unsigned char byte = static_cast<unsigned char>(signal);
+        [[maybe_unused]] const ssize_t written = ::write(signal_pipe_write, &byte, 1);
+        errno = saved_errno;
+        return;
+    }
+    // The second ends the process at once, by the signal's own default action once this
+    // handler returns, after the last words.
+    if (last_words_size > 0) {
+        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, last_words, last_words_size);
+    }
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
     errno = saved_errno;
 }
 
@@ -42,8 +59,12 @@ sigset_t watched_set()
 
 }  // namespace
 
-SignalWatch::SignalWatch(std::function<void(int)> on_signal) : m_on_signal(std::move(on_signal))
+SignalWatch::SignalWatch(std::function<void(int)> on_signal, const QByteArray& last_words_text)
+    : m_on_signal(std::move(on_signal))
 {
+    last_words_size = std::min<std::size_t>(std::size_t(last_words_text.size()), sizeof last_words);
+    std::memcpy(last_words, last_words_text.constData(), last_words_size);
+    signals_seen = 0;
     if (::pipe(m_pipe) != 0) {
         return;  // no watch: the signals keep ending the process as before
     }
@@ -58,10 +79,11 @@ SignalWatch::SignalWatch(std::function<void(int)> on_signal) : m_on_signal(std::
                      [this] { take_signals(); });
 
     struct sigaction action = {};
-    action.sa_handler = write_signal_to_pipe;
-    sigemptyset(&action.sa_mask);
-    // The handler runs once; the next signal of its kind finds the default again.
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    action.sa_handler = take_watched_signal;
+    // While the handler runs, the other watched signals wait, so that two at once are still
+    // taken as a first and a second.
+    action.sa_mask = watched_set();
+    action.sa_flags = SA_RESTART;
     for (size_t i = 0; i < std::size(SIGNALS); ++i) {
         ::sigaction(SIGNALS[i], nullptr, &m_previous[i]);
         // A signal ignored from the start stays ignored: `nohup` and shells that start jobs

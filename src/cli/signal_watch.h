@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QSocketNotifier>
 
 #include <csignal>
@@ -10,13 +11,15 @@ namespace km::cli {
 
 /// While it lives, the first SIGINT, SIGTERM or SIGHUP no longer ends the process: the signal
 /// is handed to `on_signal` on the thread that made the watch, through that thread's event
-/// loop, and a second one of the same kind ends the process at once as it would have without
-/// the watch. A signal that was ignored when the watch began (under `nohup`, say) stays
-/// ignored. The handler itself only writes the signal's number into a pipe, which is all a
-/// handler may safely do. At most one watch at a time; made and ended on one thread.
+/// loop, and a second one ends the process at once as it would have without the watch, after
+/// writing `last_words` (UTF-8, up to 2 KB) to standard error. A signal that was ignored when
+/// the watch began (under `nohup`, say) stays ignored. The handler itself only writes into a
+/// pipe or to standard error, which is all a handler may safely do. At most one watch at a
+/// time; made and ended on one thread.
 class SignalWatch {
 public:
-    explicit SignalWatch(std::function<void(int signal)> on_signal);
+    explicit SignalWatch(std::function<void(int signal)> on_signal,
+                         const QByteArray& last_words = {});
     ~SignalWatch();
     SignalWatch(const SignalWatch&) = delete;
     SignalWatch& operator=(const SignalWatch&) = delete;

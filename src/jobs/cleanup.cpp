@@ -31,10 +31,13 @@ QString group_of(const QString& path)
     return path;
 }
 
+// Names what stays: the mockup with its record, or a record alone (a run cut short).
 QString kept_words(const QString& mockup_path)
 {
-    return u"%1 and its record were kept, so that a later cleanup can finish the job."_s.arg(
-        quoted_file_name(mockup_path));
+    const QString what = QFileInfo::exists(mockup_path)
+                             ? quoted_file_name(mockup_path) + u" and its record were"_s
+                             : quoted_file_name(nml::record_path(mockup_path)) + u" was"_s;
+    return u"%1 kept, so that a later cleanup can finish the job."_s.arg(what);
 }
 
 }  // namespace

@@ -40,6 +40,10 @@ void run_second_half(Progress& progress, const std::vector<char>& halves,
     const qsizetype count = qsizetype(halves.size());
     try {
         for (qsizetype i = 0, prepared = 0; i < count; ++i) {
+            // The caller's thread has failed or been stopped: not one more link.
+            if (own.stop_requested()) {
+                return;
+            }
             if (i >= prepared) {
                 std::unique_lock lock(progress.mutex);
                 progress.changed.wait(lock, own, [&] { return progress.prepared > i; });

@@ -19,7 +19,7 @@ namespace km::jobs {
 /// - `use(i)`: takes track i's outcome (calling thread, in order).
 ///
 /// An error thrown by a step or a use, and a stop asked on `stop` (thrown as JobStopped), end
-/// the run: it is thrown here once the other thread has finished its step.
+/// the run: the other thread stops at its next step, and the error is thrown here once it has.
 void run_by_folder_halves(qsizetype count, const std::function<QString(qsizetype)>& folder_of,
                           const std::function<void(qsizetype, int)>& step,
                           const std::function<void(qsizetype)>& use, const std::stop_token& stop);

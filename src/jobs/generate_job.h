@@ -1,10 +1,12 @@
 #pragma once
 
 #include "base/job_result.h"
+#include "names/ai_settings.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
 #include <stop_token>
 
@@ -21,6 +23,12 @@ struct GenerateArgs {
     /// Asks the running job to stop: it then ends with "stopped." and none, having removed
     /// the links it made and written no file. A default token never asks.
     std::stop_token stop;
+    /// The model an AI method asks for above every setting (the terminal's --model); empty:
+    /// the setting.
+    QString model;
+    /// The models picked in place of a retired default, kept by the front end for its run
+    /// and shared by its jobs; none: each job looks again.
+    std::shared_ptr<names::ModelPicks> model_picks;
 };
 
 /// What a front end says when a stop came once the mockup was in place: the run then ends

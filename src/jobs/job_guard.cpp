@@ -52,11 +52,15 @@ void check_track_count(int n_tracks)
     }
 }
 
-names::AiServices ai_services_for(const std::stop_token& stop)
+names::AiServices ai_services_for(const std::stop_token& stop, const QString& model,
+                                  const std::shared_ptr<names::ModelPicks>& picks)
 {
     names::AiServices services;
-    services.claude.stop = stop;
-    services.gemini.stop = stop;
+    for (names::AiService* service : {&services.claude, &services.gemini, &services.openai}) {
+        service->stop = stop;
+        service->model = model;
+        service->picks = picks;
+    }
     return services;
 }
 

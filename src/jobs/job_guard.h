@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <stop_token>
 
 namespace km::jobs {
@@ -34,7 +35,10 @@ QByteArray read_whole_history(const QString& nml_path, QList<nml::KeySpan>* keys
 /// Throws km::Error.
 void check_track_count(int n_tracks);
 
-/// The AI services as published, with requests aborted when `stop` asks to stop.
-names::AiServices ai_services_for(const std::stop_token& stop);
+/// The AI services as published (the OpenAI-compatible one at its set address), with
+/// requests aborted when `stop` asks to stop, asking `model` when it is not empty, and
+/// sharing `picks` for a retired default's stand-in.
+names::AiServices ai_services_for(const std::stop_token& stop, const QString& model = {},
+                                  const std::shared_ptr<names::ModelPicks>& picks = {});
 
 }  // namespace km::jobs

@@ -4,8 +4,14 @@
 #include "base/pending_file.h"
 #include "base/utf8_file.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -89,8 +95,10 @@ QByteArray record_text(const QList<RecordedLink>& links)
 QList<RecordedLink> parse_record(const QByteArray& text)
 {
     QList<RecordedLink> links;
+    QList<QByteArray> lines = text.split('\n');
+    lines.removeLast();  // empty after a whole last line; cut short otherwise
     qsizetype number = 0;
-    for (const QByteArray& line : text.split('\n')) {
+    for (const QByteArray& line : lines) {
         ++number;
         if (line.isEmpty()) {
             continue;
@@ -129,6 +137,38 @@ std::optional<QList<RecordedLink>> read_record(const QString& path)
 void write_record(const QString& path, const QList<RecordedLink>& links)
 {
     write_file_atomically(path, [&links](QIODevice& file) { file.write(record_text(links)); });
+}
+
+LinkJournal::LinkJournal(const QString& path, const QString& shown_as)
+    : m_path(path), m_shown_as(shown_as)
+{
+    refuse_link_at(path);
+    m_fd = ::open(QFile::encodeName(path).constData(),
+                  O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
+    if (m_fd < 0) {
+        throw Error(u"%1 could not be written (%2)."_s.arg(quoted_file_name(shown_as),
+                                                          system_error_text(errno)));
+    }
+}
+
+LinkJournal::~LinkJournal()
+{
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        if (!m_keep) {
+            ::unlink(QFile::encodeName(m_path).constData());
+        }
+    }
+}
+
+void LinkJournal::add(const RecordedLink& link)
+{
+    // One write of a whole line with O_APPEND: lines from two threads never mix.
+    const QByteArray line = record_text({link});
+    if (::write(m_fd, line.constData(), size_t(line.size())) != ssize_t(line.size())) {
+        throw Error(u"%1 could not be written (%2)."_s.arg(quoted_file_name(m_shown_as),
+                                                          system_error_text(errno)));
+    }
 }
 
 }  // namespace km::jobs

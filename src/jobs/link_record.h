@@ -30,8 +30,9 @@ struct RecordedLink {
 /// since file names may hold them. Pure.
 QByteArray record_text(const QList<RecordedLink>& links);
 
-/// The links of a record's text. Throws km::Error, naming the line, when a line does not
-/// have three fields or holds an escape that the record never writes. Pure.
+/// The links of a record's text. A last line cut short (no line feed after it) lists a link
+/// that was never made, and is passed over. Throws km::Error, naming the line, when a line
+/// does not have three fields or holds an escape that the record never writes. Pure.
 QList<RecordedLink> parse_record(const QByteArray& text);
 
 /// The links of the record file at `path`, or nothing when no file is there. Throws
@@ -41,5 +42,31 @@ std::optional<QList<RecordedLink>> read_record(const QString& path);
 /// Writes the record file at `path`, whole or not at all, never through a link standing
 /// there. Throws km::Error naming the file on failure. Any thread.
 void write_record(const QString& path, const QList<RecordedLink>& links);
+
+/// A record written while a run makes its links, each line on its way to the disk before the
+/// link is made, so that a run cut short without its clean-up (a second Ctrl+C, a crash)
+/// leaves every link it made listed. Lines may come from several threads at once: each is one
+/// appending write. The file is removed when the journal is dropped, unless keep() was called.
+class LinkJournal {
+public:
+    /// Starts the file at `path` anew. Throws km::Error naming `shown_as` (the file the DJ
+    /// knows of, the mockup) when it cannot be made, or when a link stands there.
+    LinkJournal(const QString& path, const QString& shown_as);
+    ~LinkJournal();
+    LinkJournal(const LinkJournal&) = delete;
+    LinkJournal& operator=(const LinkJournal&) = delete;
+
+    /// Lists a link about to be made. Throws km::Error when the line cannot be written.
+    void add(const RecordedLink& link);
+
+    /// Leaves the file when the journal is dropped: links it lists are still there.
+    void keep() { m_keep = true; }
+
+private:
+    QString m_path;
+    QString m_shown_as;
+    int m_fd = -1;
+    bool m_keep = false;
+};
 
 }  // namespace km::jobs

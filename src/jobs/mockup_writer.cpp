@@ -21,7 +21,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QElapsedTimer>
 #include <QIODevice>
+#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -38,6 +40,15 @@ namespace km::jobs {
 namespace {
 
 constexpr qsizetype LOG_NAME_WIDTH = 32;
+
+// How often a long removal says how far it has come.
+constexpr qint64 PROGRESS_EVERY_MS = 1000;
+
+// A count as a reader takes it in at a glance: "5,927".
+QString count_text(qsizetype count)
+{
+    return QLocale(QLocale::English).toString(qlonglong(count));
+}
 
 bool is_blocked_name(const QString& base)
 {
@@ -173,12 +184,17 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
     const QString mockup_path = nml::mockup_path_for(source.nml_path, fake_prefix);
     const QString sidecar_path = nml::sidecar_path(mockup_path);
     const QString record_path = nml::record_path(mockup_path);
+    const QString journal_path = nml::unfinished_record_path(mockup_path);
     // Before any link: the files this run writes must be its own to write.
     for (const QString& path : {mockup_path, sidecar_path, record_path}) {
         refuse_link_at(path);
     }
-    // The mockup this run replaces keeps its links until this run has succeeded.
-    const QList<RecordedLink> replaced = links_of_mockup(mockup_path);
+    // The mockup this run replaces keeps its links until this run has succeeded; so do those
+    // of a run for the same mockup that was cut short.
+    QList<RecordedLink> replaced = links_of_mockup(mockup_path);
+    if (const std::optional<QList<RecordedLink>> left = read_record(journal_path)) {
+        replaced += *left;
+    }
     ReplacedLinks replaced_by_path;
     for (const RecordedLink& link : replaced) {
         replaced_by_path.insert(link.path(), link.target);
@@ -193,10 +209,11 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
     const QList<nml::KeySpan> own_keys =
         source.own_keys.isEmpty() ? nml::track_key_spans(source.content, 9999) : source.own_keys;
     const TrackFiles track_files(source.content, own_keys);
+    LinkJournal journal(journal_path, mockup_path);
     // One set of links for each of the two threads that make them; a folder is only ever
     // in one of them.
-    RunLinks links[2] = {RunLinks(track_files, replaced_by_path),
-                         RunLinks(track_files, replaced_by_path)};
+    RunLinks links[2] = {RunLinks(track_files, replaced_by_path, journal),
+                         RunLinks(track_files, replaced_by_path, journal)};
     bool in_place = false;
     try {
         QList<nml::TextEdit> edits;
@@ -328,6 +345,9 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                 file->commit();
             } catch (const Error& error) {
                 warn(error);
+                if (file == &record) {
+                    journal.keep();  // the links stay listed where a cleanup finds them
+                }
             }
         }
 
@@ -357,8 +377,29 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
             throw;
         }
         // No link may stay that no record lists; the earlier mockup's own links stay.
-        if (const int removed = links[0].remove_made() + links[1].remove_made(); removed > 0) {
+        const qsizetype made = links[0].made_count() + links[1].made_count();
+        if (made > 0) {
+            log((stop.stop_requested() ? u"stopping — removing %1 links…"_s
+                                       : u"removing the %1 links this run made…"_s)
+                    .arg(count_text(made)),
+                LogTag::warn);
+            // A long set's links take a while on a slow disk: say how far it has come.
+            QElapsedTimer since;
+            since.start();
+            qsizetype done = 0;
+            const auto each = [&] {
+                ++done;
+                if (since.elapsed() >= PROGRESS_EVERY_MS && done < made) {
+                    log(u"removed %1 of %2 links…"_s.arg(count_text(done), count_text(made)),
+                        LogTag::warn);
+                    since.restart();
+                }
+            };
+            const int removed = links[0].remove_made(each) + links[1].remove_made(each);
             log(u"⚠  removed the %1 link(s) this run had made."_s.arg(removed), LogTag::warn);
+            if (removed < made) {
+                journal.keep();
+            }
         }
         throw;
     }

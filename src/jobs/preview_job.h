@@ -1,9 +1,11 @@
 #pragma once
 
 #include "base/job_result.h"
+#include "names/ai_settings.h"
 
 #include <QString>
 
+#include <memory>
 #include <stop_token>
 
 namespace km::jobs {
@@ -16,6 +18,12 @@ struct PreviewArgs {
     /// Asks the running job to stop: it then ends with "stopped." and none. A default token
     /// never asks.
     std::stop_token stop;
+    /// The model an AI method asks for above every setting (the terminal's --model); empty:
+    /// the setting.
+    QString model;
+    /// The models picked in place of a retired default, kept by the front end for its run
+    /// and shared by its jobs; none: each job looks again.
+    std::shared_ptr<names::ModelPicks> model_picks;
 };
 
 /// Shows which fake names a run would use: reads the first `n_tracks` tracks (never repeated)

@@ -29,8 +29,9 @@ QByteArray native(const QString& path)
 
 }  // namespace
 
-RunLinks::RunLinks(const TrackFiles& track_files, const ReplacedLinks& replaced)
-    : m_track_files(track_files), m_replaced(replaced)
+RunLinks::RunLinks(const TrackFiles& track_files, const ReplacedLinks& replaced,
+                   LinkJournal& journal)
+    : m_track_files(track_files), m_replaced(replaced), m_journal(journal)
 {
 }
 
@@ -64,6 +65,8 @@ std::optional<RunLinks::Placed> RunLinks::try_take(Folder& folder, const QString
     if (!audio.exists) {
         return claim.placed;
     }
+    // Listed before it is made: a run cut short leaves no link that nothing lists.
+    m_journal.add({folder_path, name, audio.path});
     if (::symlink(native(audio.path).constData(), native_link.constData()) != 0) {
         if (errno == EEXIST) {
             // Made meanwhile by someone else: the name is taken after all.
@@ -124,13 +127,16 @@ RunLinks::Placed RunLinks::place(const QString& real_path, const QString& folder
     return {first_name, false, false, folder_path, real_path};
 }
 
-int RunLinks::remove_made()
+int RunLinks::remove_made(const std::function<void()>& each)
 {
     int removed = 0;
     for (const auto& [link_path, target] : m_made) {
         if (link_target_as_written(link_path) == target &&
             ::unlink(native(link_path).constData()) == 0) {
             ++removed;
+        }
+        if (each) {
+            each();
         }
     }
     m_made.clear();

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "jobs/link_record.h"
 #include "jobs/track_files.h"
 
 #include <QHash>
 #include <QString>
 
+#include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -26,8 +29,9 @@ using ReplacedLinks = QHash<QString, QString>;
 class RunLinks {
 public:
     /// `track_files`: the paths that the keys of the playlist's tracks name; `replaced`: the
-    /// links of the mockup the run replaces. Both must outlive this.
-    RunLinks(const TrackFiles& track_files, const ReplacedLinks& replaced);
+    /// links of the mockup the run replaces; `journal`: where each link is listed before it is
+    /// made. All must outlive this.
+    RunLinks(const TrackFiles& track_files, const ReplacedLinks& replaced, LinkJournal& journal);
 
     struct Placed {
         QString link_name;        ///< the link's file name in the folder, as on disk
@@ -46,9 +50,12 @@ public:
     Placed place(const QString& real_path, const QString& folder_key, const QString& base,
                  const QString& extension);
 
-    /// Removes every link this run made (none it took over) that is still the link it made;
-    /// returns how many. Never fails.
-    int remove_made();
+    /// How many links this run made (none it took over).
+    qsizetype made_count() const { return qsizetype(m_made.size()); }
+
+    /// Removes every link this run made (none it took over) that is still the link it made,
+    /// calling `each` after each one; returns how many. Never fails.
+    int remove_made(const std::function<void()>& each = {});
 
 private:
     // A link name given out in a folder, and to which audio file.
@@ -75,6 +82,7 @@ private:
 
     const TrackFiles& m_track_files;
     const ReplacedLinks& m_replaced;
+    LinkJournal& m_journal;
     QHash<QString, Folder> m_folders;                 ///< by folder key
     std::vector<std::pair<QString, QString>> m_made;  ///< link path and target, in order
 };

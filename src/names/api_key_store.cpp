@@ -1,7 +1,6 @@
 #include "names/api_key_store.h"
 
 #include "base/error.h"
-#include "base/utf8_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,8 +12,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <optional>
 #include <string>
+#include <variant>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,23 +25,205 @@ namespace km::names {
 
 namespace {
 
-// Far above two keys and a few hand-added members; a larger file counts as unreadable.
+// Far above a few keys and settings; a larger file counts as unreadable.
 constexpr qint64 MAX_SETTINGS_BYTES = 4 * 1024 * 1024;
+// Deeper than any settings a person writes; the parser and the writer recurse, so deeper
+// text is refused before either sees it.
+constexpr int MAX_DEPTH = 64;
+// As the system's own limit on links followed in one path.
+constexpr int MAX_LINK_HOPS = 40;
+
+const QString KEPT = u"; it was left as it is and nothing was stored."_s;
 
 QString settings_file()
 {
     return QDir(settings_dir()).filePath(u"config.json"_s);
 }
 
-// Any failure (no file, not UTF-8, not JSON) gives nothing; JSON of another kind than an
-// object is still given, so the store can tell it apart and leave it alone.
-std::optional<ordered_json> read_settings()
+// The settings file as a DJ finds it: under "~" when it is in the home folder.
+QString shown_name()
+{
+    const QString path = settings_file();
+    const QString home = QDir::homePath();
+    const QString shown = path.startsWith(home + u'/') ? u'~' + path.sliced(home.size()) : path;
+    return u"“"_s + shown + u"”"_s;
+}
+
+// Line and column (both from 1, the column in characters) of the byte at `offset`.
+QString place_of(const QByteArray& bytes, qsizetype offset)
+{
+    int line = 1;
+    int column = 1;
+    for (qsizetype i = 0; i < std::min(offset, bytes.size()); ++i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte == '\n') {
+            ++line;
+            column = 1;
+        } else if ((byte & 0xC0) != 0x80) {
+            ++column;
+        }
+    }
+    return u"line %1, column %2"_s.arg(line).arg(column);
+}
+
+// Where the first byte that is not strict UTF-8 stands (an overlong form, a surrogate, a
+// code point beyond U+10FFFF, a sequence cut short), if any.
+std::optional<qsizetype> first_invalid_utf8(const QByteArray& bytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    qsizetype i = 0;
+    while (i < size) {
+        const unsigned char lead = data[i];
+        int length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (lead < 0x80) {
+            ++i;
+            continue;
+        } else if (lead >= 0xC2 && lead <= 0xDF) {
+            length = 2;
+        } else if (lead >= 0xE0 && lead <= 0xEF) {
+            length = 3;
+            low = lead == 0xE0 ? 0xA0 : 0x80;
+            high = lead == 0xED ? 0x9F : 0xBF;
+        } else if (lead >= 0xF0 && lead <= 0xF4) {
+            length = 4;
+            low = lead == 0xF0 ? 0x90 : 0x80;
+            high = lead == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return i;
+        }
+        for (int k = 1; k < length; ++k) {
+            if (i + k >= size) {
+                return i;
+            }
+            const unsigned char next = data[i + k];
+            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
+                return i;
+            }
+        }
+        i += length;
+    }
+    return std::nullopt;
+}
+
+// Where the first bracket that opens level MAX_DEPTH + 1 stands, counted outside strings.
+std::optional<qsizetype> too_deep_at(const QByteArray& bytes)
+{
+    int depth = 0;
+    bool in_string = false;
+    bool escaped = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (in_string) {
+            if (escaped) {
+                escaped = false;
+            } else if (c == '\\') {
+                escaped = true;
+            } else if (c == '"') {
+                in_string = false;
+            }
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MAX_DEPTH) {
+                return i;
+            }
+        } else if ((c == ']' || c == '}') && depth > 0) {
+            --depth;
+        }
+    }
+    return std::nullopt;
+}
+
+// What a settings file holds: JSON, nothing (no file, or blank), or why it cannot be read.
+using SettingsRead = std::variant<ordered_json, std::monostate, QString>;
+
+SettingsRead parse_settings(const QByteArray& bytes)
+{
+    if (const std::optional<qsizetype> at = first_invalid_utf8(bytes)) {
+        return u"the settings file %1 is not UTF-8 text (%2)"_s.arg(shown_name(),
+                                                                    place_of(bytes, *at));
+    }
+    if (QByteArrayView(bytes).trimmed().isEmpty()) {
+        return std::monostate();
+    }
+    if (const std::optional<qsizetype> at = too_deep_at(bytes)) {
+        return u"the settings file %1 is nested deeper than %2 levels (%3)"_s.arg(shown_name())
+            .arg(MAX_DEPTH)
+            .arg(place_of(bytes, *at));
+    }
+    try {
+        return ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size());
+    } catch (const ordered_json::parse_error& error) {
+        // `byte` counts the bytes read, the faulty one included.
+        const qsizetype at = error.byte > 0 ? static_cast<qsizetype>(error.byte) - 1 : 0;
+        return u"the settings file %1 is not valid JSON (%2; JSON allows no comments and no "
+               u"comma before a closing bracket)"_s.arg(shown_name(), place_of(bytes, at));
+    } catch (const ordered_json::exception&) {
+        // Well-formed but unreadable, such as a number too large for a double.
+        return u"the settings file %1 holds a value that cannot be read"_s.arg(shown_name());
+    }
+}
+
+// The file that is read and written: config.json, or where its links lead. A link that
+// leads nowhere yet gives where it points, so the first store makes the file there.
+QString real_settings_file()
+{
+    QString path = settings_file();
+    for (int hops = 0; hops < MAX_LINK_HOPS; ++hops) {
+        const QFileInfo info(path);
+        if (!info.isSymLink()) {
+            return path;
+        }
+        path = info.symLinkTarget();
+    }
+    throw Error(u"the settings file %1 is a link that leads round in a circle"_s.arg(shown_name()) +
+                KEPT);
+}
+
+// A settings file that is there but cannot be read whole is refused rather than replaced:
+// replacing it would lose every other member.
+std::optional<QByteArray> read_whole(const QString& path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        return std::nullopt;
+    }
+    if (!info.isFile()) {
+        throw Error(u"the settings file %1 is not a regular file"_s.arg(shown_name()) + KEPT);
+    }
+    if (info.size() > MAX_SETTINGS_BYTES) {
+        throw Error(
+            u"the settings file %1 is larger than the %2 MB this tool reads"_s.arg(shown_name())
+                .arg(MAX_SETTINGS_BYTES / (1024 * 1024)) +
+            KEPT);
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        throw Error(
+            u"the settings file %1 could not be read (%2)"_s.arg(shown_name(), file.errorString()) +
+            KEPT);
+    }
+    QByteArray bytes = file.read(MAX_SETTINGS_BYTES + 1);
+    if (bytes.size() > MAX_SETTINGS_BYTES) {
+        throw Error(
+            u"the settings file %1 is larger than the %2 MB this tool reads"_s.arg(shown_name())
+                .arg(MAX_SETTINGS_BYTES / (1024 * 1024)) +
+            KEPT);
+    }
+    return bytes;
+}
+
+// The settings as the lookups see them: any failure reads as no settings.
+SettingsRead read_settings()
 {
     try {
-        const QString text = read_utf8_file(settings_file(), MAX_SETTINGS_BYTES);
-        return ordered_json::parse(text.toStdString());
-    } catch (const std::exception&) {
-        return std::nullopt;
+        const std::optional<QByteArray> bytes = read_whole(real_settings_file());
+        return bytes ? parse_settings(*bytes) : SettingsRead(std::monostate());
+    } catch (const std::exception& error) {
+        return error_text(error);
     }
 }
 
@@ -99,50 +280,25 @@ void ensure_settings_dir()
     }
 }
 
-// A settings file that is there but cannot be read whole is refused rather than replaced:
-// replacing it would lose every other member.
-void check_readable(const QString& path)
-{
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        return;
-    }
-    const QString name = quoted_file_name(path);
-    if (!info.isFile()) {
-        throw Error(u"the settings file %1 is not a regular file; it was left as it is and the key "
-                    u"was not stored."_s.arg(name));
-    }
-    if (info.size() > MAX_SETTINGS_BYTES) {
-        throw Error(u"the settings file %1 is larger than the %2 MB this tool reads; it was left "
-                    u"as it is and the key was not stored."_s.arg(name)
-                        .arg(MAX_SETTINGS_BYTES / (1024 * 1024)));
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        throw Error(u"the settings file %1 could not be read (%2); it was left as it is and the "
-                    u"key was not stored."_s.arg(name, file.errorString()));
-    }
-}
-
 // The temporary file is made 0600 from its first moment and beside the target, so the
 // rename that puts it in place is one step on the same file system: a reader meets the old
 // file or the new one, never a part, and a crash or a full disk leaves the old one.
 void replace_file_privately(const QString& path, const QByteArray& bytes)
 {
-    const QString name = quoted_file_name(path);
     QTemporaryFile temp(path + u".XXXXXX"_s);
     if (!temp.open()) {
-        throw Error(u"the settings file %1 could not be written (%2)."_s.arg(name, temp.errorString()));
+        throw Error(u"the settings file %1 could not be written (%2)."_s.arg(shown_name(),
+                                                                             temp.errorString()));
     }
     if (::fchmod(temp.handle(), 0600) != 0 || temp.write(bytes) != bytes.size() || !temp.flush() ||
         ::fsync(temp.handle()) != 0) {
         throw Error(u"the settings file %1 could not be written (%2)."_s.arg(
-            name, errno == ENOSPC ? u"the disk is full"_s : QString::fromLocal8Bit(std::strerror(errno))));
+            shown_name(), system_error_text(errno)));
     }
     if (std::rename(QFile::encodeName(temp.fileName()).constData(),
                     QFile::encodeName(path).constData()) != 0) {
         throw Error(u"the settings file %1 could not be replaced (%2)."_s.arg(
-            name, QString::fromLocal8Bit(std::strerror(errno))));
+            shown_name(), system_error_text(errno)));
     }
     temp.setAutoRemove(false);
 }
@@ -155,36 +311,65 @@ const QString& settings_dir()
     return dir;
 }
 
+QString get_setting(const QString& variable, const QString& member)
+{
+    const QByteArray name = variable.toUtf8();
+    if (!qEnvironmentVariableIsEmpty(name.constData())) {
+        return qEnvironmentVariable(name.constData());
+    }
+    const SettingsRead settings = read_settings();
+    const auto* json = std::get_if<ordered_json>(&settings);
+    if (json == nullptr || !json->is_object()) {
+        return QString();
+    }
+    const auto found = json->find(member.toStdString());
+    if (found == json->end() || !found->is_string()) {
+        return QString();
+    }
+    return QString::fromStdString(found->get<std::string>());
+}
+
 QString get_api_key(const QString& name)
 {
-    const QByteArray variable = name.toUtf8();
-    if (!qEnvironmentVariableIsEmpty(variable.constData())) {
-        return qEnvironmentVariable(variable.constData());
+    return get_setting(name, name);
+}
+
+void save_setting(const QString& member, const QString& value)
+{
+    ensure_settings_dir();
+    const QString path = real_settings_file();
+    const std::optional<QByteArray> bytes = read_whole(path);
+    const SettingsRead read = bytes ? parse_settings(*bytes) : SettingsRead(std::monostate());
+    if (const auto* problem = std::get_if<QString>(&read)) {
+        throw Error(*problem + KEPT);
     }
-    const std::optional<ordered_json> settings = read_settings();
-    if (!settings || !settings->is_object()) {
-        return QString();
+    const auto* existing = std::get_if<ordered_json>(&read);
+    ordered_json settings = existing ? *existing : ordered_json::object();
+    if (!settings.is_object()) {
+        throw Error(
+            u"the settings file %1 holds something other than settings"_s.arg(shown_name()) + KEPT);
     }
-    const auto member = settings->find(name.toStdString());
-    if (member == settings->end() || !member->is_string()) {
-        return QString();
-    }
-    return QString::fromStdString(member->get<std::string>());
+    settings[member.toStdString()] = value.toStdString();
+    std::string line;
+    append_single_line(settings, line);
+    replace_file_privately(path, QByteArray::fromStdString(line));
 }
 
 void save_api_key(const QString& name, const QString& value)
 {
-    ensure_settings_dir();
-    check_readable(settings_file());
-    ordered_json settings = read_settings().value_or(ordered_json::object());
-    if (!settings.is_object()) {
-        throw Error(u"the settings file %1 holds something other than settings; it was left as "
-                    u"it is and the key was not stored."_s.arg(quoted_file_name(settings_file())));
+    save_setting(name, value);
+}
+
+std::optional<QString> settings_file_problem()
+{
+    const SettingsRead read = read_settings();
+    if (const auto* problem = std::get_if<QString>(&read)) {
+        return problem->endsWith(KEPT) ? problem->chopped(KEPT.size()) : *problem;
     }
-    settings[name.toStdString()] = value.toStdString();
-    std::string line;
-    append_single_line(settings, line);
-    replace_file_privately(settings_file(), QByteArray::fromStdString(line));
+    if (const auto* json = std::get_if<ordered_json>(&read); json && !json->is_object()) {
+        return u"the settings file %1 holds something other than settings"_s.arg(shown_name());
+    }
+    return std::nullopt;
 }
 
 }  // namespace km::names

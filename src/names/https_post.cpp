@@ -5,6 +5,7 @@
 
 #include <QEventLoop>
 #include <QHash>
+#include <QHostAddress>
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -127,6 +129,16 @@ QString network_failure(QNetworkReply::NetworkError error, const QList<QSslError
     }
 }
 
+bool is_this_computer(const QString& host)
+{
+    const QString name = host.toLower();
+    if (name == u"localhost"_s || name == u"localhost."_s || name.endsWith(u".localhost"_s)) {
+        return true;
+    }
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
 QString http_failure(int status, const QByteArray& sent_phrase)
 {
     // HTTP/2 answers carry no reason phrase at all.
@@ -135,6 +147,68 @@ QString http_failure(int status, const QByteArray& sent_phrase)
         phrase = standard_reason_phrase(status);
     }
     return u"HTTP Error %1: %2"_s.arg(status).arg(phrase);
+}
+
+// One request: a POST when there is a body, else a GET.
+QByteArray send(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers,
+                const std::optional<QByteArray>& body, const QList<QSslCertificate>& extra_ca,
+                int timeout_ms, const std::stop_token& stop)
+{
+    throw_if_stopped(stop);
+    check_address(url);
+    QEventLoop loop;
+    QNetworkAccessManager manager;
+
+    QNetworkRequest request(url);
+    request.setTransferTimeout(timeout_ms);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::ManualRedirectPolicy);
+    if (url.scheme().toLower() == u"https"_s) {
+        request.setSslConfiguration(tls_configuration(extra_ca));
+    }
+    if (body) {
+        // Unbuffered, so Qt reads the one-shot body itself; it then needs the length up front.
+        request.setHeader(QNetworkRequest::ContentLengthHeader, body->size());
+        request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
+    }
+    for (const auto& [name, value] : headers) {
+        request.setRawHeader(name, value);
+    }
+
+    const std::unique_ptr<QNetworkReply> reply(
+        body ? manager.post(request, new OneShotBody(*body, &manager)) : manager.get(request));
+    QList<QSslError> ssl_errors;
+    // Collected only to word the failure; they are never ignored.
+    QObject::connect(reply.get(), &QNetworkReply::sslErrors,
+                     [&ssl_errors](const QList<QSslError>& errors) { ssl_errors += errors; });
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // The stop comes from another thread; the abort must happen on this one, in its loop.
+    const std::stop_callback abort_on_stop(stop, [&loop, reply = reply.get()] {
+        QMetaObject::invokeMethod(
+            &loop, [reply] { reply->abort(); }, Qt::QueuedConnection);
+    });
+    if (!reply->isFinished()) {
+        loop.exec();
+    }
+    throw_if_stopped(stop);
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
+        throw HttpError(
+            status.toInt(),
+            http_failure(
+                status.toInt(),
+                reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()),
+            reply->readAll());
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        throw NetworkError(network_failure(reply->error(), ssl_errors, timeout_ms),
+                           reply->error() == QNetworkReply::ConnectionRefusedError);
+    }
+    if (!status.isValid()) {
+        throw NetworkError(u"the service sent no answer"_s);
+    }
+    return reply->readAll();
 }
 
 }  // namespace
@@ -194,55 +268,36 @@ QString standard_reason_phrase(int status)
     }
 }
 
+void check_address(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != u"https"_s && scheme != u"http"_s)) {
+        throw AddressRefused(u"the service's address is not a web address (http:// or https://)"_s);
+    }
+    if (!url.userInfo().isEmpty()) {
+        throw AddressRefused(
+            u"the service's address holds a user name or password, which would travel with "
+            u"every request; leave them out"_s);
+    }
+    if (scheme == u"http"_s && !is_this_computer(url.host())) {
+        throw AddressRefused(
+            u"plain http is allowed only to this computer (localhost, 127.0.0.1, ::1); "
+            u"another computer needs an https:// address"_s);
+    }
+}
+
 QByteArray https_post(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers,
                       const QByteArray& body, const QList<QSslCertificate>& extra_ca,
                       int timeout_ms, const std::stop_token& stop)
 {
-    throw_if_stopped(stop);
-    QEventLoop loop;
-    QNetworkAccessManager manager;
+    return send(url, headers, body, extra_ca, timeout_ms, stop);
+}
 
-    QNetworkRequest request(url);
-    request.setTransferTimeout(timeout_ms);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    request.setSslConfiguration(tls_configuration(extra_ca));
-    // Unbuffered, so Qt reads the one-shot body itself; it then needs the length up front.
-    request.setHeader(QNetworkRequest::ContentLengthHeader, body.size());
-    request.setAttribute(QNetworkRequest::DoNotBufferUploadDataAttribute, true);
-    for (const auto& [name, value] : headers) {
-        request.setRawHeader(name, value);
-    }
-
-    OneShotBody* const upload = new OneShotBody(body, &manager);
-    const std::unique_ptr<QNetworkReply> reply(manager.post(request, upload));
-    QList<QSslError> ssl_errors;
-    // Collected only to word the failure; they are never ignored.
-    QObject::connect(reply.get(), &QNetworkReply::sslErrors,
-                     [&ssl_errors](const QList<QSslError>& errors) { ssl_errors += errors; });
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    // The stop comes from another thread; the abort must happen on this one, in its loop.
-    const std::stop_callback abort_on_stop(stop, [&loop, reply = reply.get()] {
-        QMetaObject::invokeMethod(&loop, [reply] { reply->abort(); }, Qt::QueuedConnection);
-    });
-    if (!reply->isFinished()) {
-        loop.exec();
-    }
-    throw_if_stopped(stop);
-
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
-        throw Error(http_failure(
-            status.toInt(),
-            reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toByteArray()));
-    }
-    if (reply->error() != QNetworkReply::NoError) {
-        throw Error(network_failure(reply->error(), ssl_errors, timeout_ms));
-    }
-    if (!status.isValid()) {
-        throw Error(u"the service sent no answer"_s);
-    }
-    return reply->readAll();
+QByteArray https_get(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers,
+                     const QList<QSslCertificate>& extra_ca, int timeout_ms,
+                     const std::stop_token& stop)
+{
+    return send(url, headers, std::nullopt, extra_ca, timeout_ms, stop);
 }
 
 }  // namespace km::names

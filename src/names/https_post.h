@@ -7,26 +7,74 @@
 #include <QString>
 #include <QUrl>
 
+#include "base/error.h"
+
 #include <stop_token>
 
 namespace km::names {
 
-// The one HTTPS request of an AI call. A detail of ai_client, kept apart so the failure
+// The one HTTP request of an AI call. A detail of the AI clients, kept apart so the failure
 // texts live in one place; not part of the umbrella header.
 
-/// Sends one POST and gives the whole response body of a 2xx answer. The server's
-/// certificate and host name are checked against the system trust store plus `extra_ca`;
-/// redirects are not followed; `timeout_ms` bounds the connection and each wait for data.
-/// Blocks the calling thread on a local event loop (a QCoreApplication must exist), so call
-/// it from a job's worker thread. Throws km::Error with a short text of its own on any
-/// failure: "HTTP Error {code}: {reason}" for a status outside 200 to 299 (the standard
-/// phrase when the server sent none), otherwise a description of the network failure.
-/// The text never holds the address, its query or a header value.
-/// When `stop` asks to stop, before or during the request, the request is aborted at once
-/// and JobStopped is thrown.
+/// A status outside 200 to 299. Its text is "HTTP Error {code}: {reason}" (the standard
+/// phrase when the server sent none); the body is kept for the caller to read the service's
+/// kind of error, and is never part of any text.
+class HttpError : public Error {
+public:
+    HttpError(int status, const QString& text, QByteArray body)
+        : Error(text), m_status(status), m_body(std::move(body))
+    {
+    }
+    int status() const { return m_status; }
+    const QByteArray& body() const { return m_body; }
+
+private:
+    int m_status;
+    QByteArray m_body;
+};
+
+/// No answer at all: no connection, a failed certificate check, a time-out.
+class NetworkError : public Error {
+public:
+    explicit NetworkError(const QString& text, bool connection_refused = false)
+        : Error(text), m_connection_refused(connection_refused)
+    {
+    }
+    /// Whether nothing listens at the address.
+    bool connection_refused() const { return m_connection_refused; }
+
+private:
+    bool m_connection_refused;
+};
+
+/// An address that no request may go to, refused before any connection.
+class AddressRefused : public Error {
+public:
+    using Error::Error;
+};
+
+/// Whether a request may go to `url`: https anywhere, plain http only to this computer
+/// (127.0.0.0/8, ::1, localhost), never with a user name or password in the address.
+/// Throws AddressRefused, in words and without the address, otherwise.
+void check_address(const QUrl& url);
+
+/// Sends one POST and gives the whole response body of a 2xx answer. The address is checked
+/// first (check_address). Over https the server's certificate and host name are checked
+/// against the system trust store plus `extra_ca`; redirects are not followed; `timeout_ms`
+/// bounds the connection and each wait for data. Blocks the calling thread on a local event
+/// loop (a QCoreApplication must exist), so call it from a job's worker thread or a
+/// command's own. Throws HttpError for a status outside 200 to 299, NetworkError with a
+/// description of a network failure, AddressRefused. No text holds the address, its query
+/// or a header value. When `stop` asks to stop, before or during the request, the request
+/// is aborted at once and JobStopped is thrown.
 QByteArray https_post(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers,
                       const QByteArray& body, const QList<QSslCertificate>& extra_ca,
                       int timeout_ms, const std::stop_token& stop = {});
+
+/// The same for a GET without a body.
+QByteArray https_get(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers,
+                     const QList<QSslCertificate>& extra_ca, int timeout_ms,
+                     const std::stop_token& stop = {});
 
 /// The standard reason phrase of an HTTP status code, or a phrase for its class
 /// ("Client Error", ...) when the code has none of its own. Never empty.

@@ -60,8 +60,8 @@ QStringList ai_names(const QString& service, const Request& request, bool split_
         }
         return fix_unchanged_artists(names, raw_names);
     } catch (const std::exception& error) {
-        log(u"%1 failed: %2 — falling back to auto."_s.arg(service, error_text(error)),
-            LogTag::warn);
+        const QString who = service.front().toUpper() + service.sliced(1);
+        log(u"%1 failed: %2 — falling back to auto."_s.arg(who, error_text(error)), LogTag::warn);
         // What the line says: auto, pool included, so that no real name shows in the mockup.
         return swap_rule_names(real_names, pool());
     }
@@ -80,6 +80,15 @@ void replace_real_names(QStringList& names, const RealNames& real,
             names[i] = pool().next();
         }
     }
+}
+
+// The service with its model line going to the job's log.
+AiService logging_to(AiService service, const LogFn& log)
+{
+    if (!service.log) {
+        service.log = log;
+    }
+    return service;
 }
 
 }  // namespace
@@ -116,17 +125,22 @@ std::optional<QStringList> _generate_names(const QString& method, const QString&
     if (method == u"auto"_s) {
         names = swap_rule_names(real_names, pool_of());
         redraw = from_pool;
-    } else if (method == u"claude"_s) {
-        names = ai_names(
-            u"Claude"_s,
-            [&services](const QStringList& sent) { return call_claude(sent, services.claude); },
-            true, raw_names, real_names, log, pool_of);
-        redraw = from_pool;
-    } else if (method == u"gemini"_s) {
-        names = ai_names(
-            u"Gemini"_s,
-            [&services](const QStringList& sent) { return call_gemini(sent, services.gemini); },
-            false, raw_names, real_names, log, pool_of);
+    } else if (const std::optional<AiServiceId> id = ai_service_for_method(method)) {
+        const AiServiceInfo& info = ai_service_info(*id);
+        const auto request = [&](const QStringList& sent) {
+            switch (*id) {
+                case AiServiceId::claude:
+                    return call_claude(sent, logging_to(services.claude, log));
+                case AiServiceId::gemini:
+                    return call_gemini(sent, logging_to(services.gemini, log));
+                case AiServiceId::openai:
+                    break;
+            }
+            return call_openai_compatible(sent, logging_to(services.openai, log));
+        };
+        // Claude alone doubles names now and then.
+        names = ai_names(info.name, request, *id == AiServiceId::claude, raw_names, real_names,
+                         log, pool_of);
         redraw = from_pool;
     } else if (method == u"shuffle_mix"_s) {
         names = shuffle_mix(raw_names);

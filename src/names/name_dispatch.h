@@ -11,7 +11,7 @@
 namespace km::names {
 
 /// The one place where a fake-name method id becomes a list of fake names: "claude",
-/// "gemini" (the AI service, falling back to "auto" when the request fails), "auto"
+/// "gemini", "openai" (the AI service, falling back to "auto" when the request fails), "auto"
 /// (swap rules with the default list file as pool), "shuffle_mix", "word_scramble",
 /// "txt_default" and "txt_custom" (the lines of a list file); any other id gives no names.
 /// The chaos boosters then run on whatever list the method made. `raw_names` are the track
@@ -33,9 +33,11 @@ std::optional<QStringList> _generate_names(const QString& method, const QString&
 struct AiServices {
     AiService claude = claude_service();
     AiService gemini = gemini_service();
+    AiService openai = openai_service();
 };
 
-/// As above, asking the given services.
+/// As above, asking the given services. A service without a log of its own says which
+/// model stands in for a retired one through `log`.
 std::optional<QStringList> _generate_names(const QString& method, const QString& custom_txt,
                                            const QStringList& raw_names,
                                            const QStringList& real_names, bool post_cross,

@@ -99,6 +99,11 @@ QString record_path(const QString& mockup_path)
     return mockup_stem(mockup_path).toString() + u".links.tsv"_s;
 }
 
+QString unfinished_record_path(const QString& mockup_path)
+{
+    return mockup_stem(mockup_path).toString() + u".unfinished.links.tsv"_s;
+}
+
 bool is_mockup_name(const QString& path)
 {
     return QFileInfo(path).fileName().startsWith(u"mockup_"_s);

@@ -48,6 +48,11 @@ QString sidecar_path(const QString& mockup_path);
 /// ".links.tsv", beside it. Pure.
 QString record_path(const QString& mockup_path);
 
+/// Where a run lists each link as it makes it, until the mockup's record takes over: the
+/// mockup's final ".nml" (any case) replaced by ".unfinished.links.tsv". A run cut short
+/// without its clean-up leaves it, and a cleanup then removes what it lists. Pure.
+QString unfinished_record_path(const QString& mockup_path);
+
 /// Whether a file's name says it is a mockup this tool wrote ("mockup_…"), not a history.
 /// Pure.
 bool is_mockup_name(const QString& path);

@@ -99,6 +99,7 @@ void App::_run_preview()
         .post_cross = post_cross.get(),
         .post_scramble = post_scramble.get(),
         .stop = m_stop.get_token(),
+        .model_picks = m_model_picks,
     };
     start_job(
         [args, run = m_host.do_preview](LogQueue& log, DoneQueue& done) { run(args, log, done); });
@@ -114,6 +115,14 @@ void App::_run_generate()
     if (const std::optional<QString> problem =
             date_problem(fake_year.get(), fake_month.get(), fake_day.get())) {
         _log(*problem, LogTag::warn);
+        return;
+    }
+    // An editor shown but emptied would quietly hand the real names to the method (and to an
+    // AI service the DJ may not have meant to ask).
+    if (!editor_frame->isHidden() && !_get_editor_names()) {
+        _log(u"the name editor holds no names: preview again, or press “clear” to let the "
+             u"method make them."_s,
+             LogTag::warn);
         return;
     }
     if (!QFileInfo::exists(nml::mockup_path_for(nml_path.get()))) {
@@ -136,50 +145,10 @@ void App::continue_generate(Answer answer)
         return;
     }
     _clear_log();
-    if (answer == Answer::yes) {
-        clean_before_generate();
-    }
-    start_generate();
+    start_generate(answer == Answer::yes);
 }
 
-void App::clean_before_generate()
-{
-    _log(u"scanning for existing symlinks…"_s, LogTag::section);
-    const jobs::CleanupTargets targets = jobs::find_cleanup_targets(nml_path.get());
-    log_problems(targets.problems);
-    const jobs::CleanupOutcome outcome = jobs::remove_cleanup_targets(targets);
-    if (targets.links.isEmpty()) {
-        _log(u"no symlinks found."_s, LogTag::ok);
-    } else {
-        _log(u"✓ removed %1 symlink(s) from music folders."_s.arg(outcome.links_removed),
-             LogTag::ok);
-    }
-    log_deletions(outcome, false);
-}
-
-void App::log_problems(const QStringList& problems)
-{
-    for (const QString& problem : problems) {
-        _log(u"⚠  "_s + problem, LogTag::warn);
-    }
-}
-
-// Logs each deletion when asked, and always each file that could not be deleted and each
-// link that could not be removed, so that nothing is reported as gone that is not.
-void App::log_deletions(const jobs::CleanupOutcome& outcome, bool log_each)
-{
-    if (log_each) {
-        for (const QString& path : outcome.deleted) {
-            _log(u"✓ deleted "_s + QFileInfo(path).fileName(), LogTag::ok);
-        }
-    }
-    for (const QString& path : outcome.failed) {
-        _log(u"⚠  could not delete "_s + QFileInfo(path).fileName(), LogTag::warn);
-    }
-    log_problems(outcome.problems);
-}
-
-void App::start_generate()
+void App::start_generate(bool clean_first)
 {
     _set_running(true);
     const jobs::GenerateArgs args{
@@ -195,9 +164,16 @@ void App::start_generate()
         .start_nudge_secs = nudge_seconds(start_nudge_m.get()),
         .end_nudge_secs = nudge_seconds(end_nudge_m.get()),
         .stop = m_stop.get_token(),
+        .model_picks = m_model_picks,
     };
-    start_job(
-        [args, run = m_host.do_generate](LogQueue& log, DoneQueue& done) { run(args, log, done); });
+    start_job([args, clean_first, run = m_host.do_generate](LogQueue& log, DoneQueue& done) {
+        // The clean-up asked for first runs on the job's worker too: a large one never holds
+        // the window.
+        if (clean_first) {
+            clean_before(args.nml_path, queue_log_fn(log));
+        }
+        run(args, log, done);
+    });
 }
 
 // The job gets copies of everything it uses: its arguments, the job function and shared
@@ -227,39 +203,6 @@ void App::run_on_worker(std::function<void()> work)
     }
 }
 
-void App::_run_cleanup()
-{
-    assert_window_thread();
-    if (running) {
-        return;
-    }
-    if (!has_playlist()) {
-        _log(u"no nml file selected."_s, LogTag::warn);
-        return;
-    }
-    const jobs::CleanupTargets targets = jobs::find_cleanup_targets(nml_path.get());
-    log_problems(targets.problems);
-    const std::optional<QString> question =
-        cleanup_question(targets.links.size(), targets.mockup_files.size());
-    if (!question) {
-        _log(u"nothing to clean up."_s, LogTag::ok);
-        return;
-    }
-    m_dialogs->ask(
-        root, u"cleanup"_s, *question, false, [self = QPointer(this), targets](Answer answer) {
-            if (!self || answer != Answer::yes || self->running) {
-                return;
-            }
-            self->_clear_log();
-            const jobs::CleanupOutcome outcome = jobs::remove_cleanup_targets(targets);
-            if (!targets.links.isEmpty()) {
-                self->_log(u"✓ removed %1 symlink(s)."_s.arg(outcome.links_removed), LogTag::ok);
-            }
-            self->log_deletions(outcome, true);
-            qDeleteAll(self->_kestrine_row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-        });
-}
-
 std::optional<QStringList> App::_get_editor_names() const
 {
     return editor_names_from(editor_text->toPlainText());
@@ -268,14 +211,36 @@ std::optional<QStringList> App::_get_editor_names() const
 void App::_clear_editor()
 {
     assert_window_thread();
+    if (!names_were_edited()) {
+        clear_editor_now();
+        return;
+    }
+    m_dialogs->ask(root, u"clear names"_s, u"throw away the names you edited?"_s, false,
+                   [self = QPointer(this)](Answer answer) {
+                       if (self && answer == Answer::yes) {
+                           self->clear_editor_now();
+                       }
+                   });
+}
+
+void App::clear_editor_now()
+{
     editor_text->clear();
     editor_frame->hide();
+}
+
+// Names the DJ typed or changed, as opposed to those a preview gave and can give again.
+bool App::names_were_edited() const
+{
+    const QString text = editor_text->toPlainText();
+    return !text.trimmed().isEmpty() && text != m_previewed_names;
 }
 
 void App::_poll_queue()
 {
     assert_window_thread();
     take_probe_answers();
+    take_cleanup_answers();
     QList<LogLine> lines;
     const auto take_lines = [this, &lines] {
         while (std::optional<LogLine> line = log_q->try_get()) {
@@ -312,15 +277,23 @@ void App::take_result(const JobResult& result)
             _update_kestrine_button(nml_path.get());
         }
     }
-    if (m_closing == Closing::when_stopped) {
-        m_closing = Closing::now;
-        root->close();
+    close_if_asked();
+}
+
+bool App::close_if_asked()
+{
+    if (m_closing != Closing::when_stopped) {
+        return false;
     }
+    m_closing = Closing::now;
+    root->close();
+    return true;
 }
 
 void App::show_editor_names(const QStringList& names)
 {
-    editor_text->setPlainText(names.join(u'\n'));
+    m_previewed_names = names.join(u'\n');
+    editor_text->setPlainText(m_previewed_names);
     show_real_names();
     if (editor_frame->isHidden()) {
         editor_frame->show();

@@ -2,6 +2,7 @@
 
 #include "base/job_result.h"
 #include "jobs/cleanup.h"
+#include "names/ai_settings.h"
 #include "ui/dialogs.h"
 #include "ui/host_seams.h"
 #include "ui/playlist_stats.h"
@@ -9,6 +10,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QTimer>
@@ -63,7 +65,7 @@ public:
     /// How many jobs and probes have started on workers and not yet returned. Any thread.
     int jobs_alive() const { return m_jobs_alive->load(); }
 
-    // The layout, the API keys window, and what the window asks the host once shown.
+    // The layout, the AI services window, and what the window asks the host once shown.
     void _build_main_ui();
     void _show_api_settings();
     /// Asks, each on a worker, whether Lexicon runs and for the header's icon; the poll shows
@@ -174,8 +176,7 @@ private:
     bool has_playlist() const;
     bool choices_are_complete();
     void continue_generate(Answer answer);
-    void clean_before_generate();
-    void start_generate();
+    void start_generate(bool clean_first = false);
     void start_job(std::function<void(LogQueue&, DoneQueue&)> job);
     void run_on_worker(std::function<void()> work);
     void take_probe_answers();
@@ -184,11 +185,16 @@ private:
     void take_result(const JobResult& result);
     bool may_close();
     void take_track_names(const QString& content);
+    void drop_names_of(const QString& previous);
     void show_real_names();
     void count_waiting_seconds(const QList<LogLine>& arrived);
     void show_editor_names(const QStringList& names);
-    void log_problems(const QStringList& problems);
-    void log_deletions(const jobs::CleanupOutcome& outcome, bool log_each);
+    void clear_editor_now();
+    bool names_were_edited() const;
+    void start_cleanup_step(std::function<void()> step);
+    void take_cleanup_answers();
+    /// Closes the window when that was asked while a job ran; true when it did.
+    bool close_if_asked();
 
     /// The header's picture as read, and made into the icon.
     struct HeaderPicture {
@@ -211,6 +217,10 @@ private:
     QStringList m_clean_track_names;  ///< the first of them, cleaned as the log shows them
     std::optional<WaitingLine> m_waiting;
     bool m_host_probed = false;
+    /// The action button that had the focus when the running job started.
+    QPointer<QWidget> m_focus_before_job;
+    /// The names the editor was last given by a preview, to tell edited names from them.
+    QString m_previewed_names;
     /// Whether the window was asked to close while a job ran.
     enum class Closing { no, when_stopped, now };
     Closing m_closing = Closing::no;
@@ -220,6 +230,22 @@ private:
     const std::shared_ptr<ThreadSafeQueue<HeaderPicture>> m_picture_answer =
         std::make_shared<ThreadSafeQueue<HeaderPicture>>();
     const std::shared_ptr<std::atomic<int>> m_jobs_alive = std::make_shared<std::atomic<int>>(0);
+    // What the cleanup's workers found and removed, taken by the poll.
+    const std::shared_ptr<ThreadSafeQueue<jobs::CleanupTargets>> m_cleanup_found =
+        std::make_shared<ThreadSafeQueue<jobs::CleanupTargets>>();
+    struct CleanupDone {
+        bool had_links = false;
+        jobs::CleanupOutcome outcome;
+    };
+    const std::shared_ptr<ThreadSafeQueue<CleanupDone>> m_cleanup_done =
+        std::make_shared<ThreadSafeQueue<CleanupDone>>();
+    /// The models picked for a retired default, kept for the program's run and shared with
+    /// the jobs and the AI services window.
+    const std::shared_ptr<names::ModelPicks> m_model_picks = std::make_shared<names::ModelPicks>();
 };
+
+/// The clean-up that generate runs first when the DJ asks for it, on the job's worker: finds
+/// and removes what a cleanup after `nml_path` removes, and says so through `log`.
+void clean_before(const QString& nml_path, const LogFn& log);
 
 }  // namespace km::ui

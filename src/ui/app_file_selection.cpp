@@ -30,6 +30,10 @@ namespace km::ui {
 
 namespace {
 
+// What the time row shows of a playlist without times.
+const QString NO_TIME_START = u"↗—"_s;
+const QString NO_TIME_END = u"↘—"_s;
+
 // Of the local files in a drop, the first playlist, else the first file.
 std::optional<QString> dropped_file(const QMimeData& data)
 {
@@ -98,6 +102,10 @@ void App::_set_nml(const QString& path)
         _log(jobs::MOCKUP_AS_HISTORY, LogTag::warn);
         return;
     }
+    const QString previous = nml_path.get();
+    if (!previous.isEmpty() && previous != path) {
+        drop_names_of(previous);
+    }
     nml_path.set(path);
     const QString name = QFileInfo(path).fileName();
     drop_label->setText(u"📄  "_s + name);
@@ -119,26 +127,48 @@ void App::_set_nml(const QString& path)
     try {
         content = nml::read_history_file(path);
     } catch (const Error&) {
-        _current_start_lbl->clear();
-        // An estimate and names of the playlist before would now mislead.
-        _end_est_lbl->clear();
-        stats._avg_duration = 0;
+        // Times and names of the playlist before would now mislead.
+        _current_start_lbl->setText(NO_TIME_START);
+        _end_est_lbl->setText(NO_TIME_END);
+        stats = PlaylistStats();
         _update_end_estimate();
         take_track_names({});
         return;
     }
     take_track_names(content);
-    const PlaylistReading reading = read_playlist_stats(content, stats);
+    // This playlist's times alone: none of the one before stays on show.
+    const PlaylistReading reading = read_playlist_stats(content, PlaylistStats());
     stats = reading.stats;
     _current_start_lbl->setText(reading.first_start ? u"↗"_s + clock_text(*reading.first_start)
-                                                    : QString());
+                                                    : NO_TIME_START);
     if (stats._avg_duration == 0) {
-        _end_est_lbl->clear();
+        _end_est_lbl->setText(NO_TIME_END);
     }
     if (reading.entry_count) {
         _track_count_ctrl->set_current(*reading.entry_count);
     }
     _update_end_estimate();
+}
+
+// The editor's names were made for the playlist before: names a preview gave go, names the
+// DJ edited go only when the DJ says so.
+void App::drop_names_of(const QString& previous)
+{
+    if (editor_text->toPlainText().trimmed().isEmpty()) {
+        return;
+    }
+    if (!names_were_edited()) {
+        clear_editor_now();
+        return;
+    }
+    m_dialogs->ask(root, u"another playlist"_s,
+                   u"the names in the editor were made for “%1”.\n\nclear them?"_s.arg(
+                       QFileInfo(previous).fileName()),
+                   false, [self = QPointer(this)](Answer answer) {
+                       if (self && answer == Answer::yes) {
+                           self->clear_editor_now();
+                       }
+                   });
 }
 
 void App::take_track_names(const QString& content)

@@ -1,11 +1,12 @@
 // The window's layout, top to bottom: header, font tip, Lexicon banner, drop zone, path,
 // time row, method list, boosters, actions, open-button row, and the editor and log panes.
 
-#include "ui/api_keys_dialog.h"
+#include "ui/ai_services_dialog.h"
 #include "ui/app.h"
 #include "ui/click_frame.h"
 #include "ui/controls_scroll.h"
 #include "ui/drop_zone.h"
+#include "ui/elided_label.h"
 #include "ui/header_icon.h"
 #include "ui/layout_helpers.h"
 #include "ui/log_view.h"
@@ -25,6 +26,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -54,6 +56,7 @@ const QList<Method>& methods()
     static const QList<Method> list{
         {u"claude"_s, u"Claude API  (recommended)"_s},
         {u"gemini"_s, u"Gemini API"_s},
+        {u"openai"_s, u"Local or OpenAI-compatible model"_s},
         {u"auto"_s, u"auto-generate  (swap rules)"_s},
         {u"shuffle_mix"_s, u"remix names from this tracklist"_s},
         {u"word_scramble"_s, u"🎲  scramble words within each track"_s},
@@ -88,6 +91,18 @@ QString choice_style()
            u"stop: 1 %2); }"_s.arg(TEXT, BG, ACCENT);
 }
 
+// The look of a date entry: flat, with a faint border while it is empty so that it shows
+// where to type (the same border, unseen, when it holds a date, so nothing moves), and
+// selected text readable in the entry's own colour.
+void style_date_entry(QLineEdit* entry)
+{
+    const QString border = entry->text().isEmpty() ? BG3 : BG;
+    entry->setStyleSheet(
+        u"QLineEdit { color: %1; background-color: %2; border: 1px solid %4; border-radius: 2px; "
+        u"padding: 0px; selection-background-color: %3; selection-color: %1; }"_s.arg(
+            ACCENT, BG, BG3, border));
+}
+
 // An entry of the time row: ACCENT on BG, flat, centred, `chars` digits wide.
 QLineEdit* date_entry(QWidget* parent, StringVar& var, int chars)
 {
@@ -97,11 +112,16 @@ QLineEdit* date_entry(QWidget* parent, StringVar& var, int chars)
     entry->setAlignment(Qt::AlignCenter);
     entry->setTextMargins(0, 0, 0, 0);
     entry->setAttribute(Qt::WA_MacShowFocusRect, false);
-    entry->setStyleSheet(
-        u"QLineEdit { color: %1; background-color: %2; border: none; "
-        u"padding: 0px; selection-background-color: %3; }"_s.arg(ACCENT, BG, BG3));
-    // Room for the text, QLineEdit's own side margins and the insertion cursor.
-    entry->setFixedWidth(char_width(entry->font(), chars) + 5);
+    style_date_entry(entry);
+    QObject::connect(entry, &QLineEdit::textChanged, entry, [entry](const QString& text) {
+        if (text.isEmpty() != entry->property("shown_empty").toBool()) {
+            entry->setProperty("shown_empty", text.isEmpty());
+            style_date_entry(entry);
+        }
+    });
+    entry->setProperty("shown_empty", entry->text().isEmpty());
+    // Room for the text, QLineEdit's own side margins, the border and the insertion cursor.
+    entry->setFixedWidth(char_width(entry->font(), chars) + 7);
     QObject::connect(entry, &QLineEdit::textEdited, &var,
                      [&var](const QString& text) { var.set(text); });
     QObject::connect(&var, &VarSignals::written, entry, [entry, &var] {
@@ -185,7 +205,7 @@ void App::build_header(QBoxLayout* column)
 
     add_spaced(row, left, pad(12), Qt::AlignVCenter | Qt::AlignLeft);
     row->addStretch(1);
-    api_btn = _btn(header, u"⚙️  API keys"_s, [this] { _show_api_settings(); });
+    api_btn = _btn(header, u"⚙️  AI services"_s, [this] { _show_api_settings(); });
     add_centred(row, api_btn, pad(12));
     column->addWidget(header);
 }
@@ -238,7 +258,12 @@ void App::build_drop_zone(QBoxLayout* column)
     drop_zone->setAutoFillBackground(true);
     QBoxLayout* row = bare_row(drop_zone);
 
-    drop_label = make_label(drop_zone, u"drop .nml file here"_s, make_font(FONT_UI, 12), DIM, BG2);
+    // A long file name keeps its start and its stamp in view.
+    drop_label = new ElidedLabel(u"drop .nml file here"_s, drop_zone);
+    drop_label->setTextFormat(Qt::PlainText);
+    drop_label->setFont(make_font(FONT_UI, 12));
+    drop_label->setMargin(0);
+    drop_label->setStyleSheet(label_style(DIM, BG2));
     drop_label->setCursor(Qt::PointingHandCursor);
     drop_label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     drop_label->setContentsMargins(0, 14, 0, 14);
@@ -516,7 +541,17 @@ void App::build_log_heading(QBoxLayout* log)
 void App::_show_api_settings()
 {
     assert_window_thread();
-    (new ApiKeysDialog(root))->show();
+    AiServicesDialog::Seams seams{
+        .start_worker =
+            [app = QPointer(this)](std::function<void()> work) {
+                if (app) {
+                    app->run_on_worker(std::move(work));
+                }
+            },
+        .check = m_host.check_ai_service,
+        .picks = m_model_picks,
+    };
+    (new AiServicesDialog(root, std::move(seams)))->show();
 }
 
 }  // namespace km::ui

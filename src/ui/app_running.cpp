@@ -25,8 +25,22 @@ void App::_set_running(bool state)
 {
     assert_window_thread();
     running = state;
+    // A button that is disabled hands the focus to the next control, where a second Return
+    // or Space would press "clear" or "open mockup". The focus waits in the log instead, and
+    // goes back to the button once the job is over.
+    QWidget* const focused = root->focusWidget();
+    if (state && (focused == preview_btn || focused == gen_btn || focused == clean_btn)) {
+        m_focus_before_job = focused;
+        log_text->setFocus(Qt::OtherFocusReason);
+    }
     for (RoundedButton* button : {preview_btn, gen_btn, clean_btn}) {
         button->setEnabled(!state);
+    }
+    if (!state && m_focus_before_job) {
+        if (root->focusWidget() == log_text || root->focusWidget() == nullptr) {
+            m_focus_before_job->setFocus(Qt::OtherFocusReason);
+        }
+        m_focus_before_job.clear();
     }
     if (state) {
         // A new job gets a stop of its own; an old request must not stop it.

@@ -16,11 +16,13 @@ namespace km::ui {
 
 namespace {
 
-// A history name has two digits for the month and the day.
+// A history name has two digits for the month and the day: "5", "05" and "005" are all May.
 QString two_digits(const QString& field)
 {
     const QString trimmed = field.trimmed();
-    return trimmed.size() == 1 ? u'0' + trimmed : trimmed;
+    bool number = false;
+    const int value = trimmed.toInt(&number);
+    return number && value >= 0 && value < 100 ? u"%1"_s.arg(value, 2, 10, QChar(u'0')) : trimmed;
 }
 
 // The number that a field of `min_digits` to `max_digits` digits 0-9 holds, white space
@@ -68,11 +70,12 @@ std::optional<QString> date_problem(const QString& year, const QString& month, c
     if (!y || *y == 0) {
         return u"not a calendar date: the year must be four digits, like 2024."_s;
     }
-    const std::optional<int> m = date_number(month, 1, 2);
+    // Zeros in front change nothing: "005" is May.
+    const std::optional<int> m = date_number(month, 1, 4);
     if (!m || *m < 1 || *m > 12) {
         return u"not a calendar date: the month must be 1 to 12."_s;
     }
-    const std::optional<int> d = date_number(day, 1, 2);
+    const std::optional<int> d = date_number(day, 1, 4);
     if (!d || *d < 1 || *d > 31) {
         return u"not a calendar date: the day must be 1 to 31."_s;
     }

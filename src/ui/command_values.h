@@ -12,15 +12,15 @@ namespace km::ui {
 
 /// The new time stamp for the mockup's name: "history_" + year + "y" + month + "m" + day +
 /// "d_" + the time part of the playlist's own stamp ("00h00m00s" without one), each field
-/// without white space around it and a one-digit month or day with a leading zero ("1"
-/// becomes "01"). Nothing unless all three fields hold something. It checks nothing more:
+/// without white space around it and the month and day in two digits ("1" and "001" become
+/// "01"). Nothing unless all three fields hold something. It checks nothing more:
 /// ask date_problem first.
 std::optional<QString> fake_prefix_for(const QString& nml_path, const QString& year,
                                        const QString& month, const QString& day);
 
 /// What is wrong with the date fields, in words for the log; nothing when they are all empty
 /// (the mockup keeps the playlist's own date) or make a calendar date with a four-digit year
-/// and a month and day of one or two digits (0-9 only, white space around ignored), so that
+/// and a month and day of digits 0-9 (zeros in front ignored, white space around too), so that
 /// the mockup's name is a history name that the player recognises.
 std::optional<QString> date_problem(const QString& year, const QString& month, const QString& day);
 

@@ -14,7 +14,9 @@ void QtDialogs::ask(QWidget* parent, const QString& title, const QString& text, 
     }
     auto* box = new QMessageBox(QMessageBox::Question, title, text, buttons, parent);
     box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setDefaultButton(QMessageBox::Yes);
+    // Return never confirms what a question is about (a removal, say): it answers No.
+    box->setDefaultButton(QMessageBox::No);
+    box->setEscapeButton(with_cancel ? QMessageBox::Cancel : QMessageBox::No);
     QObject::connect(box, &QMessageBox::finished, box, [box, with_cancel, then = std::move(then)] {
         switch (box->standardButton(box->clickedButton())) {
             case QMessageBox::Yes:

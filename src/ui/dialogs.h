@@ -20,8 +20,9 @@ class Dialogs {
 public:
     virtual ~Dialogs() = default;
 
-    /// Asks a question with the buttons Yes and No, and Cancel when `with_cancel`. Closing
-    /// the box answers Cancel, or No when there is no Cancel.
+    /// Asks a question with the buttons Yes and No, and Cancel when `with_cancel`. Return
+    /// answers No: every question asks before something is thrown away. Closing the box
+    /// answers Cancel, or No when there is no Cancel.
     virtual void ask(QWidget* parent, const QString& title, const QString& text, bool with_cancel,
                      std::function<void(Answer)> then) = 0;
 

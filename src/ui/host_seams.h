@@ -3,6 +3,7 @@
 #include "jobs/generate_job.h"
 #include "jobs/host_probes.h"
 #include "jobs/preview_job.h"
+#include "names/service_check.h"
 
 #include <QString>
 #include <QStringList>
@@ -39,6 +40,9 @@ struct HostSeams {
         jobs::do_preview;
     std::function<void(const jobs::GenerateArgs&, LogQueue&, DoneQueue&)> do_generate =
         jobs::do_generate;
+    /// Asks an AI service whether names can come from it (on a worker).
+    std::function<names::ServiceCheck(names::AiServiceId, const names::AiService&)>
+        check_ai_service = names::check_ai_service;
 
     static void open_url_in_browser(const QUrl& address);
     static QStringList installed_font_families();

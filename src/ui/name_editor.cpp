@@ -3,6 +3,7 @@
 #include "ui/theme.h"
 
 #include <QPainter>
+#include <QScrollBar>
 #include <QTextBlock>
 
 using namespace Qt::Literals::StringLiterals;
@@ -33,12 +34,17 @@ protected:
         painter.fillRect(rect(), QColor::fromString(BG2));
         painter.setPen(QColor::fromString(DIM));
         const int text_width = width() - GAP_AFTER_NAME;
+        // A line scrolled sideways takes its real name along, so each pair stays a pair.
+        painter.save();
+        painter.setClipRect(QRect(0, 0, text_width, height()));
+        painter.translate(-m_editor->horizontalScrollBar()->value(), 0);
         for (const NameEditor::Row& row : m_editor->visible_rows()) {
             const QString shown =
                 fontMetrics().elidedText(row.real_name, Qt::ElideRight, text_width);
             painter.drawText(row.rect.adjusted(0, 0, -GAP_AFTER_NAME, 0),
                              Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
         }
+        painter.restore();
         painter.fillRect(QRect(width() - GAP_AFTER_NAME / 2, 0, 1, height()),
                          QColor::fromString(BG3));
     }
@@ -56,6 +62,8 @@ NameEditor::NameEditor(QWidget* parent)
     setTabChangesFocus(true);  // a name never holds a tab
     // The column follows every scroll and every change of the text.
     connect(this, &QPlainTextEdit::updateRequest, m_column, [this] { m_column->update(); });
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, m_column,
+            [this] { m_column->update(); });
 }
 
 void NameEditor::set_real_names(const QStringList& names)
@@ -68,7 +76,15 @@ QList<NameEditor::Row> NameEditor::visible_rows() const
 {
     QList<Row> rows;
     const int view_bottom = viewport()->height();
-    for (QTextBlock block = firstVisibleBlock(); block.isValid(); block = block.next()) {
+    // Generate skips blank lines: the n-th name is the n-th line that holds one, and the real
+    // name beside it is the n-th too.
+    qsizetype name_index = 0;
+    const QTextBlock first_visible = firstVisibleBlock();
+    for (QTextBlock block = document()->begin(); block.isValid() && block != first_visible;
+         block = block.next()) {
+        name_index += block.text().trimmed().isEmpty() ? 0 : 1;
+    }
+    for (QTextBlock block = first_visible; block.isValid(); block = block.next()) {
         const QRectF geometry = blockBoundingGeometry(block).translated(contentOffset());
         if (geometry.top() > view_bottom) {
             break;
@@ -77,10 +93,14 @@ QList<NameEditor::Row> NameEditor::visible_rows() const
             continue;
         }
         const int line = block.blockNumber();
+        QString real_name;
+        if (!block.text().trimmed().isEmpty()) {
+            real_name = m_real_names.value(name_index++);
+        }
         rows.append({.line = line,
                      .rect = QRect(0, qRound(geometry.top()) + viewport()->y() - m_column->y(),
                                    m_column->width(), qRound(geometry.height())),
-                     .real_name = line < m_real_names.size() ? m_real_names[line] : QString()});
+                     .real_name = real_name});
     }
     return rows;
 }

@@ -10,14 +10,16 @@ namespace km::ui {
 
 /// The name editor: the fake names, one per line, edited as plain text, and beside each line,
 /// read-only and dimmed, the real name that it will replace. The real names stand in a column
-/// at the editor's left, line by line with the text and scrolling with it, as a code editor's
-/// line numbers do; lines beyond the real names show none. Window thread only.
+/// at the editor's left, line by line with the text and scrolling with it both ways, as a code
+/// editor's line numbers do. They pair with the lines that hold a name, as generate pairs
+/// them: a blank line shows none and shifts nothing, and lines beyond the real names show
+/// none. Window thread only.
 class NameEditor : public PaneText {
     Q_OBJECT
 public:
     explicit NameEditor(QWidget* parent);
 
-    /// The real names, one for each line from the first.
+    /// The real names, one for each line that holds a name, from the first.
     void set_real_names(const QStringList& names);
     const QStringList& real_names() const { return m_real_names; }
 

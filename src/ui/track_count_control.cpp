@@ -17,7 +17,8 @@ namespace km::ui {
 
 namespace {
 
-constexpr int ENTRY_CHARS = 3;
+// Room for the largest count a mockup takes, 9999.
+constexpr int ENTRY_CHARS = 4;
 // QLineEdit keeps this much room on each side of its text, besides its text margins.
 constexpr int LINE_EDIT_SIDE_ROOM = 2;
 constexpr int CURSOR_WIDTH = 1;
@@ -58,8 +59,9 @@ TrackCountControl::TrackCountControl(QWidget* parent, IntVar& var, const QString
     m_entry->setAttribute(Qt::WA_MacShowFocusRect, false);
     // The insertion cursor takes the text colour.
     const QString entry_style =
-        u"QLineEdit { color: %1; background-color: %2; border: none; padding: 0px; }"_s;
-    m_entry->setStyleSheet(entry_style.arg(ACCENT, BG));
+        u"QLineEdit { color: %1; background-color: %2; border: none; padding: 0px; "
+        u"selection-background-color: %3; selection-color: %1; }"_s;
+    m_entry->setStyleSheet(entry_style.arg(ACCENT, BG, BG3));
     const int digit_width = QFontMetrics(m_entry->font()).horizontalAdvance(u'0');
     m_entry->setFixedWidth(ENTRY_CHARS * digit_width + 2 * LINE_EDIT_SIDE_ROOM + CURSOR_WIDTH);
     m_entry->installEventFilter(this);

@@ -1,9 +1,9 @@
 #pragma once
 
-// The window: theme, observable variables, custom controls, the layout with the API keys
+// The window: theme, observable variables, custom controls, the layout with the AI services
 // window, the controller with its main loop, and file selection with the end estimate.
 
-#include "ui/api_keys_dialog.h"
+#include "ui/ai_services_dialog.h"
 #include "ui/app.h"
 #include "ui/arrow_label.h"
 #include "ui/click_frame.h"

@@ -86,6 +86,34 @@ TEST(CommandLine, preview_and_cleanup)
     EXPECT_FALSE(std::get<CleanupCommand>(parse({u"cleanup"_s, HISTORY})).yes);
 }
 
+TEST(CommandLine, a_model_for_the_ai_methods_and_the_check_of_a_service)
+{
+    EXPECT_EQ(generate_args({u"generate"_s, HISTORY, u"--model"_s, u"claude-x-1"_s}).model,
+              u"claude-x-1"_s);
+    EXPECT_EQ(generate_args({u"generate"_s, HISTORY}).model, QString());
+    const Command preview =
+        parse({u"preview"_s, HISTORY, u"--method"_s, u"openai"_s, u"--model=qwen3:8b"_s});
+    ASSERT_TRUE(std::holds_alternative<PreviewCommand>(preview));
+    EXPECT_EQ(std::get<PreviewCommand>(preview).args.method, u"openai"_s);
+    EXPECT_EQ(std::get<PreviewCommand>(preview).args.model, u"qwen3:8b"_s);
+
+    const struct {
+        QStringList arguments;
+        QList<names::AiServiceId> services;
+    } checks[] = {
+        {{u"check"_s},
+         {names::AiServiceId::claude, names::AiServiceId::gemini, names::AiServiceId::openai}},
+        {{u"check"_s, u"gemini"_s}, {names::AiServiceId::gemini}},
+        {{u"check"_s, u"openai"_s}, {names::AiServiceId::openai}},
+    };
+    for (const auto& c : checks) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const Command command = parse(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<CheckCommand>(command));
+        EXPECT_EQ(std::get<CheckCommand>(command).services, c.services);
+    }
+}
+
 TEST(CommandLine, usage_errors_are_one_line_naming_the_argument)
 {
     const struct {
@@ -113,6 +141,11 @@ TEST(CommandLine, usage_errors_are_one_line_naming_the_argument)
         {{u"generate"_s, HISTORY, u"--end-nudge"_s, u"99999999999"_s}, "--end-nudge"},
         {{u"preview"_s, HISTORY, u"--names"_s, u"n.txt"_s}, "'--names'"},
         {{u"cleanup"_s, HISTORY, u"--tracks"_s, u"3"_s}, "'--tracks'"},
+        {{u"generate"_s, HISTORY, u"--method"_s, u"auto"_s, u"--model"_s, u"m"_s}, "'auto'"},
+        {{u"preview"_s, HISTORY, u"--model"_s, u" "_s}, "--model"},
+        {{u"cleanup"_s, HISTORY, u"--model"_s, u"m"_s}, "'--model'"},
+        {{u"check"_s, u"chatgpt"_s}, "'chatgpt'"},
+        {{u"check"_s, u"claude"_s, u"gemini"_s}, "'gemini'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -134,6 +167,7 @@ TEST(CommandLine, help_names_each_command_as_installed)
         {u"generate"_s, "--start-nudge <MIN>"},
         {u"preview"_s, "--scramble"},
         {u"cleanup"_s, "--yes"},
+        {u"check"_s, "claude, gemini or openai"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command.toStdString());
@@ -141,8 +175,9 @@ TEST(CommandLine, help_names_each_command_as_installed)
         ASSERT_TRUE(std::holds_alternative<Reply>(command));
         const Reply& reply = std::get<Reply>(command);
         EXPECT_EQ(reply.status, success);
-        EXPECT_TRUE(reply.text.startsWith(u"Usage: kestrine-mockup "_s + c.command +
-                                          u" HISTORY.nml [options]\n"_s))
+        const QString operand =
+            c.command == u"check"_s ? u" [SERVICE]\n"_s : u" HISTORY.nml [options]\n"_s;
+        EXPECT_TRUE(reply.text.startsWith(u"Usage: kestrine-mockup "_s + c.command + operand))
             << reply.text.toStdString();
         EXPECT_THAT(reply.text.toStdString(), HasSubstr(c.option));
     }

@@ -118,6 +118,26 @@ TEST_P(InterruptBy, the_job_leaves_all_or_nothing_and_the_process_ends_by_the_si
 // Ctrl+C, a plain kill, and the hang-up of a terminal reached over ssh.
 INSTANTIATE_TEST_SUITE_P(Signals, InterruptBy, testing::Values(SIGINT, SIGTERM, SIGHUP));
 
+TEST_F(Interrupt, a_second_ctrl_c_leaves_its_links_listed_and_says_how_to_remove_them)
+{
+    start();
+    send(SIGINT);
+    send(SIGINT);
+
+    const ProgramRun run = ended(m_process);
+
+    EXPECT_EQ(run.signal, SIGINT) << "status " << run.status;
+    if (!links().isEmpty()) {
+        EXPECT_THAT(run.err.toStdString(),
+                    HasSubstr("the links made so far were left: kestrine-mockup cleanup '" +
+                              m_history.toStdString() + "' --yes removes them."));
+    }
+    const ProgramRun cleanup = run_program({u"cleanup"_s, m_history, u"--yes"_s});
+    EXPECT_EQ(cleanup.status, 0) << cleanup.err.toStdString();
+    EXPECT_EQ(links(), QStringList());
+    EXPECT_TRUE(nml::record_files_in(history_path()).isEmpty());
+}
+
 TEST_F(Interrupt, a_hang_up_ignored_from_the_start_stays_ignored_as_under_nohup)
 {
     start([] { ::signal(SIGHUP, SIG_IGN); });

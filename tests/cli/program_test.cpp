@@ -2,12 +2,14 @@
 #include "nml/nml.h"
 #include "program_run.h"
 #include "support/qt_printers.h"
+#include "support/scoped_env.h"
 #include "support/test_environment.h"
 #include "volume_fixture.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTcpServer>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -236,10 +238,32 @@ TEST_F(Program, a_failed_job_says_why_on_standard_error_too_and_exits_1)
     EXPECT_TRUE(nml::mockup_files_in(history_path()).isEmpty());
 }
 
+TEST_F(Program, check_says_in_one_line_per_service_what_works_and_exits_1_if_not)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString base = u"http://127.0.0.1:%1/v1"_s.arg(closed.serverPort());
+    closed.close();
+    const ScopedEnv address("KESTRINE_MOCKUP_OPENAI_BASE_URL", base.toUtf8());
+    const ScopedEnv key("OPENAI_API_KEY", QByteArray("sk-never-shown"));
+
+    const ProgramRun run = run_program({u"check"_s});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out_lines(),
+              (QStringList{u"claude: ✗ no key: ANTHROPIC_API_KEY is not set"_s,
+                           u"gemini: ✗ no key: GEMINI_API_KEY is not set"_s,
+                           u"openai: ✗ no connection: nothing answers at the model server's "
+                           u"address: is the model server running?"_s}));
+    EXPECT_FALSE((run.out + run.err).contains(u"sk-never-shown"_s));
+    EXPECT_EQ(run_program({u"check"_s, u"claude"_s}).out_lines().size(), 1);
+}
+
 TEST_F(Program, help_for_each_command_and_the_version)
 {
-    for (const QString& command : {u"generate"_s, u"preview"_s, u"cleanup"_s}) {
+    const ScopedEnv key("OPENAI_API_KEY", QByteArray("sk-never-in-help"));
+    for (const QString& command : {u"generate"_s, u"preview"_s, u"cleanup"_s, u"check"_s}) {
         const ProgramRun run = run_program({command, u"--help"_s});
+        EXPECT_FALSE(run.out.contains(u"sk-never-in-help"_s));
         EXPECT_EQ(run.status, 0);
         EXPECT_TRUE(run.out.startsWith(u"Usage: kestrine-mockup "_s + command))
             << run.out.toStdString();

@@ -9,6 +9,9 @@
 #include <QList>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -94,6 +97,40 @@ TEST(FolderHalves, an_error_on_either_thread_ends_the_run_and_reaches_the_caller
         // Nothing at or after the failed track was taken.
         EXPECT_EQ(used.size(), failed_at);
     }
+}
+
+TEST(FolderHalves, an_error_on_the_callers_thread_stops_the_other_at_its_next_step)
+{
+    // The second thread waits until the caller's thread has failed, taking the first track,
+    // and then takes its time over each step: were it left to go on, it would make every link
+    // of its folders.
+    std::mutex mutex;
+    std::condition_variable failed_now;
+    bool failed = false;
+    std::atomic<int> steps_after = 0;
+    EXPECT_THROW(run_by_folder_halves(
+                     2000, [](qsizetype i) { return folder_of_track(i).toLower(); },
+                     [&](qsizetype i, int half) {
+                         if (half == 0 || i == 0) {
+                             return;
+                         }
+                         std::unique_lock lock(mutex);
+                         failed_now.wait(lock, [&] { return failed; });
+                         lock.unlock();
+                         ++steps_after;
+                         std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                     },
+                     [&](qsizetype) {
+                         {
+                             const std::lock_guard lock(mutex);
+                             failed = true;
+                         }
+                         failed_now.notify_all();
+                         throw Error(u"the link could not be made."_s);
+                     },
+                     std::stop_token()),
+                 Error);
+    EXPECT_LT(steps_after.load(), 64) << "of about a thousand";
 }
 
 TEST(FolderHalves, a_stop_asked_midway_ends_the_run_as_stopped)

@@ -346,7 +346,7 @@ TEST_F(GenerateJob, forty_tracks_in_one_folder_each_keep_their_own_audio)
     EXPECT_EQ(keys.size(), 40);
     // Positions 35 on repeat the names of 0 on, each with a link name of its own.
     EXPECT_EQ(sidecar_of(output)[35], sidecar_of(output)[0]);
-    EXPECT_EQ(tracks[35].file_name, sidecar_of(output)[0] + u" (2).mp3"_s);
+    EXPECT_EQ(nml::xml_unescape(tracks[35].file_name), sidecar_of(output)[0] + u" (2).mp3"_s);
 }
 
 TEST_F(GenerateJob, a_history_folder_that_refuses_the_mockup_leaves_no_links)
@@ -360,9 +360,10 @@ TEST_F(GenerateJob, a_history_folder_that_refuses_the_mockup_leaves_no_links)
     const test::JobOutput output = run({.nml_path = nml, .method = u"auto"_s, .n_tracks = 3});
     QFile::setPermissions(history_path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 
-    EXPECT_EQ(output.lines.at(output.lines.size() - 2),
-              (LogLine{u"⚠  removed the 3 link(s) this run had made."_s, LogTag::warn}));
-    EXPECT_TRUE(output.lines.last().text.startsWith(u"Error: “mockup_history_"_s));
+    // The folder refuses the run's list of links before any link is made.
+    EXPECT_EQ(output.lines.last(),
+              (LogLine{u"Error: “mockup_history_2024y05m17d_23h41m07s.nml” could not be written "
+                       u"(no permission to write there)."_s, LogTag::warn}));
     EXPECT_TRUE(std::holds_alternative<std::monostate>(output.result()));
     EXPECT_EQ(QDir(path_of(u"Crate"_s)).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size(), 3);
     EXPECT_TRUE(nml::mockup_files_in(history_path()).isEmpty());

@@ -34,6 +34,35 @@ TEST(LinkRecord, names_holding_tabs_breaks_and_backslashes_come_back_as_written)
     EXPECT_EQ(parse_record(QByteArray()), QList<RecordedLink>());
 }
 
+TEST(LinkRecord, a_last_line_cut_short_lists_a_link_never_made)
+{
+    const QByteArray whole = record_text({{u"/a"_s, u"x.mp3"_s, u"/a/y.mp3"_s}});
+    EXPECT_EQ(parse_record(whole + "/a\tz.mp3\t/a/"), parse_record(whole));
+}
+
+TEST(LinkRecord, a_journal_lists_each_link_at_once_and_goes_unless_kept)
+{
+    const QTemporaryDir dir;
+    const QString path = nml::unfinished_record_path(dir.filePath(u"mockup_x.nml"_s));
+    EXPECT_EQ(path, dir.filePath(u"mockup_x.unfinished.links.tsv"_s));
+    const QList<RecordedLink> links = {{u"/v/a"_s, u"1.mp3"_s, u"/v/a/y.mp3"_s},
+                                       {u"/v/b"_s, u"2\t.mp3"_s, u"/v/b/z.mp3"_s}};
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep);
+        {
+            LinkJournal journal(path, dir.filePath(u"mockup_x.nml"_s));
+            for (const RecordedLink& link : links) {
+                journal.add(link);
+                EXPECT_EQ(read_record(path)->last(), link);  // on its way to the disk already
+            }
+            if (keep) {
+                journal.keep();
+            }
+        }
+        EXPECT_EQ(read_record(path), keep ? std::optional(links) : std::nullopt);
+    }
+}
+
 TEST(LinkRecord, a_damaged_line_is_named)
 {
     for (const QByteArray& text :

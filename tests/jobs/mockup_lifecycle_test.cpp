@@ -230,6 +230,42 @@ TEST_F(MockupLifecycle, a_stop_once_the_mockup_is_in_place_undoes_nothing)
     EXPECT_EQ(read_record(nml::record_path(mockup))->size(), 2);
 }
 
+TEST_F(MockupLifecycle, a_run_cut_short_leaves_its_links_listed_for_cleanup_and_the_next_run)
+{
+    const QString history = write_history(u"history_2024y05m17d_23h41m07s.nml"_s,
+                                          {add_audio(u"Crate/a.mp3"_s), add_audio(u"Crate/b.mp3"_s)});
+    const QString journal = nml::unfinished_record_path(nml::mockup_path_for(history));
+    // What a run killed half way leaves: its links, each listed before it was made.
+    const auto cut_short_run = [&] {
+        const QList<RecordedLink> made = {
+            {path_of(u"Crate"_s), u"Old One.mp3"_s, path_of(u"Crate/a.mp3"_s)},
+            {path_of(u"Crate"_s), u"Old Two.mp3"_s, path_of(u"Crate/b.mp3"_s)}};
+        for (const RecordedLink& link : made) {
+            ASSERT_TRUE(QFile::link(link.target, link.path()));
+        }
+        LinkJournal listed(journal, nml::mockup_path_for(history));
+        for (const RecordedLink& link : made) {
+            listed.add(link);
+        }
+        listed.keep();
+    };
+
+    cut_short_run();
+    const CleanupOutcome cleaned = remove_cleanup_targets(find_cleanup_targets(history));
+    EXPECT_EQ(cleaned.links_removed, 2);
+    EXPECT_EQ(cleaned.deleted, QStringList{journal});
+    EXPECT_EQ(links_on_volume(), QSet<QString>());
+
+    // The next run of the same mockup takes over what it can and removes the rest.
+    cut_short_run();
+    const QString mockup = generate_named(history, {u"Old One"_s, u"New Two"_s});
+    EXPECT_EQ(wrong_entries(mockup, history), QStringList());
+    EXPECT_FALSE(QFileInfo::exists(journal));
+    EXPECT_EQ(links_on_volume(),
+              (QSet<QString>{path_of(u"Crate/Old One.mp3"_s), path_of(u"Crate/New Two.mp3"_s)}));
+    EXPECT_EQ(recorded_links(), links_on_volume());
+}
+
 TEST_F(MockupLifecycle, a_folder_reached_by_two_spellings_is_one_folder)
 {
     add_audio(u"Real/a.mp3"_s);

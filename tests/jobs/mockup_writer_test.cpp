@@ -554,6 +554,8 @@ TEST_F(MockupWriter, a_stopped_run_takes_back_its_links_and_writes_nothing)
                               {u"X"_s, u"Y"_s, u"Z"_s}, 3, {}, stop_after_two, stop.get_token()),
                  JobStopped);
     // The third link may be made before the second track's line is shown, or may not.
+    EXPECT_TRUE(logged.contains(LogLine{u"stopping — removing 2 links…"_s, LogTag::warn}) ||
+                logged.contains(LogLine{u"stopping — removing 3 links…"_s, LogTag::warn}));
     EXPECT_TRUE(logged.last() ==
                     (LogLine{u"⚠  removed the 2 link(s) this run had made."_s, LogTag::warn}) ||
                 logged.last() ==

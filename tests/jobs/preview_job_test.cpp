@@ -2,9 +2,11 @@
 
 #include "job_test_support.h"
 #include "support/qt_printers.h"
+#include "support/scoped_env.h"
 #include "support/test_environment.h"
 
 #include <QDir>
+#include <QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -123,6 +125,35 @@ TEST_F(PreviewJob, failures_end_with_one_line_and_no_result)
         const test::JobOutput output = run(c.args);
         EXPECT_EQ(output.lines.last(), c.last);
         EXPECT_TRUE(std::holds_alternative<std::monostate>(output.result()));
+    }
+}
+
+TEST_F(PreviewJob, the_model_server_is_asked_where_the_settings_say_and_stops_with_the_job)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const test::ScopedEnv address("KESTRINE_MOCKUP_OPENAI_BASE_URL",
+                                  u"http://127.0.0.1:%1/v1"_s.arg(closed.serverPort()).toUtf8());
+    closed.close();
+    const QString nml = history_of(2);
+
+    const test::JobOutput asked = run({.nml_path = nml, .method = u"openai"_s});
+    EXPECT_EQ(std::get<QStringList>(asked.result()).size(), 2);
+    EXPECT_TRUE(asked.lines.contains(LogLine{
+        u"The model server failed: nothing answers at the model server's address: is the model "
+        u"server running? — falling back to auto."_s,
+        LogTag::warn}));
+
+    // A stop reaches the model server's request as it reaches the other services'.
+    std::stop_source stop;
+    stop.request_stop();
+    const test::JobOutput stopped =
+        run({.nml_path = nml, .method = u"openai"_s, .stop = stop.get_token()});
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(stopped.result()));
+    EXPECT_EQ(stopped.lines.last(), (LogLine{u"stopped."_s, LogTag::warn}));
+    for (const LogLine& line : stopped.lines) {
+        EXPECT_FALSE(line.text.contains(u"failed"_s))
+            << "the request ran: " << line.text.toStdString();
     }
 }
 

@@ -3,8 +3,8 @@
 #include "base/job_stop.h"
 #include "local_https_server.h"
 #include "names/ai_prompt.h"
-#include "scoped_env.h"
 #include "support/qt_printers.h"
+#include "support/scoped_env.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -135,15 +135,16 @@ TEST_F(AiClient, claude_request_sends_key_headers_and_body_in_order)
 
     const ordered_json body = ordered_json::parse(request.body.toStdString());
     EXPECT_EQ(member_names(body), (std::vector<std::string>{"model", "max_tokens", "messages"}));
-    EXPECT_EQ(body["model"], "claude-sonnet-4-20250514");
-    EXPECT_EQ(body["max_tokens"], 1000);
+    EXPECT_EQ(body["model"], "claude-sonnet-4-6");
+    // The answer's 1000 and room for thinking; no sampling settings, which newer models refuse.
+    EXPECT_EQ(body["max_tokens"], 4000);
     ASSERT_EQ(body["messages"].size(), 1u);
     EXPECT_EQ(member_names(body["messages"][0]), (std::vector<std::string>{"role", "content"}));
     EXPECT_EQ(body["messages"][0]["role"], "user");
     expect_prompt_for_real_names(body["messages"][0]["content"].get<std::string>());
 }
 
-TEST_F(AiClient, gemini_request_sends_key_in_the_query_and_body_in_order)
+TEST_F(AiClient, gemini_request_sends_key_in_a_header_and_body_in_order)
 {
     LocalHttpsServer server(
         u"localhost.pem"_s, u"localhost.key"_s,
@@ -156,10 +157,10 @@ TEST_F(AiClient, gemini_request_sends_key_in_the_query_and_body_in_order)
     ASSERT_EQ(server.requests().size(), 1);
     const test::ReceivedRequest& request = server.requests().first();
     EXPECT_EQ(request.method, "POST");
-    EXPECT_EQ(request.path, "/v1beta/models/gemini-2.0-flash:generateContent");
-    ASSERT_TRUE(request.query.startsWith("key=")) << request.query.toStdString();
-    EXPECT_FALSE(request.query.mid(4).contains('&'));
-    EXPECT_EQ(QByteArray::fromPercentEncoding(request.query.mid(4)), GEMINI_KEY);
+    EXPECT_EQ(request.path, "/v1beta/models/gemini-flash-latest:generateContent");
+    // The key never travels in the address, where proxies and error texts would keep it.
+    EXPECT_EQ(request.query, "");
+    EXPECT_EQ(request.header("x-goog-api-key"), GEMINI_KEY);
     EXPECT_FALSE(request.has_header("x-api-key"));
     EXPECT_EQ(request.header("content-type"), "application/json");
 
@@ -171,9 +172,11 @@ TEST_F(AiClient, gemini_request_sends_key_in_the_query_and_body_in_order)
     EXPECT_EQ(member_names(body["contents"][0]["parts"][0]), std::vector<std::string>{"text"});
     expect_prompt_for_real_names(body["contents"][0]["parts"][0]["text"].get<std::string>());
     EXPECT_EQ(member_names(body["generationConfig"]),
-              (std::vector<std::string>{"temperature", "maxOutputTokens"}));
+              (std::vector<std::string>{"temperature", "maxOutputTokens", "thinkingConfig"}));
     EXPECT_EQ(body["generationConfig"]["temperature"], 0.9);
-    EXPECT_EQ(body["generationConfig"]["maxOutputTokens"], 1000);
+    EXPECT_EQ(body["generationConfig"]["maxOutputTokens"], 4000);
+    EXPECT_EQ(body["generationConfig"]["thinkingConfig"],
+              ordered_json({{"thinkingLevel", "minimal"}}));
 }
 
 TEST_F(AiClient, answers_are_read_from_each_services_text_path)
@@ -346,14 +349,19 @@ TEST_F(AiClient, missing_or_unsendable_key_fails_before_any_request)
     EXPECT_TRUE(server.requests().isEmpty());
 }
 
-TEST(AiServices, published_hosts_over_https)
+TEST(AiServices, published_hosts_over_https_and_a_local_model_server_by_default)
 {
     EXPECT_EQ(claude_service().base_url, u"https://api.anthropic.com"_s);
     EXPECT_EQ(gemini_service().base_url, u"https://generativelanguage.googleapis.com"_s);
+    EXPECT_EQ(openai_service().base_url, u"http://127.0.0.1:11434/v1"_s);
     EXPECT_TRUE(claude_service().extra_ca.isEmpty());
     EXPECT_TRUE(gemini_service().extra_ca.isEmpty());
     EXPECT_EQ(claude_service().timeout_ms, 30000);
     EXPECT_EQ(gemini_service().timeout_ms, 30000);
+    EXPECT_EQ(openai_service().timeout_ms, 120000);
+    const test::ScopedEnv base("KESTRINE_MOCKUP_OPENAI_BASE_URL",
+                               QByteArray("https://llm.example/v1"));
+    EXPECT_EQ(openai_service().base_url, u"https://llm.example/v1"_s);
 }
 
 TEST_F(AiClient, a_stop_aborts_a_request_under_way_at_once)

@@ -2,13 +2,14 @@
 
 #include "base/error.h"
 
-#include "scoped_env.h"
 #include "support/qt_printers.h"
+#include "support/scoped_env.h"
 #include "support/small_disk.h"
 #include "support/test_environment.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -108,21 +109,104 @@ TEST_F(KeyStore, unknown_and_non_string_members_survive_in_their_form)
     EXPECT_EQ(get_api_key(CLAUDE), u"a"_s);
 }
 
-TEST_F(KeyStore, damaged_file_reads_as_no_key_and_is_replaced_on_store)
+TEST_F(KeyStore, blank_file_holds_nothing_and_is_replaced_on_store)
 {
-    const QByteArray damaged[] = {
-        "not json at all",
-        R"({"ANTHROPIC_API_KEY": "a")",          // cut short
-        "{\"ANTHROPIC_API_KEY\": \"caf\xe9\"}",  // not UTF-8
-        "",
-    };
-    for (const QByteArray& bytes : damaged) {
+    for (const QByteArray& bytes : {QByteArray(), QByteArray(" \n\t\r\n")}) {
         SCOPED_TRACE(bytes.toStdString());
         write(bytes);
         EXPECT_EQ(get_api_key(CLAUDE), QString());
+        EXPECT_EQ(settings_file_problem(), std::nullopt);
         save_api_key(GEMINI, u"g"_s);
         EXPECT_EQ(contents(), R"({"GEMINI_API_KEY": "g"})");
     }
+}
+
+TEST_F(KeyStore, damaged_file_is_never_replaced_and_says_where_it_is_damaged)
+{
+    const QByteArray deep = QByteArray(200000, '[') + QByteArray(200000, ']');
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        const char* fault;
+    } cases[] = {
+        {"trailing comma", "{\"GEMINI_API_KEY\": \"g\",\n}",
+         "is not valid JSON (line 2, column 1;"},
+        {"comment", "{\n  // mine\n  \"GEMINI_API_KEY\": \"g\"}",
+         "is not valid JSON (line 2, column 3;"},
+        {"cut short", R"({"GEMINI_API_KEY": "g")", "is not valid JSON (line 1, column 23;"},
+        {"not JSON at all", "not json", "is not valid JSON (line 1, column 2;"},
+        {"Latin-1 byte", "{\"GEMINI_API_KEY\": \"g\",\n \"note\": \"caf\xe9\"}",
+         "is not UTF-8 text (line 2, column 14)"},
+        {"200,000 levels", deep, "is nested deeper than 64 levels (line 1, column 65)"},
+        {"65 levels in a member",
+         "{\"GEMINI_API_KEY\": \"[{\", \"x\": " + QByteArray(64, '[') + QByteArray(64, ']') + "}",
+         "is nested deeper than 64 levels (line 1, column 94)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write(c.bytes, 0644);
+        EXPECT_EQ(get_api_key(GEMINI), QString());
+        const QString fault = QString::fromUtf8(c.fault);
+        const std::optional<QString> problem = settings_file_problem();
+        ASSERT_TRUE(problem);
+        EXPECT_THAT(
+            problem->toStdString(),
+            testing::HasSubstr("the settings file “~/.config/kestrine-mockup/config.json” " +
+                               fault.toStdString()));
+        EXPECT_THAT([] { save_api_key(CLAUDE, u"a"_s); },
+                    testing::ThrowsMessage<Error>(testing::AllOf(
+                        testing::HasSubstr(c.fault),
+                        testing::HasSubstr("it was left as it is and nothing was stored."))));
+        EXPECT_EQ(contents(), c.bytes);
+        EXPECT_EQ(mode_of(file()), 0644u);
+        EXPECT_EQ(folder_entries(), QStringList{u"config.json"_s});
+    }
+    // 64 levels are still settings.
+    write(R"({"GEMINI_API_KEY": "g", "x": )" + QByteArray(63, '[') + QByteArray(63, ']') + "}");
+    EXPECT_EQ(get_api_key(GEMINI), u"g"_s);
+}
+
+TEST_F(KeyStore, a_settings_file_that_is_a_link_is_updated_where_it_points)
+{
+    const QString dotfiles = test::home_dir() + u"/dotfiles"_s;
+    ASSERT_TRUE(QDir().mkpath(dotfiles));
+    const QString target = dotfiles + u"/kestrine.json"_s;
+    test::write_file(target, R"({"GEMINI_API_KEY": "g"})");
+    ASSERT_TRUE(QDir().mkpath(folder()));
+    ASSERT_TRUE(QFile::link(u"../../dotfiles/kestrine.json"_s, file()));
+
+    EXPECT_EQ(get_api_key(GEMINI), u"g"_s);
+    save_api_key(CLAUDE, u"a"_s);
+
+    EXPECT_TRUE(QFileInfo(file()).isSymLink());
+    EXPECT_EQ(QFile::symLinkTarget(file()), target);
+    QFile stored(target);
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    EXPECT_EQ(stored.readAll(), R"({"GEMINI_API_KEY": "g", "ANTHROPIC_API_KEY": "a"})");
+    EXPECT_EQ(mode_of(target), 0600u);
+    EXPECT_EQ(folder_entries(), QStringList{u"config.json"_s});
+    EXPECT_EQ(QDir(dotfiles).entryList(QDir::Files | QDir::Hidden),
+              QStringList{u"kestrine.json"_s});
+
+    // A link to where nothing is yet: the first store makes the file there.
+    ASSERT_TRUE(QFile::remove(target));
+    save_api_key(CLAUDE, u"b"_s);
+    EXPECT_TRUE(QFileInfo(file()).isSymLink());
+    EXPECT_EQ(get_api_key(CLAUDE), u"b"_s);
+    EXPECT_TRUE(QFileInfo(target).isFile());
+}
+
+TEST_F(KeyStore, other_settings_are_read_and_stored_beside_the_keys)
+{
+    save_api_key(GEMINI, u"g"_s);
+    save_setting(u"openai_base_url"_s, u"http://127.0.0.1:1234/v1"_s);
+    save_setting(u"claude_model"_s, u"claude-x"_s);
+    EXPECT_EQ(contents(),
+              R"({"GEMINI_API_KEY": "g", "openai_base_url": "http://127.0.0.1:1234/v1", )"
+              R"("claude_model": "claude-x"})");
+    EXPECT_EQ(get_setting(u"KESTRINE_MOCKUP_CLAUDE_MODEL"_s, u"claude_model"_s), u"claude-x"_s);
+    const test::ScopedEnv model("KESTRINE_MOCKUP_CLAUDE_MODEL", QByteArray("claude-env"));
+    EXPECT_EQ(get_setting(u"KESTRINE_MOCKUP_CLAUDE_MODEL"_s, u"claude_model"_s), u"claude-env"_s);
 }
 
 TEST_F(KeyStore, json_that_is_not_an_object_is_never_overwritten)
@@ -203,7 +287,7 @@ TEST_F(KeyStore, a_file_that_cannot_be_read_whole_is_refused_and_kept)
         EXPECT_THAT([] { save_api_key(CLAUDE, u"a"_s); },
                     testing::ThrowsMessage<Error>(testing::AllOf(
                         testing::HasSubstr(c.message),
-                        testing::HasSubstr("it was left as it is and the key was not stored"))));
+                        testing::HasSubstr("it was left as it is and nothing was stored"))));
         ::chmod(QFile::encodeName(file()).constData(), 0600);
         EXPECT_EQ(contents(), c.bytes);
         EXPECT_EQ(folder_entries(), QStringList{u"config.json"_s});
@@ -219,8 +303,8 @@ TEST_F(KeyStore, a_full_disk_never_empties_the_settings_file)
     save_api_key(GEMINI, u"g"_s);
     disk.fill();
     EXPECT_THAT([] { save_api_key(CLAUDE, QString(5000, u'a')); },
-                testing::ThrowsMessage<Error>(testing::HasSubstr(
-                    "the settings file “config.json” could not be written (the disk is full).")));
+                testing::ThrowsMessage<Error>(
+                    testing::HasSubstr("config.json” could not be written (the disk is full).")));
     EXPECT_EQ(contents(), R"({"GEMINI_API_KEY": "g"})");
     EXPECT_EQ(get_api_key(GEMINI), u"g"_s);
     EXPECT_EQ(folder_entries(), (QStringList{u".filler"_s, u"config.json"_s}));

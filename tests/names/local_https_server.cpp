@@ -84,30 +84,50 @@ QString cert_path(const QString& name)
 
 LocalHttpsServer::LocalHttpsServer(const QString& certificate, const QString& key,
                                    std::optional<QByteArray> response)
-    : m_response(std::move(response))
+    : LocalHttpsServer(certificate, key, [response](const ReceivedRequest&) { return response; })
 {
+}
+
+LocalHttpsServer::LocalHttpsServer(const QString& certificate, const QString& key,
+                                   Responder responder)
+    : m_responder(std::move(responder))
+{
+    auto server = std::make_unique<QSslServer>();
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setLocalCertificate(QSslCertificate(read_fixture(certificate)));
     tls.setPrivateKey(QSslKey(read_fixture(key), QSsl::Ec));
     tls.setPeerVerifyMode(QSslSocket::VerifyNone);
-    m_server.setSslConfiguration(tls);
-    QObject::connect(&m_server, &QSslServer::pendingConnectionAvailable, [this] {
-        while (m_server.hasPendingConnections()) {
-            serve(static_cast<QSslSocket*>(m_server.nextPendingConnection()));
+    server->setSslConfiguration(tls);
+    m_server = std::move(server);
+    listen();
+}
+
+LocalHttpsServer::LocalHttpsServer(Responder responder)
+    : m_server(std::make_unique<QTcpServer>()), m_responder(std::move(responder))
+{
+    listen();
+}
+
+void LocalHttpsServer::listen()
+{
+    QObject::connect(m_server.get(), &QTcpServer::pendingConnectionAvailable, [this] {
+        while (m_server->hasPendingConnections()) {
+            serve(m_server->nextPendingConnection());
         }
     });
-    EXPECT_TRUE(m_server.listen(QHostAddress::LocalHost));
+    EXPECT_TRUE(m_server->listen(QHostAddress::LocalHost));
 }
 
 QString LocalHttpsServer::base_url() const
 {
-    return u"https://127.0.0.1:%1"_s.arg(m_server.serverPort());
+    const bool secure = dynamic_cast<const QSslServer*>(m_server.get()) != nullptr;
+    return u"%1://127.0.0.1:%2"_s.arg(secure ? u"https"_s : u"http"_s).arg(m_server->serverPort());
 }
 
-void LocalHttpsServer::serve(QSslSocket* socket)
+void LocalHttpsServer::serve(QTcpSocket* socket)
 {
     auto buffer = std::make_shared<QByteArray>();
-    QObject::connect(socket, &QSslSocket::readyRead, socket, [this, socket, buffer] {
+    QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {
         *buffer += socket->readAll();
         const std::optional<ReceivedRequest> request = parse_request(*buffer);
         if (!request) {
@@ -115,8 +135,8 @@ void LocalHttpsServer::serve(QSslSocket* socket)
         }
         buffer->clear();
         m_requests.append(*request);
-        if (m_response) {
-            socket->write(*m_response);
+        if (const std::optional<QByteArray> response = m_responder(*request)) {
+            socket->write(*response);
             socket->disconnectFromHost();
         }
     });

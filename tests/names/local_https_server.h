@@ -6,8 +6,11 @@
 #include <QSslSocket>
 #include <QString>
 #include <QStringList>
+#include <QTcpServer>
+#include <QTcpSocket>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace km::test {
@@ -24,25 +27,32 @@ struct ReceivedRequest {
     bool has_header(const QByteArray& name) const;
 };
 
+/// The raw response to a request; none leaves the connection open and silent.
+using Responder = std::function<std::optional<QByteArray>(const ReceivedRequest&)>;
+
 /// An HTTPS server on 127.0.0.1 that lives on the test's thread and serves every request
-/// with the same raw response and then closes the connection; an empty response closes it
-/// without a word, and none leaves it open and silent. Its event loop runs while the test
-/// waits in call_off_thread.
+/// with the same raw response, or with what a responder makes of it, and then closes the
+/// connection; an empty response closes it without a word, and none leaves it open and
+/// silent. Its event loop runs while the test waits in call_off_thread.
 class LocalHttpsServer {
 public:
     /// `certificate` and `key` are file names in the test certificate folder.
     LocalHttpsServer(const QString& certificate, const QString& key,
                      std::optional<QByteArray> response);
+    LocalHttpsServer(const QString& certificate, const QString& key, Responder responder);
+    /// The same over plain http (a local model server's way).
+    explicit LocalHttpsServer(Responder responder);
 
-    /// "https://127.0.0.1:<port>".
+    /// "https://127.0.0.1:<port>", or "http://…" for a plain server.
     QString base_url() const;
     const QList<ReceivedRequest>& requests() const { return m_requests; }
 
 private:
-    void serve(QSslSocket* socket);
+    void listen();
+    void serve(QTcpSocket* socket);
 
-    QSslServer m_server;
-    std::optional<QByteArray> m_response;
+    std::unique_ptr<QTcpServer> m_server;
+    Responder m_responder;
     QList<ReceivedRequest> m_requests;
 };
 

@@ -1,18 +1,20 @@
 #include "names/name_dispatch.h"
 
+#include "ai_fixtures.h"
 #include "base/error.h"
 #include "base/random.h"
 #include "base/utf8_file.h"
 #include "jobs/host_probes.h"
 #include "local_https_server.h"
 #include "names/track_name_cleaning.h"
-#include "scoped_env.h"
 #include "support/qt_printers.h"
+#include "support/scoped_env.h"
 #include "support/test_environment.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTcpServer>
 #include <QTemporaryDir>
 
 #include <nlohmann/json.hpp>
@@ -109,6 +111,46 @@ TEST_F(NameDispatch, claude_answers_are_split_cleaned_and_repaired)
     // "Queen" stayed the artist: the vowel rule changes its first "u" (its first vowel).
     EXPECT_THAT(outcome.names[1].toStdString(), testing::MatchesRegex("Q[aeio]een - Night"));
     EXPECT_EQ(logged, (QList<LogLine>{{u"asking Claude for fake names..."_s, LogTag::normal}}));
+}
+
+TEST_F(NameDispatch, the_model_server_and_a_retired_model_speak_in_the_jobs_log)
+{
+    const test::ScopedEnv key("ANTHROPIC_API_KEY", QByteArray("sk-test"));
+    test::LocalHttpsServer claude(u"localhost.pem"_s, u"localhost.key"_s,
+                                  [](const test::ReceivedRequest& request) {
+                                      if (request.method == "GET") {
+                                          return test::claude_models({u"claude-sonnet-9"_s});
+                                      }
+                                      return test::requested_model(request) == u"claude-sonnet-9"_s
+                                                 ? test::claude_answer(R"(["Ice - Cube"])")
+                                                 : test::claude_unknown_model(u"x"_s);
+                                  });
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    AiServices services;
+    services.claude = test::local_service(claude);
+    services.openai = AiService{u"http://127.0.0.1:%1/v1"_s.arg(closed.serverPort()), {}, 2000};
+    closed.close();
+
+    const QStringList raw = {u"Deep Water - Low Tide"_s};
+    const test::CallOutcome outcome = test::call_off_thread(
+        [&] { return *_generate_names(u"claude"_s, {}, raw, raw, false, false, log(), services); });
+    EXPECT_EQ(outcome.names, QStringList{u"Ice - Cube"_s});
+    EXPECT_EQ(
+        logged,
+        (QList<LogLine>{{u"asking Claude for fake names..."_s, LogTag::normal},
+                        {u"claude-sonnet-4-6 is no longer served; using claude-sonnet-9 instead."_s,
+                         LogTag::warn}}));
+
+    logged.clear();
+    const QStringList fallback =
+        *_generate_names(u"openai"_s, {}, raw, raw, false, false, log(), services);
+    EXPECT_EQ(fallback.size(), 1);
+    EXPECT_EQ(logged,
+              (QList<LogLine>{{u"asking the model server for fake names..."_s, LogTag::normal},
+                              {u"The model server failed: nothing answers at the model server's "
+                               u"address: is the model server running? — falling back to auto."_s,
+                               LogTag::warn}}));
 }
 
 TEST_F(NameDispatch, auto_hands_out_the_shipped_list_to_names_no_rule_touches)

@@ -18,8 +18,13 @@ Sandbox::Sandbox()
     }
     qputenv("HOME", home.toUtf8());
     qputenv("KESTRINE_MOCKUP_VOLUME_ROOT", volumes.toUtf8());
-    qunsetenv("ANTHROPIC_API_KEY");
-    qunsetenv("GEMINI_API_KEY");
+    // No key or AI setting of the user's: a test sets what it needs.
+    for (const char* setting :
+         {"ANTHROPIC_API_KEY", "GEMINI_API_KEY", "OPENAI_API_KEY", "KESTRINE_MOCKUP_CLAUDE_MODEL",
+          "KESTRINE_MOCKUP_GEMINI_MODEL", "KESTRINE_MOCKUP_OPENAI_MODEL",
+          "KESTRINE_MOCKUP_OPENAI_BASE_URL"}) {
+        qunsetenv(setting);
+    }
     for (const char* proxy : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY",
                               "ALL_PROXY", "no_proxy", "NO_PROXY"}) {
         qunsetenv(proxy);

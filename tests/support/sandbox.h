@@ -6,9 +6,9 @@ namespace km::test {
 
 /// The surroundings every test program runs in, set up at the top of its main before the
 /// application object exists: HOME and KESTRINE_MOCKUP_VOLUME_ROOT point at fresh folders
-/// inside one temporary folder that lives as long as this object, the API keys are unset so
-/// nothing can reach a real AI service, and proxy variables are cleared because test servers
-/// listen on loopback. The user's home, settings and volumes are never touched.
+/// inside one temporary folder that lives as long as this object, the API keys and AI
+/// settings are unset so nothing can reach a real AI service, and proxy variables are cleared
+/// because test servers listen on loopback. The user's home, settings and volumes are never touched.
 class Sandbox {
 public:
     Sandbox();

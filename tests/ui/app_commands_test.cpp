@@ -59,6 +59,14 @@ protected:
         jobs::write_record(record(), recorded);
     }
     QString record() const { return in_history(u"mockup_"_s + PLAYLIST.chopped(4) + u".links.tsv"_s); }
+    // The cleanup looks, asks and removes on workers (run inline here); each answer waits for
+    // a poll.
+    void cleanup()
+    {
+        app()._run_cleanup();
+        app()._poll_queue();  // what it found: the question
+        app()._poll_queue();  // what it removed
+    }
     // A job that stays at work: its result never comes.
     void keep_jobs_running()
     {
@@ -174,6 +182,19 @@ TEST_F(Commands, generate_hands_the_job_prefix_nudges_and_editor_names)
     EXPECT_EQ(generate_args->method, u"claude"_s);
 }
 
+TEST_F(Commands, jobs_of_one_window_share_the_models_picked_for_a_retired_default)
+{
+    app().method.set(u"openai"_s);
+    app()._run_preview();
+    app()._poll_queue();
+    app()._run_generate();
+    ASSERT_TRUE(preview_args && generate_args);
+    EXPECT_EQ(preview_args->method, u"openai"_s);
+    ASSERT_NE(preview_args->model_picks, nullptr);
+    EXPECT_EQ(preview_args->model_picks, generate_args->model_picks);
+    EXPECT_EQ(generate_args->model, QString());  // the window asks the settings' model
+}
+
 TEST_F(Commands, generate_without_date_fields_or_editor_names_passes_none)
 {
     for (ui::StringVar* field : {&app().fake_year, &app().fake_month, &app().fake_day}) {
@@ -274,6 +295,7 @@ TEST_F(Commands, previous_mockup_question_yes_without_links_says_so)
     add_file(in_history(u"mockup_"_s + PLAYLIST));
     dialogs->set_next_answer(Answer::yes);
     app()._run_generate();
+    app()._poll_queue();  // the clean-up runs on the job's worker, before the job
     EXPECT_EQ(log_lines(),
               (QStringList{u"scanning for existing symlinks…"_s, u"no symlinks found."_s}));
     EXPECT_FALSE(exists(in_history(u"mockup_"_s + PLAYLIST)));
@@ -283,7 +305,7 @@ TEST_F(Commands, previous_mockup_question_yes_without_links_says_so)
 TEST_F(Commands, cleanup_with_nothing_to_remove_keeps_the_log)
 {
     app()._log(u"earlier"_s);
-    app()._run_cleanup();
+    cleanup();
     EXPECT_EQ(log_lines(), (QStringList{u"earlier"_s, u"nothing to clean up."_s}));
     EXPECT_TRUE(dialogs->questions.isEmpty());
 }
@@ -298,12 +320,12 @@ TEST_F(Commands, cleanup_asks_then_removes_links_files_and_the_open_button)
     app()._log(u"earlier"_s);
 
     dialogs->set_next_answer(Answer::no);
-    app()._run_cleanup();
+    cleanup();
     EXPECT_TRUE(exists(path_of(u"Crate/Fake - One.mp3"_s)));
     EXPECT_NE(open_button(), nullptr);
 
     dialogs->set_next_answer(Answer::yes);
-    app()._run_cleanup();
+    cleanup();
     ASSERT_EQ(dialogs->questions.size(), 2);
     EXPECT_EQ(dialogs->questions[1].title, u"cleanup"_s);
     EXPECT_EQ(dialogs->questions[1].text,
@@ -332,7 +354,7 @@ TEST_F(Commands, a_file_that_cannot_be_deleted_is_reported_not_claimed)
     add_file(in_history(u"mockup_"_s + PLAYLIST));
     QFile::setPermissions(history_path(), QFile::ReadOwner | QFile::ExeOwner);
     dialogs->set_next_answer(Answer::yes);
-    app()._run_cleanup();
+    cleanup();
     QFile::setPermissions(history_path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_EQ(log_lines(), QStringList{u"⚠  could not delete mockup_"_s + PLAYLIST});
 }
@@ -408,6 +430,74 @@ TEST_F(Commands, editor_shows_at_200_over_120_after_the_first_names_only)
     app().clear_btn->click();
     EXPECT_TRUE(app().editor_frame->isHidden());
     EXPECT_EQ(app().editor_text->toPlainText(), QString());
+    EXPECT_EQ(app()._get_editor_names(), std::nullopt);
+}
+
+TEST_F(Commands, clear_asks_before_it_throws_away_edited_names)
+{
+    preview_job = [](const jobs::PreviewArgs&, LogQueue&, DoneQueue& done) {
+        done.put(QStringList{u"A - B"_s});
+    };
+    app()._run_preview();
+    app()._poll_queue();
+    app().clear_btn->click();  // names a preview gave come again with the next preview
+    EXPECT_TRUE(app().editor_frame->isHidden());
+    EXPECT_TRUE(dialogs->questions.isEmpty());
+
+    app()._run_preview();
+    app()._poll_queue();
+    app().editor_text->setPlainText(u"Mine - Edited"_s);
+    dialogs->set_next_answer(Answer::no);
+    app().clear_btn->click();
+    ASSERT_EQ(dialogs->questions.size(), 1);
+    EXPECT_EQ(dialogs->questions[0].title, u"clear names"_s);
+    EXPECT_EQ(app().editor_text->toPlainText(), u"Mine - Edited"_s);
+    dialogs->set_next_answer(Answer::yes);
+    app().clear_btn->click();
+    EXPECT_TRUE(app().editor_frame->isHidden());
+    EXPECT_EQ(app().editor_text->toPlainText(), QString());
+}
+
+TEST_F(Commands, an_editor_left_without_names_refuses_to_generate)
+{
+    preview_job = [](const jobs::PreviewArgs&, LogQueue&, DoneQueue& done) {
+        done.put(QStringList{u"A - B"_s});
+    };
+    app()._run_preview();
+    app()._poll_queue();
+    app().editor_text->setPlainText(u"  \n\n"_s);
+    app()._run_generate();
+    EXPECT_EQ(log_lines().last(), u"the name editor holds no names: preview again, or press "
+                                  u"“clear” to let the method make them."_s);
+    EXPECT_EQ(jobs_started, 1);  // the preview alone
+}
+
+TEST_F(Commands, another_playlist_drops_previewed_names_and_asks_about_edited_ones)
+{
+    const QString other = write_history(u"history_2024y06m01d_22h00m00s.nml"_s,
+                                        {add_audio(u"Crate/Other.mp3"_s)});
+    preview_job = [](const jobs::PreviewArgs&, LogQueue&, DoneQueue& done) {
+        done.put(QStringList{u"A - B"_s, u"C - D"_s});
+    };
+    app()._run_preview();
+    app()._poll_queue();
+    app()._set_nml(other);
+    EXPECT_TRUE(app().editor_frame->isHidden());
+    EXPECT_EQ(app()._get_editor_names(), std::nullopt);
+    EXPECT_TRUE(dialogs->questions.isEmpty());
+
+    app()._run_preview();
+    app()._poll_queue();
+    app().editor_text->setPlainText(u"Mine - Edited"_s);
+    dialogs->set_next_answer(Answer::no);
+    app()._set_nml(playlist);
+    ASSERT_EQ(dialogs->questions.size(), 1);
+    EXPECT_EQ(dialogs->questions[0].title, u"another playlist"_s);
+    EXPECT_TRUE(dialogs->questions[0].text.contains(u"“history_2024y06m01d_22h00m00s.nml”"_s));
+    EXPECT_EQ(app().editor_text->toPlainText(), u"Mine - Edited"_s);
+    dialogs->set_next_answer(Answer::yes);
+    app()._set_nml(other);
+    EXPECT_TRUE(app().editor_frame->isHidden());
     EXPECT_EQ(app()._get_editor_names(), std::nullopt);
 }
 

@@ -55,6 +55,10 @@ ui::App& AppFixture::app()
             done.put(std::monostate());
         }
     };
+    host.check_ai_service = [this](names::AiServiceId, const names::AiService& service) {
+        checked.append(service);
+        return check_answer;
+    };
     m_app = std::make_unique<ui::App>(&root, std::move(m_dialogs), std::move(host));
     if (probe_at_once) {
         m_app->_probe_host();

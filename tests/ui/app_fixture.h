@@ -41,6 +41,11 @@ public:
     std::function<void(const jobs::PreviewArgs&, LogQueue&, DoneQueue&)> preview_job;
     std::function<void(const jobs::GenerateArgs&, LogQueue&, DoneQueue&)> generate_job;
 
+    /// What the AI services window's check answers, and the services it asked.
+    names::ServiceCheck check_answer{true,
+                                     QStringLiteral("✓ works: 1 model; names will come from m")};
+    QList<names::AiService> checked;
+
     std::optional<jobs::PreviewArgs> preview_args;
     std::optional<jobs::GenerateArgs> generate_args;
     int jobs_started = 0;  ///< preview and generate jobs that have begun their work

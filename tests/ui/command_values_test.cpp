@@ -17,6 +17,8 @@ TEST(CommandValues, fake_prefix_takes_a_two_digit_date_and_the_playlists_time)
               u"history_2025y01m09d_23h41m07s"_s);
     EXPECT_EQ(fake_prefix_for(playlist, u" 2025"_s, u"12 "_s, u" 3"_s),
               u"history_2025y12m03d_23h41m07s"_s);
+    EXPECT_EQ(fake_prefix_for(playlist, u"2025"_s, u"005"_s, u"009"_s),
+              u"history_2025y05m09d_23h41m07s"_s);
     EXPECT_EQ(
         fake_prefix_for(u"/h/HISTORY_2024Y05M17D_23H41M07S.nml"_s, u"2025"_s, u"01"_s, u"09"_s),
         u"history_2025y01m09d_23H41M07S"_s);
@@ -51,7 +53,8 @@ TEST(CommandValues, only_a_calendar_date_or_no_date_passes)
         {u"２０２４"_s, u"05"_s, u"17"_s, bad_year},  // digits the player does not read
         {u"2024"_s, u"13"_s, u"17"_s, bad_month},
         {u"2024"_s, u"0"_s, u"17"_s, bad_month},
-        {u"2024"_s, u"005"_s, u"17"_s, bad_month},
+        {u"2024"_s, u"005"_s, u"017"_s, std::nullopt},  // zeros in front change nothing
+        {u"2024"_s, u"00013"_s, u"17"_s, bad_month},
         {u"2024"_s, u"may"_s, u"17"_s, bad_month},
         {u"2024"_s, u"05"_s, u"32"_s, bad_day},
         {u"2024"_s, u"05"_s, u"00"_s, bad_day},

@@ -113,6 +113,20 @@ TEST_F(FileSelection, a_path_that_is_not_a_playlist_is_refused)
     EXPECT_EQ(app().drop_label->text(), u"drop .nml file here"_s);
 }
 
+TEST_F(FileSelection, a_playlist_without_times_shows_none_of_the_one_before)
+{
+    app()._set_nml(write(u"history_2024y05m17d_23h41m07s.nml"_s, example_playlist()));
+    ASSERT_EQ(app()._current_start_lbl->text(), u"↗22:00"_s);
+    app()._set_nml(write(u"no times.nml"_s,
+                         u"<NML><PLAYLISTS><PLAYLIST ENTRIES=\"1\"><ENTRY><PRIMARYKEY "
+                         u"TYPE=\"TRACK\" KEY=\"v/:t.mp3\"></PRIMARYKEY></ENTRY></PLAYLIST>"
+                         u"</PLAYLISTS></NML>\n"_s));
+    EXPECT_EQ(app()._current_start_lbl->text(), u"↗—"_s);
+    EXPECT_EQ(app()._end_est_lbl->text(), u"↘—"_s);
+    app().track_count.set(40);  // nothing to estimate from
+    EXPECT_EQ(app()._end_est_lbl->text(), u"↘—"_s);
+}
+
 TEST_F(FileSelection, a_mockup_is_refused_as_the_playlist)
 {
     app()._set_nml(write(u"mockup_history_2024y05m17d_23h41m07s.nml"_s, example_playlist()));
@@ -129,10 +143,10 @@ TEST_F(FileSelection, an_unreadable_playlist_is_taken_without_an_estimate)
     EXPECT_EQ(app().nml_path.get(), missing);
     EXPECT_EQ(app().fake_year.get(), u"2025"_s);
     EXPECT_EQ(log_lines().last(), u"loaded: history_2025y02m03d_04h05m06s.nml"_s);
-    EXPECT_EQ(app()._current_start_lbl->text(), QString());
-    EXPECT_EQ(app()._end_est_lbl->text(), QString());
+    EXPECT_EQ(app()._current_start_lbl->text(), u"↗—"_s);
+    EXPECT_EQ(app()._end_est_lbl->text(), u"↘—"_s);
     app().track_count.set(10);  // the estimate stays off
-    EXPECT_EQ(app()._end_est_lbl->text(), QString());
+    EXPECT_EQ(app()._end_est_lbl->text(), u"↘—"_s);
 }
 
 TEST_F(FileSelection, dropped_text_and_files_are_taken_on_the_label_and_the_zone)

@@ -8,6 +8,8 @@
 #include <QButtonGroup>
 #include <QKeySequence>
 #include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -134,6 +136,22 @@ TEST_F(Keyboard, shortcuts_choose_preview_and_generate_and_the_tips_name_them)
     QTest::keyClick(&root, Qt::Key_G, Qt::ControlModifier);
     EXPECT_TRUE(generate_args);
     EXPECT_EQ(jobs_started, 2);
+}
+
+TEST(Questions, return_answers_no_and_closing_answers_cancel)
+{
+    for (const bool with_cancel : {true, false}) {
+        SCOPED_TRACE(with_cancel);
+        QWidget parent;
+        std::optional<ui::Answer> answer;
+        ui::QtDialogs().ask(&parent, u"cleanup"_s, u"remove all?"_s, with_cancel,
+                            [&answer](ui::Answer given) { answer = given; });
+        auto* box = parent.findChild<QMessageBox*>();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
+        box->reject();  // Esc, or the box's close button
+        EXPECT_EQ(answer, with_cancel ? ui::Answer::cancel : ui::Answer::no);
+    }
 }
 
 }  // namespace

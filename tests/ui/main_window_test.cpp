@@ -74,7 +74,7 @@ TEST_F(AppTest, buttons_have_their_sizes_and_fills)
     EXPECT_EQ(fill_of(app().gen_btn), u"#d35400"_s);
     enter(app().preview_btn);
     EXPECT_EQ(fill_of(app().preview_btn), u"#4a4a4a"_s);
-    EXPECT_EQ(app().api_btn->text(), u"⚙️  API keys"_s);
+    EXPECT_EQ(app().api_btn->text(), u"⚙️  AI services"_s);
 }
 
 TEST_F(AppTest, banner_tells_whether_lexicon_is_open)
@@ -182,11 +182,12 @@ TEST_F(AppTest, layout_starts_empty_with_the_editor_and_custom_row_hidden)
     for (QAbstractButton* button : app().method_buttons->buttons()) {
         labels.append(button->text());
     }
-    EXPECT_EQ(labels,
-              (QStringList{u"Claude API  (recommended)"_s, u"Gemini API"_s,
-                           u"auto-generate  (swap rules)"_s, u"remix names from this tracklist"_s,
-                           u"🎲  scramble words within each track"_s, u"mockup-fake-names.txt"_s,
-                           u"custom .txt file…"_s}));
+    EXPECT_EQ(
+        labels,
+        (QStringList{u"Claude API  (recommended)"_s, u"Gemini API"_s,
+                     u"Local or OpenAI-compatible model"_s, u"auto-generate  (swap rules)"_s,
+                     u"remix names from this tracklist"_s, u"🎲  scramble words within each track"_s,
+                     u"mockup-fake-names.txt"_s, u"custom .txt file…"_s}));
     EXPECT_TRUE(app().method_buttons->buttons().first()->isChecked());
 }
 

@@ -2,6 +2,8 @@
 
 #include "support/qt_printers.h"
 
+#include <QImage>
+#include <QPixmap>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -87,6 +89,31 @@ TEST_F(SideBySide, editing_works_as_before_and_the_column_stays_apart)
     expect_rows_beside_their_lines(0);
     EXPECT_EQ(editor.real_name_column()->focusPolicy(), Qt::NoFocus);
     EXPECT_EQ(editor.real_names(), numbered(u"Real"_s, 30));
+}
+
+TEST_F(SideBySide, a_blank_line_shows_no_real_name_and_shifts_none)
+{
+    // Generate skips blank lines: the pairs on screen are the pairs it makes.
+    editor.setPlainText(u"Fake 0\n\n  \nFake 1\nFake 2\n"_s + numbered(u"More"_s, 20).join(u'\n'));
+    QStringList shown;
+    for (const NameEditor::Row& row : editor.visible_rows()) {
+        shown.append(row.real_name);
+    }
+    EXPECT_EQ(shown.first(5),
+              (QStringList{u"Real 0"_s, QString(), QString(), u"Real 1"_s, u"Real 2"_s}));
+
+    editor.verticalScrollBar()->setValue(3);  // counted also above the lines in view
+    EXPECT_EQ(editor.visible_rows().first().real_name, u"Real 1"_s);
+}
+
+TEST_F(SideBySide, a_long_fake_name_scrolls_sideways_with_its_real_name)
+{
+    editor.setPlainText(u"Fake 0 "_s + QString(200, u'z'));
+    editor.horizontalScrollBar()->setValue(editor.horizontalScrollBar()->maximum());
+    const QImage scrolled = editor.real_name_column()->grab().toImage();
+    editor.horizontalScrollBar()->setValue(0);
+    const QImage at_start = editor.real_name_column()->grab().toImage();
+    EXPECT_NE(scrolled, at_start);  // the real name went along with the text
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ui/log_view.h"
 #include "ui/rounded_button.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QProgressBar>
@@ -176,6 +177,46 @@ TEST_F(Running, a_stop_after_the_mockup_is_in_place_says_it_came_too_late)
     app()._poll_queue();
     EXPECT_TRUE(looks_idle());
     EXPECT_EQ(log_lines().last(), u"the stop came too late: the mockup was already in place."_s);
+}
+
+TEST_F(Running, the_focus_waits_in_the_log_while_a_job_runs_and_then_comes_back)
+{
+    const struct {
+        const char* what;
+        ui::RoundedButton* button;
+        Qt::Key key;
+    } cases[] = {{"preview, Space", app().preview_btn, Qt::Key_Space},
+                 {"generate, Return", app().gen_btn, Qt::Key_Return}};
+    app().editor_text->setPlainText(u"Edited - Name"_s);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.button->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(c.button, c.key);
+        EXPECT_TRUE(app().running);
+        EXPECT_EQ(QApplication::focusWidget(), app().log_text);
+        // A second press finds no button that clears names or opens a mockup.
+        QTest::keyClick(QApplication::focusWidget(), c.key);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        EXPECT_EQ(app().editor_text->toPlainText(), u"Edited - Name"_s);
+        run_deferred_jobs();
+        app()._poll_queue();
+        EXPECT_TRUE(looks_idle());
+        EXPECT_EQ(QApplication::focusWidget(), c.button);
+    }
+}
+
+TEST_F(Running, cleanup_looks_and_removes_on_workers_while_the_window_shows_it_works)
+{
+    app()._log(u"earlier"_s);
+    app()._run_cleanup();
+    EXPECT_TRUE(app().running);
+    EXPECT_FALSE(app().clean_btn->isEnabled());
+    EXPECT_TRUE(app().busy_bar->isVisible());
+    EXPECT_FALSE(app().stop_btn->isVisible());  // a cleanup is not stopped half way
+    run_deferred_jobs();
+    app()._poll_queue();
+    EXPECT_TRUE(looks_idle());
+    EXPECT_EQ(log_lines().last(), u"nothing to clean up."_s);
 }
 
 TEST_F(Running, escape_while_idle_does_nothing)

@@ -1,0 +1,42 @@
+#include "cli/check_command.h"
+
+#include "names/service_check.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::cli {
+
+namespace {
+
+names::AiService published(names::AiServiceId id)
+{
+    switch (id) {
+        case names::AiServiceId::claude:
+            return names::claude_service();
+        case names::AiServiceId::gemini:
+            return names::gemini_service();
+        case names::AiServiceId::openai:
+            break;
+    }
+    return names::openai_service();
+}
+
+}  // namespace
+
+Ending run_check(const CheckCommand& command, const Terminal& terminal)
+{
+    int status = success;
+    for (const names::AiServiceId id : command.services) {
+        const names::ServiceCheck check = names::check_ai_service(id, published(id));
+        const LogLine line{names::ai_service_info(id).method + u": "_s + check.line,
+                           check.works ? LogTag::ok : LogTag::warn};
+        terminal.out(line);
+        if (!check.works) {
+            terminal.also_err(line);
+            status = failure;
+        }
+    }
+    return {status};
+}
+
+}  // namespace km::cli
