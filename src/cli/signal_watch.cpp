@@ -23,7 +23,9 @@ std::size_t last_words_size = 0;
 extern "C" void take_watched_signal(int signal)
 {
     const int saved_errno = errno;
-    if (signals_seen++ == 0) {
+    const std::sig_atomic_t seen_before = signals_seen;
+    signals_seen = seen_before + 1;
+    if (seen_before == 0) {
         const unsigned char byte = static_cast<unsigned char>(signal);
         [[maybe_unused]] const ssize_t written = ::write(signal_pipe_write, &byte, 1);
         errno = saved_errno;
