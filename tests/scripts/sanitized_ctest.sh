@@ -15,7 +15,7 @@ reports=$(cd "$reports" && pwd)
 
 export ASAN_OPTIONS="halt_on_error=1:check_initialization_order=1:strict_init_order=1:log_exe_name=1:log_path=$reports/asan"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_exe_name=1:log_path=$reports/ubsan"
-export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:log_exe_name=1:log_path=$reports/tsan"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:log_exe_name=1:log_path=$reports/tsan:ignore_noninstrumented_modules=1"
 
 status=0
 ctest --test-dir "$build" --output-on-failure "$@" || status=$?
