@@ -144,7 +144,7 @@ std::optional<QStringList> _generate_names(const QString& method, const QString&
         redraw = from_pool;
     } else if (method == u"shuffle_mix"_s) {
         names = shuffle_mix(raw_names);
-        redraw = [&raw_names](qsizetype) { return mixed_name(raw_names); };
+        redraw = [mix = name_mixer(raw_names)](qsizetype) { return mix(); };
     } else if (method == u"word_scramble"_s) {
         for (const QString& name : raw_names) {
             names.append(word_scramble_track(name));
