@@ -2,7 +2,11 @@
 BUILD_DIR ?= build
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+CHECK_BUILD_DIR ?= build-check
+TSAN_BUILD_DIR ?= build-tsan
 BUILD_TYPE ?= Release
+# CI sets it ON, so that a warning fails the ordinary build too.
+WARNINGS_AS_ERRORS ?= OFF
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
 # On macOS the program is the application bundle's, installed into ~/Applications with Qt
@@ -15,7 +19,13 @@ PROGRAM = $(BUILD_DIR)/src/app/kestrine-mockup
 PREFIX ?= $(HOME)/.local
 endif
 
-.PHONY: run test bench install uninstall package package-test fuzz deps configure build clean
+# The check builds: Debug, so that Q_ASSERT's checks run, but -O1 (with line tables only) so
+# that the sanitized tests stay quick; warnings fail the build; no benchmarks.
+CHECK_CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
+	-DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DKESTRINE_MOCKUP_BUILD_BENCHMARKS=OFF
+
+.PHONY: run test check check-format check-asan check-tsan format bench install uninstall \
+	package package-test fuzz deps configure build clean
 
 # Only the program (and its window's module), not the tests and benchmarks.
 run: configure
@@ -24,6 +34,40 @@ run: configure
 
 test: build
 	ctest --test-dir "$(BUILD_DIR)" --output-on-failure --parallel $(JOBS)
+
+# What CI runs after `test`: the format check, then every test under AddressSanitizer and
+# UndefinedBehaviorSanitizer, then the jobs' and the terminal's tests under ThreadSanitizer.
+check: check-format check-asan check-tsan
+
+# Fails on any file of src/ and tests/ that clang-format would change; `make format` changes
+# them.
+check-format:
+	./scripts/install-deps.sh check
+	./scripts/format.sh --check
+
+format:
+	./scripts/install-deps.sh check
+	./scripts/format.sh
+
+# With clang, whose warnings add to g++'s and whose UBSan writes its reports where it is told
+# (g++ 12's writes them to standard error when ASan runs beside it, where a test may swallow
+# them).
+check-asan:
+	./scripts/install-deps.sh check
+	cmake -S . -B "$(CHECK_BUILD_DIR)" $(CHECK_CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ \
+		"-DKESTRINE_MOCKUP_SANITIZERS=address;undefined"
+	cmake --build "$(CHECK_BUILD_DIR)" --parallel $(JOBS)
+	./tests/scripts/sanitized_ctest.sh "$(CHECK_BUILD_DIR)" --parallel $(JOBS)
+
+# Only the programs whose tests run threads are built. With g++: clang 14's ThreadSanitizer
+# fails its own check in a child that QProcess starts.
+check-tsan:
+	./scripts/install-deps.sh check
+	cmake -S . -B "$(TSAN_BUILD_DIR)" $(CHECK_CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=g++ \
+		-DKESTRINE_MOCKUP_SANITIZERS=thread
+	cmake --build "$(TSAN_BUILD_DIR)" --target jobs_tests cli_tests --parallel $(JOBS)
+	./tests/scripts/sanitized_ctest.sh "$(TSAN_BUILD_DIR)" --parallel $(JOBS) \
+		-L '^(jobs_tests|cli_tests)$$'
 
 install: build
 	cmake --install "$(BUILD_DIR)" --prefix "$(PREFIX)"
@@ -60,10 +104,11 @@ deps:
 	./scripts/install-deps.sh
 
 configure: deps
-	cmake -S . -B "$(BUILD_DIR)" -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B "$(BUILD_DIR)" -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+		-DCMAKE_COMPILE_WARNING_AS_ERROR=$(WARNINGS_AS_ERRORS)
 
 build: configure
 	cmake --build "$(BUILD_DIR)" --parallel $(JOBS)
 
 clean:
-	rm -rf "$(BUILD_DIR)" "$(FUZZ_BUILD_DIR)"
+	rm -rf "$(BUILD_DIR)" "$(FUZZ_BUILD_DIR)" "$(CHECK_BUILD_DIR)" "$(TSAN_BUILD_DIR)"

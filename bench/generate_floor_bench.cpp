@@ -164,7 +164,6 @@ int main(int argc, char* argv[])
     std::printf("ratio      %10.2f %10.2f   peak / file size %.2f\n",
                 generate.wall_ms / floor.wall_ms, generate.cpu_ms / floor.cpu_ms,
                 generate.peak_mb / file_mb);
-    std::printf("(the generate makes its links on two threads, the floor on one; the CPU time\n"
-                " is that of all threads)\n");
+    std::printf("(both make their links on one thread; the CPU time is that of all threads)\n");
     return 0;
 }

@@ -160,8 +160,8 @@ int main(int argc, char* argv[])
     const QTemporaryDir dir;
     // No settings and no key of the user's: the default method is then auto, with no network.
     qputenv("HOME", QFile::encodeName(dir.path()));
-    for (const char* variable : {"XDG_CONFIG_HOME", "ANTHROPIC_API_KEY", "GEMINI_API_KEY",
-                                 "OPENAI_API_KEY"}) {
+    for (const char* variable :
+         {"XDG_CONFIG_HOME", "ANTHROPIC_API_KEY", "GEMINI_API_KEY", "OPENAI_API_KEY"}) {
         qunsetenv(variable);
     }
     const QString nml = make_history(dir.path());

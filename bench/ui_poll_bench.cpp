@@ -9,7 +9,13 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QWidget>
 
 using namespace Qt::Literals::StringLiterals;
@@ -44,27 +50,66 @@ QList<km::LogLine> job_lines()
     return lines;
 }
 
+// Drops the file on the window's drop zone, as the window system hands it over.
+void drop_file(QWidget& root, const QString& path)
+{
+    auto* zone = root.findChild<QWidget*>(u"dropZone"_s);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(path)});
+    const QPoint at = zone->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(zone, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(zone, &drop);
+}
+
 // With `paint`, the window is also drawn afterwards, as the next pass of the event loop does.
 void poll(benchmark::State& state, bool paint)
 {
+    const QTemporaryDir dir;
+    const QString playlist = dir.filePath(u"history_2024y05m17d_23h41m07s.nml"_s);
+    QFile file(playlist);
+    if (!file.open(QIODevice::WriteOnly) || file.write("<NML></NML>") < 0) {
+        state.SkipWithError("no playlist could be written");
+        return;
+    }
+    file.close();
+
+    // A preview hands its job the window's queues; the job keeps them for the benchmark.
+    km::LogQueue* job_log = nullptr;
+    km::DoneQueue* job_done = nullptr;
+    km::ui::HostSeams host = quiet_host();
+    host.start_job = [](std::function<void()> job) { job(); };
+    host.do_preview = [&](const km::jobs::PreviewArgs&, km::LogQueue& log, km::DoneQueue& done) {
+        job_log = &log;
+        job_done = &done;
+    };
     QWidget root;
-    km::ui::App app(&root, {}, quiet_host());
+    km::ui::App app(&root, {}, std::move(host));
     root.show();
+    drop_file(root, playlist);
+    root.findChild<QAbstractButton*>(u"previewButton"_s)->click();
+    auto* log = root.findChild<km::ui::LogView*>(u"log"_s);
+    if (!job_log || !job_done || !log) {
+        state.SkipWithError("the preview did not start");
+        return;
+    }
+
     const QList<km::LogLine> lines = job_lines();
     for (auto _ : state) {
         state.PauseTiming();
-        app._clear_log();
+        log->clear_lines();
         for (const km::LogLine& line : lines) {
-            app.log_q->put(line);
+            job_log->put(line);
         }
-        app.done_q->put(QStringList{u"A - B"_s});
+        job_done->put(QStringList{u"A - B"_s});
         state.ResumeTiming();
         app._poll_queue();
         if (paint) {
             root.repaint();
         }
     }
-    if (app.log_text->document()->blockCount() != WAITING_LINES + 1) {
+    if (log->document()->blockCount() != WAITING_LINES + 1) {
         state.SkipWithError("not every line reached the log");
     }
 }

@@ -19,6 +19,13 @@ function(km_target_defaults target)
         target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
                                                  -Wno-missing-field-initializers)
     endif()
+    if(KESTRINE_MOCKUP_SANITIZERS)
+        # A finding stops the program like a crash, so that no test can pass over it.
+        list(JOIN KESTRINE_MOCKUP_SANITIZERS "," sanitizers)
+        target_compile_options(${target} PRIVATE -fsanitize=${sanitizers}
+                                                 -fno-sanitize-recover=all -fno-omit-frame-pointer)
+        target_link_options(${target} PRIVATE -fsanitize=${sanitizers})
+    endif()
 endfunction()
 
 # The fake-name list and the header icon travel next to every built program, which is where

@@ -5,6 +5,8 @@
 #
 #   scripts/install-deps.sh          what `make run`, `make test` and `make package` need
 #   scripts/install-deps.sh fuzz     that, and clang with libFuzzer for `make fuzz` (Linux)
+#   scripts/install-deps.sh check    that, and for `make check` and `make format` clang-format
+#                                    and (Linux; Apple's has them) clang with its sanitizers
 set -euo pipefail
 
 # macOS: Qt 6, the build tools and the test and benchmark libraries from Homebrew, which
@@ -18,7 +20,9 @@ install_with_homebrew() {
             echo "make fuzz needs clang with libFuzzer, which Apple's clang lacks: run it on Linux" >&2
             exit 2
             ;;
-        *) echo "unknown group: $group (known: fuzz)" >&2; exit 2 ;;
+        # Homebrew's is a newer clang-format than the 14 that the format is checked with.
+        check) formulae+=(clang-format) ;;
+        *) echo "unknown group: $group (known: fuzz, check)" >&2; exit 2 ;;
         esac
     done
     if ! command -v brew >/dev/null 2>&1; then
@@ -64,7 +68,9 @@ for group in "$@"; do
     # clang and its libFuzzer runtime (with the sanitizers' runtimes), matched to each other:
     # on Debian 12 these are clang 14 and libclang-rt-14-dev.
     fuzz) packages+=(clang libclang-rt-dev) ;;
-    *) echo "unknown group: $group (known: fuzz)" >&2; exit 2 ;;
+    # clang builds the sanitized checks; the format is checked with clang-format 14.
+    check) packages+=(clang libclang-rt-dev clang-format-14) ;;
+    *) echo "unknown group: $group (known: fuzz, check)" >&2; exit 2 ;;
     esac
 done
 

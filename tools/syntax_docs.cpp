@@ -81,19 +81,21 @@ QString man_page()
 {
     QString page = u".TH KESTRINE\\-MOCKUP 1 \"\" \"%1\" \"User Commands\"\n"_s.arg(
         roff(version_line().trimmed()));
-    page += u".SH NAME\nkestrine\\-mockup \\- mockup copies of Traktor history playlists "
-            u"with invented track names\n"_s;
+    page +=
+        u".SH NAME\nkestrine\\-mockup \\- mockup copies of Traktor history playlists "
+        u"with invented track names\n"_s;
     page += u".SH SYNOPSIS\n.B kestrine\\-mockup\n.br\n"_s;
     for (const CommandSyntax& command : command_syntaxes()) {
         page += u".B kestrine\\-mockup %1\n.I %2\n.RI [ options ]\n.br\n"_s.arg(
             roff(command.name), roff(command.operand));
     }
-    page += u".SH DESCRIPTION\nWith no command, opens the window. With a command, runs it "
-            u"without a window and without a display.\n"_s;
+    page +=
+        u".SH DESCRIPTION\nWith no command, opens the window. With a command, runs it "
+        u"without a window and without a display.\n"_s;
     page += u".SH COMMANDS\n"_s;
     for (const CommandSyntax& command : command_syntaxes()) {
         page += u".TP\n.B %1 \\fI%2\\fR\n%3\n"_s.arg(roff(command.name), roff(command.operand),
-                                                      roff(command.description));
+                                                     roff(command.description));
         if (!command.options.isEmpty()) {
             QStringList flags;
             for (const QString& name : command.options) {
@@ -122,8 +124,9 @@ QString man_page()
     for (const ExitSyntax& status : exit_syntaxes()) {
         page += u".TP\n.B %1\n%2\n"_s.arg(roff(status.status), roff(status.help));
     }
-    page += u".SH FILES\n.TP\n.I ~/.config/kestrine\\-mockup/config.json\nThe settings: the AI "
-            u"services' keys, models and address (in $XDG_CONFIG_HOME when it is set).\n"_s;
+    page +=
+        u".SH FILES\n.TP\n.I ~/.config/kestrine\\-mockup/config.json\nThe settings: the AI "
+        u"services' keys, models and address (in $XDG_CONFIG_HOME when it is set).\n"_s;
     return page;
 }
 
@@ -149,8 +152,8 @@ QString bash_completion()
         const QStringList words = words_of(option.value);
         QString action;
         if (!words.isEmpty()) {
-            action = u"mapfile -t COMPREPLY < <(compgen -W \"%1\" -- \"$cur\")"_s.arg(
-                words.join(u' '));
+            action =
+                u"mapfile -t COMPREPLY < <(compgen -W \"%1\" -- \"$cur\")"_s.arg(words.join(u' '));
         } else if (option.value == ValueKind::file) {
             action = u"compopt -o filenames; mapfile -t COMPREPLY < <(compgen -f -- \"$cur\")"_s;
         } else {
@@ -163,12 +166,13 @@ QString bash_completion()
     for (const QString& name : common_options()) {
         common += flags_of(option_syntax(name));
     }
-    script += u"    if [[ -z $command ]]; then\n"
-              u"        mapfile -t COMPREPLY < <(compgen -W \"%1 %2\" -- \"$cur\")\n"
-              u"        return\n"
-              u"    fi\n"
-              u"    if [[ $cur == -* ]]; then\n"
-              u"        case $command in\n"_s.arg(command_names().join(u' '), common.join(u' '));
+    script +=
+        u"    if [[ -z $command ]]; then\n"
+        u"        mapfile -t COMPREPLY < <(compgen -W \"%1 %2\" -- \"$cur\")\n"
+        u"        return\n"
+        u"    fi\n"
+        u"    if [[ $cur == -* ]]; then\n"
+        u"        case $command in\n"_s.arg(command_names().join(u' '), common.join(u' '));
     for (const CommandSyntax& command : command_syntaxes()) {
         QStringList flags;
         for (const QString& name : command.options + common_options()) {
@@ -177,25 +181,28 @@ QString bash_completion()
         script += u"        %1) mapfile -t COMPREPLY < <(compgen -W \"%2\" -- \"$cur\") ;;\n"_s.arg(
             command.name, flags.join(u' '));
     }
-    script += u"        esac\n"
-              u"        return\n"
-              u"    fi\n"
-              u"    case $command in\n"_s;
+    script +=
+        u"        esac\n"
+        u"        return\n"
+        u"    fi\n"
+        u"    case $command in\n"_s;
     for (const CommandSyntax& command : command_syntaxes()) {
         const QStringList words = words_of(command.operand_kind);
         QString action;
         if (!words.isEmpty()) {
-            action = u"mapfile -t COMPREPLY < <(compgen -W \"%1\" -- \"$cur\")"_s.arg(
-                words.join(u' '));
+            action =
+                u"mapfile -t COMPREPLY < <(compgen -W \"%1\" -- \"$cur\")"_s.arg(words.join(u' '));
         } else {
-            action = u"compopt -o filenames; mapfile -t COMPREPLY < <(compgen -f -X '!*.nml' -- "
-                     u"\"$cur\"; compgen -d -- \"$cur\")"_s;
+            action =
+                u"compopt -o filenames; mapfile -t COMPREPLY < <(compgen -f -X '!*.nml' -- "
+                u"\"$cur\"; compgen -d -- \"$cur\")"_s;
         }
         script += u"    %1) %2 ;;\n"_s.arg(command.name, action);
     }
-    script += u"    esac\n"
-              u"}\n"
-              u"complete -F _kestrine_mockup kestrine-mockup\n"_s;
+    script +=
+        u"    esac\n"
+        u"}\n"
+        u"complete -F _kestrine_mockup kestrine-mockup\n"_s;
     return script;
 }
 
@@ -236,7 +243,7 @@ QString zsh_option(const OptionSyntax& option)
         spec = u"'"_s + flags.first() + (value ? u"="_s : QString());
     } else {
         spec = u"'%1'{%2,%3}'"_s.arg(exclusive, flags[0] + (value ? u"+"_s : QString()),
-                                      flags[1] + (value ? u"="_s : QString()));
+                                     flags[1] + (value ? u"="_s : QString()));
     }
     spec += u"["_s + zsh_text(option.help) + u"]"_s;
     if (value) {
@@ -247,13 +254,14 @@ QString zsh_option(const OptionSyntax& option)
 
 QString zsh_completion()
 {
-    QString script = u"#compdef kestrine-mockup\n"
-                     u"# zsh completion for kestrine-mockup, made from its option table at "
-                     u"build time.\n"
-                     u"_kestrine-mockup() {\n"
-                     u"    local curcontext=$curcontext state line\n"
-                     u"    local -a commands\n"
-                     u"    commands=(\n"_s;
+    QString script =
+        u"#compdef kestrine-mockup\n"
+        u"# zsh completion for kestrine-mockup, made from its option table at "
+        u"build time.\n"
+        u"_kestrine-mockup() {\n"
+        u"    local curcontext=$curcontext state line\n"
+        u"    local -a commands\n"
+        u"    commands=(\n"_s;
     for (const CommandSyntax& command : command_syntaxes()) {
         script += u"        '%1:%2'\n"_s.arg(command.name, zsh_text(command.summary));
     }
@@ -261,12 +269,13 @@ QString zsh_completion()
     for (const QString& name : common_options()) {
         script += u"        "_s + zsh_option(option_syntax(name)) + u" \\\n"_s;
     }
-    script += u"        '1: :->command' \\\n"
-              u"        '*:: :->arguments'\n"
-              u"    case $state in\n"
-              u"    command) _describe -t commands command commands ;;\n"
-              u"    arguments)\n"
-              u"        case $words[1] in\n"_s;
+    script +=
+        u"        '1: :->command' \\\n"
+        u"        '*:: :->arguments'\n"
+        u"    case $state in\n"
+        u"    command) _describe -t commands command commands ;;\n"
+        u"    arguments)\n"
+        u"        case $words[1] in\n"_s;
     for (const CommandSyntax& command : command_syntaxes()) {
         script += u"        %1) _arguments \\\n"_s.arg(command.name);
         for (const QString& name : command.options + common_options()) {
@@ -276,10 +285,11 @@ QString zsh_completion()
         script += u"            '1%1%2:%3' ;;\n"_s.arg(operand, zsh_text(command.operand),
                                                        zsh_value_action(command.operand_kind));
     }
-    script += u"        esac ;;\n"
-              u"    esac\n"
-              u"}\n"
-              u"_kestrine-mockup \"$@\"\n"_s;
+    script +=
+        u"        esac ;;\n"
+        u"    esac\n"
+        u"}\n"
+        u"_kestrine-mockup \"$@\"\n"_s;
     return script;
 }
 
@@ -336,8 +346,8 @@ QString fish_completion()
 bool write(const QDir& folder, const QString& name, const QString& text)
 {
     QFile file(folder.filePath(name));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(text.toUtf8()) < 0 || !file.flush()) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text.toUtf8()) < 0 ||
+        !file.flush()) {
         std::fprintf(stderr, "syntax_docs: %s could not be written\n",
                      qPrintable(folder.filePath(name)));
         return false;

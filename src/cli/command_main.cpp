@@ -21,6 +21,9 @@ template <class... Ts>
 struct overloaded : Ts... {
     using Ts::operator()...;
 };
+// Clang before 17, Apple's included, deduces no aggregate's arguments without it.
+template <class... Ts>
+overloaded(Ts...) -> overloaded<Ts...>;
 
 // Ends the process by `signal` with its default action, as if the signal had never been
 // caught; the shell then reports 128 + its number (130 for Ctrl+C) and stops its loop.

@@ -163,7 +163,7 @@ LinkJournal::~LinkJournal()
 
 void LinkJournal::add(const RecordedLink& link)
 {
-    // One write of a whole line with O_APPEND: lines from two threads never mix.
+    // One write of a whole line with O_APPEND, so that a cut run leaves no line half written.
     const QByteArray line = record_text({link});
     if (::write(m_fd, line.constData(), size_t(line.size())) != ssize_t(line.size())) {
         throw Error(u"%1 could not be written (%2)."_s.arg(quoted_file_name(m_shown_as),

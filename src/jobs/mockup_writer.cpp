@@ -6,7 +6,6 @@
 #include "base/pending_file.h"
 #include "base/utf8_file.h"
 #include "jobs/entry_rewrites.h"
-#include "jobs/folder_halves.h"
 #include "jobs/link_names.h"
 #include "jobs/link_record.h"
 #include "jobs/mockup_links.h"
@@ -211,10 +210,7 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                                              : source.own_keys;
     const TrackFiles track_files(source.content, own_keys);
     LinkJournal journal(journal_path, mockup_path);
-    // One set of links for each of the two threads that make them; a folder is only ever
-    // in one of them.
-    RunLinks links[2] = {RunLinks(track_files, replaced_by_path, journal),
-                         RunLinks(track_files, replaced_by_path, journal)};
+    RunLinks links(track_files, replaced_by_path, journal);
     bool in_place = false;
     try {
         QList<nml::TextEdit> edits;
@@ -227,86 +223,57 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
             QList<QByteArray> escaped_links;
             escaped_links.reserve(entry_keys.size());
             QSet<QString> recorded_paths;
-            // A track's link as asked for, then as made, and its line in the log; kept only
-            // until the track is taken, so that a long set never holds all of them at once.
-            struct TrackLink {
-                std::optional<QString> safe_path;
-                QString folder_key;
-                QString base;
-                RunLinks::Placed placed;
-                QString real_path;
-                QByteArray escaped_link;  ///< the link's name as the mockup writes it
-                QString line;
-            };
-            std::vector<TrackLink> track_links(n);
             // Each folder as the disk sees it, worked out once however often it is met.
             QHash<QString, QString> folder_keys;
-            const auto key_of = [&source](qsizetype i) {
-                const nml::KeySpan span = source.tracks[i];
-                return source.key_text.sliced(span.start, span.size);
-            };
-            const auto folder_of = [&](qsizetype i) {
-                TrackLink& track = track_links[i];
-                const QByteArrayView key_bytes = key_of(i);
-                // A key without "/:" names no folder, and one that climbs out of its volume
-                // names a folder that is not the track's: neither gets a link.
-                if (key_bytes.contains("/:")) {
-                    track.safe_path = nml::real_path_on_volume(QString::fromUtf8(key_bytes), root);
-                }
-                track.base = QString(fake_names[i]).replace(u'/', u'-');
-                if (!track.safe_path) {
-                    return QString();
-                }
-                const QString folder = track.safe_path->first(track.safe_path->lastIndexOf(u'/'));
+            const auto folder_key = [&folder_keys](const QString& folder) {
                 auto known = folder_keys.constFind(folder);
                 if (known == folder_keys.cend()) {
                     known = folder_keys.insert(folder, folder_key_of(folder));
                 }
-                track.folder_key = *known;
-                return track.folder_key;
+                return *known;
             };
-            const auto step = [&](qsizetype i, int half) {
-                TrackLink& track = track_links[i];
-                const QString key = QString::fromUtf8(key_of(i));
-                const std::optional<QString> safe_path = std::exchange(track.safe_path, {});
-                const QString base = std::exchange(track.base, {});
-                track.real_path = safe_path ? *safe_path : nml::key_to_real_path(key);
-                const QString extension = link_extension(track.real_path);
-                track.placed = {link_file_name(base, 1, extension)};
+            for (qsizetype i = 0; i < n; ++i) {
+                throw_if_stopped(stop);
+                const nml::KeySpan span = source.tracks[i];
+                const QByteArrayView key_bytes = source.key_text.sliced(span.start, span.size);
+                const QString key = QString::fromUtf8(key_bytes);
+                // A key without "/:" names no folder, and one that climbs out of its volume
+                // names a folder that is not the track's: neither gets a link.
+                std::optional<QString> safe_path;
+                if (key_bytes.contains("/:")) {
+                    safe_path = nml::real_path_on_volume(key, root);
+                }
+                const QString base = QString(fake_names[i]).replace(u'/', u'-');
+                const QString real_path = safe_path ? *safe_path : nml::key_to_real_path(key);
+                const QString extension = link_extension(real_path);
+                RunLinks::Placed placed{link_file_name(base, 1, extension)};
                 if (safe_path && !is_blocked_name(base)) {
-                    track.placed = links[half].place(track.real_path, track.folder_key, base,
-                                                     extension);
+                    const QString folder = safe_path->first(safe_path->lastIndexOf(u'/'));
+                    placed = links.place(real_path, folder_key(folder), base, extension);
                 }
-                track.escaped_link = nml::xml_escape(track.placed.link_name).toUtf8();
+
                 const QString track_name = nml::track_record_of_key(key).track_name;
-                track.line = u"  %1 %2  ->  %3"_s.arg(
-                    track.placed.made ? u"✓"_s : u"⚠"_s,
-                    fit_code_points(names::sanitize_track_name(track_name), LOG_NAME_WIDTH),
-                    fake_names[i]);
-            };
-            const auto use = [&](qsizetype i) {
-                TrackLink track = std::exchange(track_links[i], {});
-                if (!track.placed.made) {
+                log(u"  %1 %2  ->  %3"_s.arg(
+                        placed.made ? u"✓"_s : u"⚠"_s,
+                        fit_code_points(names::sanitize_track_name(track_name), LOG_NAME_WIDTH),
+                        fake_names[i]),
+                    placed.made ? LogTag::ok : LogTag::warn);
+                if (!placed.made) {
                     ++skipped;
+                } else if (const RecordedLink link{placed.folder, placed.link_name, placed.target};
+                           !recorded_paths.contains(link.path())) {
+                    recorded_paths.insert(link.path());
+                    recorded.append(link);
                 }
-                log(track.line, track.placed.made ? LogTag::ok : LogTag::warn);
-                if (track.placed.made) {
-                    const RecordedLink link{track.placed.folder, track.placed.link_name,
-                                            track.placed.target};
-                    if (!recorded_paths.contains(link.path())) {
-                        recorded_paths.insert(link.path());
-                        recorded.append(link);
-                    }
-                }
+                QByteArray escaped_link = nml::xml_escape(placed.link_name).toUtf8();
                 if (i < source.actual_count) {
-                    escaped_links.append(std::move(track.escaped_link));
+                    escaped_links.append(std::move(escaped_link));
                 } else {
-                    extras.append({QString::fromUtf8(key_folder_part(key_of(i)).toByteArray() +
-                                                     track.escaped_link),
+                    extras.append({QString::fromUtf8(key_folder_part(key_bytes).toByteArray() +
+                                                     escaped_link),
                                    std::nullopt});
                 }
-            };
-            run_by_folder_halves(n, folder_of, step, use, stop);
+            }
             edits = EntryRewrites(source.content, own_keys, entry_keys, source.key_text)
                         .edits(escaped_links, fake_names.first(entry_keys.size()));
         }
@@ -378,7 +345,7 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
             throw;
         }
         // No link may stay that no record lists; the earlier mockup's own links stay.
-        const qsizetype made = links[0].made_count() + links[1].made_count();
+        const qsizetype made = links.made_count();
         if (made > 0) {
             log((stop.stop_requested() ? u"stopping — removing %1 links…"_s
                                        : u"removing the %1 links this run made…"_s)
@@ -396,7 +363,7 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                     since.restart();
                 }
             };
-            const int removed = links[0].remove_made(each) + links[1].remove_made(each);
+            const int removed = links.remove_made(each);
             log(u"⚠  removed the %1 link(s) this run had made."_s.arg(removed), LogTag::warn);
             if (removed < made) {
                 journal.keep();

@@ -153,7 +153,7 @@ std::optional<QStringList> _generate_names(const QString& method, const QString&
         }
         case NameMethodKind::shuffle_mix:
             names = shuffle_mix(raw_names);
-            redraw = [&raw_names](qsizetype) { return mixed_name(raw_names); };
+            redraw = [mix = name_mixer(raw_names)](qsizetype) { return mix(); };
             break;
         case NameMethodKind::word_scramble:
             for (const QString& name : raw_names) {

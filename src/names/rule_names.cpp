@@ -148,11 +148,12 @@ QStringList shuffle_mix(const QStringList& tracks)
     return result;
 }
 
-QString mixed_name(const QStringList& tracks)
+std::function<QString()> name_mixer(const QStringList& tracks)
 {
-    const ArtistsAndTitles parts = artists_and_titles(tracks);
-    const QString& artist = random_choice(parts.artists);
-    return mixed(artist, random_choice(parts.titles));
+    return [parts = artists_and_titles(tracks)] {
+        const QString& artist = random_choice(parts.artists);
+        return mixed(artist, random_choice(parts.titles));
+    };
 }
 
 QString word_scramble_track(const QString& name)

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 namespace km::names {
@@ -25,10 +26,11 @@ QString auto_fake_name(const QString& name, const QStringList* fallback_pool = n
 /// `tracks`. Uses the shared random generator: one job's thread at a time. Never fails.
 QStringList shuffle_mix(const QStringList& tracks);
 
-/// One name made as shuffle_mix makes each: an artist and a title of `tracks` drawn at random,
-/// an invented version tag about a third of the time, cleaned. `tracks` is not empty. Uses
-/// the shared random generator. Never fails.
-QString mixed_name(const QStringList& tracks);
+/// Draws names one at a time as shuffle_mix makes each: an artist and a title of `tracks`
+/// drawn at random, an invented version tag about a third of the time, cleaned. `tracks` is
+/// not empty; they are split once, so that many draws over a long set stay cheap. Uses the
+/// shared random generator. Never fails.
+std::function<QString()> name_mixer(const QStringList& tracks);
 
 /// Shuffles the words (two or more characters) of one name and cuts them into a new artist
 /// and title, with an invented version tag a quarter of the time; a name with fewer than

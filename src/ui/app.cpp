@@ -330,6 +330,7 @@ void App::_update_kestrine_button(const QString& nml_path_text)
     RoundedButton* button =
         _btn(_kestrine_row, u"▶  open mockup in Kestrine"_s,
              [open = m_host.open_in_kestrine, path = *newest] { open(path); }, {.accent = true});
+    button->setObjectName(u"openMockupButton"_s);
     _kestrine_row->layout()->addWidget(button);
     QWidget::setTabOrder(clean_btn, button);
 }

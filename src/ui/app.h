@@ -65,6 +65,15 @@ public:
     /// How many jobs and probes have started on workers and not yet returned. Any thread.
     int jobs_alive() const { return m_jobs_alive->load(); }
 
+    /// Takes and shows what jobs and probes have put in the queues; the window's timer runs
+    /// it every 80 ms. Tests and benchmarks, which drive the clock and the jobs themselves,
+    /// call it in place of the timer.
+    void _poll_queue();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
     // The layout, the AI services window, and what the window asks the host once shown.
     void _build_main_ui();
     void _show_api_settings();
@@ -81,7 +90,6 @@ public:
     void _stop_job();
     std::optional<QStringList> _get_editor_names() const;
     void _clear_editor();
-    void _poll_queue();
     void _log(const QString& text, LogTag tag = LogTag::normal);
     void _clear_log();
     void _update_kestrine_button(const QString& nml_path);
@@ -154,10 +162,6 @@ public:
     RoundedButton* stop_btn = nullptr;  ///< shown while a job runs
     LogView* log_text = nullptr;
 
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
     void assert_window_thread() const;
 
     void build_header(QBoxLayout* column);

@@ -151,6 +151,7 @@ void App::_build_main_ui()
     // so the list of them comes at once.
     build_font_tip(column, 1);
     controls_scroll = new ControlsScroll(controls, BG, root);
+    controls_scroll->setObjectName(u"controls"_s);
     window_column->addWidget(controls_scroll);
     // The actions stay in sight when the window is too low for every control.
     add_spaced(window_column, make_separator(root), pad(12, 6, 4));
@@ -171,6 +172,7 @@ void App::build_header(QBoxLayout* column)
     // Its room is kept while the picture is read and scaled on a worker.
     if (QFileInfo::exists(header_icon_path())) {
         header_icon_lbl = new QLabel(left);
+        header_icon_lbl->setObjectName(u"headerIcon"_s);
         header_icon_lbl->setFixedSize(HEADER_ICON_SIDE, HEADER_ICON_SIDE);
         header_icon_lbl->setStyleSheet(label_style(BG2, BG2));
         add_centred(left_row, header_icon_lbl, {.right = 8});
@@ -187,6 +189,7 @@ void App::build_header(QBoxLayout* column)
     add_spaced(row, left, pad(12), Qt::AlignVCenter | Qt::AlignLeft);
     row->addStretch(1);
     api_btn = _btn(header, u"⚙️  AI services"_s, [this] { _show_api_settings(); });
+    api_btn->setObjectName(u"aiServicesButton"_s);
     add_centred(row, api_btn, pad(12));
     column->addWidget(header);
 }
@@ -201,6 +204,7 @@ void App::build_font_tip(QBoxLayout* column, int index)
     }
     font_tip =
         new ClickFrame(column->parentWidget(), [this] { m_host.open_url(QUrl(font_page())); });
+    font_tip->setObjectName(u"fontTip"_s);
     QPalette palette = font_tip->palette();
     palette.setColor(QPalette::Window, QColor::fromString(u"#1A1A2A"_s));
     font_tip->setPalette(palette);
@@ -211,6 +215,7 @@ void App::build_font_tip(QBoxLayout* column, int index)
     const QString address = QUrl(font_page()).toString(QUrl::RemoveScheme).mid(2);
     font_tip_lbl = make_label(font_tip, u"tip: install Didact Gothic for best look — "_s + address,
                               make_font(u"Helvetica"_s, 10), u"#6688AA"_s, u"#1A1A2A"_s);
+    font_tip_lbl->setObjectName(u"fontTipLabel"_s);
     font_tip_lbl->setCursor(Qt::PointingHandCursor);
     add_spaced(strip, font_tip_lbl, pad(0, 4, 4), Qt::AlignHCenter);
     font_tip->set_caption(font_tip_lbl->text());
@@ -221,9 +226,11 @@ void App::build_font_tip(QBoxLayout* column, int index)
 void App::build_lexicon_banner(QBoxLayout* column)
 {
     lexicon_banner = make_frame(column->parentWidget(), BG2);
+    lexicon_banner->setObjectName(u"lexiconBanner"_s);
     QBoxLayout* inside = bare_column(lexicon_banner);
     lexicon_lbl = make_label(lexicon_banner, u"checking whether Lexicon is open…"_s,
                              make_font(FONT_UI, 11), DIM, BG2);
+    lexicon_lbl->setObjectName(u"lexiconLabel"_s);
     add_spaced(inside, lexicon_lbl, pad(0, 6, 6), Qt::AlignHCenter);
     add_spaced(column, lexicon_banner, pad(12, 10, 2));
 }
@@ -233,6 +240,7 @@ void App::build_drop_zone(QBoxLayout* column)
     drop_zone = new DropZone(
         column->parentWidget(), [this](const QMimeData& data) { _on_drop(data); },
         [this] { _browse_nml(); });
+    drop_zone->setObjectName(u"dropZone"_s);
     QPalette palette = drop_zone->palette();
     palette.setColor(QPalette::Window, QColor::fromString(BG2));
     drop_zone->setPalette(palette);
@@ -241,6 +249,7 @@ void App::build_drop_zone(QBoxLayout* column)
 
     // A long file name keeps its start and its stamp in view.
     drop_label = new ElidedLabel(u"drop .nml file here"_s, drop_zone);
+    drop_label->setObjectName(u"dropLabel"_s);
     drop_label->setTextFormat(Qt::PlainText);
     drop_label->setFont(make_font(FONT_UI, 12));
     drop_label->setMargin(0);
@@ -252,10 +261,12 @@ void App::build_drop_zone(QBoxLayout* column)
     drop_zone->set_caption(drop_label->text());
     add_spaced(row, drop_label, pad(12), Qt::AlignVCenter, 1);
     browse_btn = _btn(drop_zone, u"browse…"_s, [this] { _browse_nml(); });
+    browse_btn->setObjectName(u"browseButton"_s);
     add_centred(row, browse_btn, pad(12, 8, 8));
     add_spaced(column, drop_zone, pad(12, 10, 0));
 
     path_lbl = make_label(column->parentWidget(), QString(), make_font(FONT_MONO, 10), DIM, BG);
+    path_lbl->setObjectName(u"pathLabel"_s);
     path_lbl->setWordWrap(true);
     path_lbl->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     path_lbl->setMinimumHeight(path_lbl->fontMetrics().height());
@@ -288,31 +299,39 @@ void App::build_time_row(QBoxLayout* column)
                 {.left = 4, .right = 2});
     add_centred(row, muted(u"y"_s));
     year_entry = date_entry(time_row, fake_year, 4);
+    year_entry->setObjectName(u"yearEntry"_s);
     add_centred(row, year_entry, {.left = 1, .right = 1, .top = 2});
     add_centred(row, muted(u" m"_s));
     month_entry = date_entry(time_row, fake_month, 2);
+    month_entry->setObjectName(u"monthEntry"_s);
     add_centred(row, month_entry, {.left = 1, .right = 1, .top = 2});
     add_centred(row, muted(u" d"_s));
     day_entry = date_entry(time_row, fake_day, 2);
+    day_entry->setObjectName(u"dayEntry"_s);
     add_centred(row, day_entry, {.left = 1, .right = 1, .top = 2});
 
     _current_start_lbl = make_label(time_row, QString(), small, u"#444444"_s, BG);
+    _current_start_lbl->setObjectName(u"startTimeLabel"_s);
     add_centred(row, _current_start_lbl, {.left = 2});
     dot();
     add_centred(row, plain(u"⇔s "_s));
     start_nudge_ctrl = new NudgeControl(time_row, start_nudge_m);
+    start_nudge_ctrl->setObjectName(u"startNudge"_s);
     add_centred(row, start_nudge_ctrl);
     add_centred(row, muted(u" m"_s));
     dot();
     add_centred(row, plain(u"⇔e "_s));
     end_nudge_ctrl = new NudgeControl(time_row, end_nudge_m);
+    end_nudge_ctrl->setObjectName(u"endNudge"_s);
     add_centred(row, end_nudge_ctrl);
     add_centred(row, muted(u" m"_s));
     dot();
     _end_est_lbl = make_label(time_row, QString(), small, u"#444444"_s, BG);
+    _end_est_lbl->setObjectName(u"endEstimateLabel"_s);
     add_centred(row, _end_est_lbl, {.right = 2});
     row->addStretch(1);
     _track_count_ctrl = new TrackCountControl(time_row, track_count);
+    _track_count_ctrl->setObjectName(u"trackCount"_s);
     add_centred(row, _track_count_ctrl, {.right = 4});
 
     for (StringVar* nudge : {&start_nudge_m, &end_nudge_m}) {
@@ -329,8 +348,10 @@ void App::build_method_list(QBoxLayout* column)
     list->setStyleSheet(choice_style());
     QBoxLayout* rows = bare_column(list);
     method_buttons = new QButtonGroup(list);
+    method_buttons->setObjectName(u"methods"_s);
     for (const names::NameMethod& m : names::name_methods()) {
         auto* radio = new QRadioButton(caption(m.label), list);
+        radio->setObjectName(u"method_"_s + m.id);
         radio->setFont(make_font(FONT_UI, 12));
         radio->setCursor(Qt::PointingHandCursor);
         radio->setChecked(m.id == method.get());
@@ -360,8 +381,10 @@ void App::build_method_list(QBoxLayout* column)
     });
 
     custom_row = new QWidget(list);
+    custom_row->setObjectName(u"customListRow"_s);
     QBoxLayout* custom = bare_row(custom_row);
     custom_entry = new QLineEdit(custom_txt.get(), custom_row);
+    custom_entry->setObjectName(u"customListEntry"_s);
     custom_entry->setFont(make_font(FONT_MONO, 10));
     custom_entry->setFrame(false);
     custom_entry->setAttribute(Qt::WA_MacShowFocusRect, false);
@@ -378,6 +401,7 @@ void App::build_method_list(QBoxLayout* column)
     });
     add_centred(custom, custom_entry, {.left = 22, .right = 4});
     custom_browse_btn = _btn(custom_row, u"Browse…"_s, [this] { _browse_txt(); });
+    custom_browse_btn->setObjectName(u"customListBrowseButton"_s);
     add_centred(custom, custom_browse_btn);
     custom->addStretch(1);
     add_spaced(rows, custom_row, pad(0, 2, 0));
@@ -419,7 +443,9 @@ void App::build_boosters(QBoxLayout* column)
     };
     cross_check =
         check(u"🔀  cross-track mix  — swap artists & titles between tracks"_s, post_cross);
+    cross_check->setObjectName(u"crossBooster"_s);
     scramble_check = check(u"🎲  word scramble  — remix words within each track"_s, post_scramble);
+    scramble_check->setObjectName(u"scrambleBooster"_s);
     add_spaced(column, boosters, pad(16, 0, 2));
 }
 
@@ -434,12 +460,16 @@ void App::build_actions(QBoxLayout* column)
                    {.accent = true, .width = 20, .padx = 8});
     clean_btn = _btn(
         actions, u"cleanup symlinks"_s, [this] { _run_cleanup(); }, wide);
+    preview_btn->setObjectName(u"previewButton"_s);
+    gen_btn->setObjectName(u"generateButton"_s);
+    clean_btn->setObjectName(u"cleanupButton"_s);
     for (RoundedButton* button : {preview_btn, gen_btn, clean_btn}) {
         add_centred(row, button, pad(6));
     }
     add_spaced(column, actions, pad(0, 0, 4), Qt::AlignHCenter);
 
     _kestrine_row = new QWidget(column->parentWidget());
+    _kestrine_row->setObjectName(u"openMockupRow"_s);
     bare_row(_kestrine_row);
     add_spaced(column, _kestrine_row, pad(0, 0, 4), Qt::AlignHCenter);
 }
@@ -447,11 +477,13 @@ void App::build_actions(QBoxLayout* column)
 void App::build_panes(QBoxLayout* column)
 {
     _pane = new QSplitter(Qt::Vertical, root);
+    _pane->setObjectName(u"panes"_s);
     _pane->setHandleWidth(6);
     _pane->setChildrenCollapsible(false);
     _pane->setStyleSheet(u"QSplitter::handle { background-color: %1; }"_s.arg(BG3));
 
     editor_frame = make_frame(_pane, BG2);
+    editor_frame->setObjectName(u"editorPane"_s);
     QBoxLayout* editor = bare_column(editor_frame);
     auto* heading = new QWidget(editor_frame);
     QBoxLayout* heading_row = bare_row(heading);
@@ -460,6 +492,7 @@ void App::build_panes(QBoxLayout* column)
                            0, Qt::AlignVCenter);
     heading_row->addStretch(1);
     clear_btn = new QPushButton(u"clear"_s, heading);
+    clear_btn->setObjectName(u"clearButton"_s);
     clear_btn->setFont(make_font(FONT_UI, 9));
     clear_btn->setFlat(true);
     clear_btn->setCursor(Qt::PointingHandCursor);
@@ -473,13 +506,16 @@ void App::build_panes(QBoxLayout* column)
     add_centred(heading_row, clear_btn, pad(4));
     add_spaced(editor, heading, pad(8, 6, 2));
     editor_text = new NameEditor(editor_frame);
+    editor_text->setObjectName(u"nameEditor"_s);
     add_spaced(editor, editor_text, {.left = 8, .bottom = 8}, {}, 1);
     editor_frame->hide();
 
     _log_frame = make_frame(_pane, BG2);
+    _log_frame->setObjectName(u"logPane"_s);
     QBoxLayout* log = bare_column(_log_frame);
     build_log_heading(log);
     log_text = new LogView(_log_frame);
+    log_text->setObjectName(u"log"_s);
     log_text->setTabChangesFocus(true);
     add_spaced(log, log_text, {.left = 8, .top = 2, .bottom = 8}, {}, 1);
 
@@ -499,6 +535,7 @@ void App::build_log_heading(QBoxLayout* log)
     add_centred(row, make_label(heading, u"output"_s, make_font(FONT_UI, 10), DIM, BG2));
 
     busy_bar = new QProgressBar(heading);
+    busy_bar->setObjectName(u"busyBar"_s);
     busy_bar->setRange(0, 0);  // no end in sight: Qt shows it busy
     busy_bar->setTextVisible(false);
     busy_bar->setFixedHeight(4);
@@ -509,6 +546,7 @@ void App::build_log_heading(QBoxLayout* log)
 
     stop_btn = new RoundedButton(heading, u"stop"_s, [this] { _stop_job(); },
                                  {.font = make_font(FONT_UI, 10), .padx = 10, .pady = 3});
+    stop_btn->setObjectName(u"stopButton"_s);
     add_centred(row, stop_btn);
     for (QWidget* busy : {static_cast<QWidget*>(busy_bar), static_cast<QWidget*>(stop_btn)}) {
         QSizePolicy policy = busy->sizePolicy();

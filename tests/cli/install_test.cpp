@@ -8,8 +8,8 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QScopeGuard>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <gmock/gmock.h>
@@ -100,11 +100,10 @@ TEST_F(Install, puts_the_program_where_the_desktop_finds_it_and_the_program_find
     EXPECT_EQ(names.size(), 2);
     EXPECT_THAT(names, IsSubsetOf(non_blank_lines(read_utf8_file(list))));
 
-    for (const QString& installed :
-         {u"/share/man/man1/kestrine-mockup.1"_s,
-          u"/share/bash-completion/completions/kestrine-mockup"_s,
-          u"/share/zsh/site-functions/_kestrine-mockup"_s,
-          u"/share/fish/vendor_completions.d/kestrine-mockup.fish"_s}) {
+    for (const QString& installed : {u"/share/man/man1/kestrine-mockup.1"_s,
+                                     u"/share/bash-completion/completions/kestrine-mockup"_s,
+                                     u"/share/zsh/site-functions/_kestrine-mockup"_s,
+                                     u"/share/fish/vendor_completions.d/kestrine-mockup.fish"_s}) {
         EXPECT_TRUE(QFileInfo::exists(prefix + installed)) << installed.toStdString();
     }
 

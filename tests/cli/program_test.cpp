@@ -402,8 +402,9 @@ TEST_F(Program, without_a_display_the_window_says_to_use_a_command)
     // The tests' environment has no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM.
     const ProgramRun run = run_program({});
     EXPECT_EQ(run.status, 2);
-    EXPECT_EQ(run.err_lines(),
-              QStringList{u"kestrine-mockup: no display: use a command (see kestrine-mockup --help)"_s});
+    EXPECT_EQ(
+        run.err_lines(),
+        QStringList{u"kestrine-mockup: no display: use a command (see kestrine-mockup --help)"_s});
     EXPECT_TRUE(run.out.isEmpty());
 }
 

@@ -74,7 +74,8 @@ TEST(SyntaxDocs, bash_completes_commands_options_and_methods)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.words.toStdString());
         const QString script =
-            u"source \"$1\"; read -ra COMP_WORDS <<< \"$2\"; COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
+            u"source \"$1\"; read -ra COMP_WORDS <<< \"$2\"; "
+            u"COMP_CWORD=$((${#COMP_WORDS[@]} - 1)); "
             u"_kestrine_mockup; printf '%s\\n' \"${COMPREPLY[@]}\""_s;
         const std::optional<QString> out = shell_output(
             u"bash"_s, {u"-c"_s, script, u"bash"_s, docs_file(u"kestrine-mockup.bash"_s), c.words});

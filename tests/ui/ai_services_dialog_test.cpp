@@ -37,7 +37,7 @@ protected:
     ui::AiServicesDialog* open_dialog()
     {
         const QList<ui::AiServicesDialog*> before = root.findChildren<ui::AiServicesDialog*>();
-        app()._show_api_settings();
+        press(u"⚙️  AI services"_s);
         for (ui::AiServicesDialog* dialog : root.findChildren<ui::AiServicesDialog*>()) {
             if (!before.contains(dialog)) {
                 return dialog;

@@ -5,7 +5,6 @@
 #include "support/qt_printers.h"
 #include "support/test_environment.h"
 #include "ui/log_view.h"
-#include "ui/rounded_button.h"
 #include "ui/track_count_control.h"
 
 #include <QCoreApplication>
@@ -13,13 +12,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QtTest/QTest>
 
 #include <gtest/gtest.h>
 
@@ -45,8 +43,7 @@ protected:
     {
         playlist =
             write_history(PLAYLIST, {add_audio(u"Crate/a.mp3"_s), add_audio(u"Crate/b.mp3"_s)});
-        app()._set_nml(playlist);
-        app()._clear_log();
+        choose_playlist(playlist);
     }
 
     QString in_history(const QString& name) const { return history_path() + u'/' + name; }
@@ -63,97 +60,105 @@ protected:
     // a poll.
     void cleanup()
     {
-        app()._run_cleanup();
-        app()._poll_queue();  // what it found: the question
-        app()._poll_queue();  // what it removed
+        press(CLEANUP);
+        poll();  // what it found: the question
+        poll();  // what it removed
     }
-    // A job that stays at work: its result never comes.
+    // A job that stays at work: it says so, and its result never comes.
     void keep_jobs_running()
     {
-        preview_job = [](const auto&, LogQueue&, DoneQueue&) {};
-        generate_job = [](const auto&, LogQueue&, DoneQueue&) {};
+        preview_job = [](const auto&, LogQueue& log, DoneQueue&) { log.put({u"working"_s}); };
+        generate_job = [](const auto&, LogQueue& log, DoneQueue&) { log.put({u"working"_s}); };
     }
 
     QString playlist;
     QList<jobs::RecordedLink> recorded;
+    /// The log's line once the playlist is chosen.
+    const QString loaded = u"loaded: "_s + PLAYLIST;
 };
 
 TEST_F(Commands, commands_do_nothing_while_a_job_runs)
 {
     keep_jobs_running();
-    app()._run_preview();
-    ASSERT_TRUE(app().running);
-    EXPECT_FALSE(app().gen_btn->isEnabled());
-    app()._log(u"earlier"_s);
+    root.show();
+    root.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+    press(PREVIEW);
+    poll();
+    ASSERT_TRUE(job_runs());
+    EXPECT_FALSE(button(GENERATE)->isEnabled());
+    EXPECT_FALSE(button(CLEANUP)->isEnabled());
     add_file(in_history(u"mockup_"_s + PLAYLIST));  // would ask first
 
-    app()._run_generate();
-    app()._run_cleanup();
-    app()._run_preview();
+    // The shortcuts still reach the commands while their buttons are off.
+    press_keys(Qt::CTRL | Qt::Key_G);
+    press(CLEANUP);
+    press_keys(Qt::CTRL | Qt::Key_P);
     EXPECT_EQ(jobs_started, 1);
     EXPECT_TRUE(dialogs->questions.isEmpty());
-    EXPECT_EQ(log_lines(), QStringList{u"earlier"_s});
+    EXPECT_EQ(log_lines(), QStringList{u"working"_s});
 }
 
 TEST_F(Commands, a_result_ends_the_running_state_whatever_it_is)
 {
-    app()._run_generate();
-    EXPECT_TRUE(app().running);
-    for (ui::RoundedButton* button : {app().preview_btn, app().gen_btn, app().clean_btn}) {
-        EXPECT_FALSE(button->isEnabled());
+    press(GENERATE);
+    EXPECT_TRUE(job_runs());
+    for (const QString& action : {PREVIEW, GENERATE, CLEANUP}) {
+        EXPECT_FALSE(button(action)->isEnabled());
     }
-    app()._poll_queue();  // the double's none
-    EXPECT_FALSE(app().running);
-    for (ui::RoundedButton* button : {app().preview_btn, app().gen_btn, app().clean_btn}) {
-        EXPECT_TRUE(button->isEnabled());
+    poll();  // the double's none
+    EXPECT_FALSE(job_runs());
+    for (const QString& action : {PREVIEW, GENERATE, CLEANUP}) {
+        EXPECT_TRUE(button(action)->isEnabled());
     }
 }
 
+// Each in a window of its own, where a file that is no playlist (when none is chosen) or the
+// playlist has left a line in the log.
 TEST_F(Commands, missing_choices_are_reported_and_start_nothing)
 {
-    const auto run_preview = [](ui::App& app) { app._run_preview(); };
-    const auto run_generate = [](ui::App& app) { app._run_generate(); };
-    const auto run_cleanup = [](ui::App& app) { app._run_cleanup(); };
     const struct {
         const char* what;
         QString path;
         QString method;
-        std::function<void(ui::App&)> run;
+        QString action;
         QString warning;
     } cases[] = {
-        {"preview, no playlist", u""_s, u"claude"_s, run_preview, u"no nml file selected."_s},
-        {"generate, playlist gone", u"/gone/x.nml"_s, u"auto"_s, run_generate,
+        {"preview, no playlist", u""_s, u"Claude API  (recommended)"_s, PREVIEW,
          u"no nml file selected."_s},
-        {"cleanup, no playlist", u""_s, u"auto"_s, run_cleanup, u"no nml file selected."_s},
-        {"preview, no list", playlist, u"txt_custom"_s, run_preview,
+        {"generate, playlist gone", u"/gone/x.nml"_s, u"auto-generate  (swap rules)"_s, GENERATE,
+         u"no nml file selected."_s},
+        {"cleanup, no playlist", u""_s, u"auto-generate  (swap rules)"_s, CLEANUP,
+         u"no nml file selected."_s},
+        {"preview, no list", playlist, u"custom .txt file…"_s, PREVIEW,
          u"no custom txt file selected."_s},
-        {"generate, no list", playlist, u"txt_custom"_s, run_generate,
+        {"generate, no list", playlist, u"custom .txt file…"_s, GENERATE,
          u"no custom txt file selected."_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        app()._clear_log();
-        app()._log(u"earlier"_s);
-        app().nml_path.set(c.path);
-        app().method.set(c.method);
-        c.run(app());
-        EXPECT_EQ(log_lines(), (QStringList{u"earlier"_s, c.warning}));
-        const QTextBlock warning = app().log_text->document()->lastBlock().previous();
-        EXPECT_EQ(warning.begin().fragment().charFormat().foreground().color().name(),
-                  u"#e8a020"_s);
-        EXPECT_EQ(jobs_started, 0);
-        EXPECT_FALSE(app().running);
+        AppFixture window;
+        window.choose_playlist(c.path.isEmpty() ? history_path() + u"/notes.txt"_s : c.path);
+        window.choose_method(c.method);
+        const QStringList before = window.log_lines();
+        ASSERT_EQ(before.size(), 1);
+        window.press(c.action);
+        EXPECT_EQ(window.log_lines(), before + QStringList{c.warning});
+        EXPECT_EQ(window.log_line_format(1).foreground().color().name(), u"#e8a020"_s);
+        EXPECT_EQ(window.jobs_started, 0);
+        EXPECT_FALSE(window.job_runs());
     }
 }
 
 TEST_F(Commands, preview_hands_the_job_the_windows_choices)
 {
-    app()._log(u"earlier"_s);
-    app().method.set(u"txt_custom"_s);
-    app().custom_txt.set(u"/lists/names.txt"_s);
-    app().post_scramble.set(true);
-    app()._track_count_ctrl->entry()->setText(u"12"_s);  // typed, not yet committed
-    app()._run_preview();
+    choose_method(u"custom .txt file…"_s);
+    type_into(u"customListEntry"_s, u"/lists/names.txt"_s);
+    press(u"🎲  word scramble  — remix words within each track"_s);
+    QLineEdit* count = find<ui::TrackCountControl>(u"trackCount"_s)->entry();
+    count->selectAll();
+    QTest::keyClicks(count, u"12"_s);  // typed, not yet committed
+    press(PREVIEW);
     ASSERT_TRUE(preview_args);
     EXPECT_EQ(preview_args->nml_path, playlist);
     EXPECT_EQ(preview_args->method, u"txt_custom"_s);
@@ -164,15 +169,14 @@ TEST_F(Commands, preview_hands_the_job_the_windows_choices)
     EXPECT_TRUE(log_lines().isEmpty());  // cleared for the job
 }
 
-TEST_F(Commands, generate_hands_the_job_prefix_nudges_and_editor_names)
+TEST_F(Commands, generate_hands_the_job_prefix_nudges_boosters_and_editor_names)
 {
-    app().fake_year.set(u"2025"_s);
-    app().fake_month.set(u"1"_s);
-    app().fake_day.set(u"9"_s);
-    app().start_nudge_m.set(u"-3"_s);
-    app().end_nudge_m.set(u"2"_s);
-    app().editor_text->setPlainText(u" Fake - One \n\n Fake - Two"_s);
-    app()._run_generate();
+    type_date(u"2025"_s, u"1"_s, u"9"_s);
+    nudge(u"startNudge"_s, -3);
+    nudge(u"endNudge"_s, 2);
+    press(u"🔀  cross-track mix  — swap artists & titles between tracks"_s);
+    write_names(u" Fake - One \n\n Fake - Two"_s);
+    press(GENERATE);
     ASSERT_TRUE(generate_args);
     EXPECT_EQ(generate_args->fake_prefix, u"history_2025y01m09d_23h41m07s"_s);
     EXPECT_EQ(generate_args->start_nudge_secs, -180);
@@ -180,14 +184,16 @@ TEST_F(Commands, generate_hands_the_job_prefix_nudges_and_editor_names)
     EXPECT_EQ(generate_args->editor_names, (QStringList{u"Fake - One"_s, u"Fake - Two"_s}));
     EXPECT_EQ(generate_args->n_tracks, 35);
     EXPECT_EQ(generate_args->method, u"claude"_s);
+    EXPECT_TRUE(generate_args->post_cross);
+    EXPECT_FALSE(generate_args->post_scramble);
 }
 
 TEST_F(Commands, jobs_of_one_window_share_the_models_picked_for_a_retired_default)
 {
-    app().method.set(u"openai"_s);
-    app()._run_preview();
-    app()._poll_queue();
-    app()._run_generate();
+    choose_method(u"Local or OpenAI-compatible model"_s);
+    press(PREVIEW);
+    poll();
+    press(GENERATE);
     ASSERT_TRUE(preview_args && generate_args);
     EXPECT_EQ(preview_args->method, u"openai"_s);
     ASSERT_NE(preview_args->model_picks, nullptr);
@@ -197,11 +203,9 @@ TEST_F(Commands, jobs_of_one_window_share_the_models_picked_for_a_retired_defaul
 
 TEST_F(Commands, generate_without_date_fields_or_editor_names_passes_none)
 {
-    for (ui::StringVar* field : {&app().fake_year, &app().fake_month, &app().fake_day}) {
-        field->set(QString());
-    }
-    app().editor_text->setPlainText(u"  \n\t\n"_s);
-    app()._run_generate();
+    type_date(QString(), QString(), QString());
+    write_names(u"  \n\t\n"_s);
+    press(GENERATE);
     ASSERT_TRUE(generate_args);
     EXPECT_EQ(generate_args->fake_prefix, std::nullopt);
     EXPECT_EQ(generate_args->editor_names, std::nullopt);
@@ -211,15 +215,14 @@ TEST_F(Commands, generate_without_date_fields_or_editor_names_passes_none)
 TEST_F(Commands, a_date_that_is_no_calendar_date_is_refused_before_anything_runs)
 {
     add_file(in_history(u"mockup_"_s + PLAYLIST));  // Yes to its question would delete it
-    app().fake_month.set(u"04"_s);
-    app().fake_day.set(u"31"_s);
-    app()._log(u"earlier"_s);
-    app()._run_generate();
+    type_into(u"monthEntry"_s, u"04"_s);
+    type_into(u"dayEntry"_s, u"31"_s);
+    press(GENERATE);
     EXPECT_EQ(log_lines(),
-              (QStringList{u"earlier"_s, u"not a calendar date: April 2024 has only 30 days."_s}));
+              (QStringList{loaded, u"not a calendar date: April 2024 has only 30 days."_s}));
     EXPECT_TRUE(dialogs->questions.isEmpty());
     EXPECT_EQ(jobs_started, 0);
-    EXPECT_FALSE(app().running);
+    EXPECT_FALSE(job_runs());
     EXPECT_TRUE(exists(in_history(u"mockup_"_s + PLAYLIST)));
 }
 
@@ -227,9 +230,8 @@ TEST_F(Commands, previous_mockup_question_cancel_changes_nothing)
 {
     add_file(in_history(u"mockup_"_s + PLAYLIST));
     add_link(u"Fake - Name.mp3"_s);
-    app()._log(u"earlier"_s);
     dialogs->set_next_answer(Answer::cancel);
-    app()._run_generate();
+    press(GENERATE);
     ASSERT_EQ(dialogs->questions.size(), 1);
     EXPECT_EQ(dialogs->questions[0].title, u"previous mockup found"_s);
     EXPECT_EQ(dialogs->questions[0].text,
@@ -238,8 +240,8 @@ TEST_F(Commands, previous_mockup_question_cancel_changes_nothing)
               u"  No — generate without cleaning up\n  Cancel — abort"_s);
     EXPECT_TRUE(dialogs->questions[0].with_cancel);
     EXPECT_EQ(jobs_started, 0);
-    EXPECT_FALSE(app().running);
-    EXPECT_EQ(log_lines(), QStringList{u"earlier"_s});
+    EXPECT_FALSE(job_runs());
+    EXPECT_EQ(log_lines(), QStringList{loaded});
     EXPECT_TRUE(exists(in_history(u"mockup_"_s + PLAYLIST)));
     EXPECT_TRUE(exists(path_of(u"Crate/Fake - Name.mp3"_s)));
 }
@@ -248,9 +250,8 @@ TEST_F(Commands, previous_mockup_question_no_generates_with_the_old_files)
 {
     add_file(in_history(u"mockup_"_s + PLAYLIST));
     add_link(u"Fake - Name.mp3"_s);
-    app()._log(u"earlier"_s);
     dialogs->set_next_answer(Answer::no);
-    app()._run_generate();
+    press(GENERATE);
     EXPECT_EQ(jobs_started, 1);
     EXPECT_TRUE(log_lines().isEmpty());
     EXPECT_TRUE(exists(in_history(u"mockup_"_s + PLAYLIST)));
@@ -276,8 +277,8 @@ TEST_F(Commands, previous_mockup_question_yes_cleans_up_first)
         done.put(std::monostate());
     };
     dialogs->set_next_answer(Answer::yes);
-    app()._run_generate();
-    app()._poll_queue();
+    press(GENERATE);
+    poll();
     EXPECT_EQ(log_lines(),
               (QStringList{u"scanning for existing symlinks…"_s,
                            u"✓ removed 2 symlink(s) from music folders."_s, u"found 2 tracks."_s}));
@@ -294,8 +295,8 @@ TEST_F(Commands, previous_mockup_question_yes_without_links_says_so)
 {
     add_file(in_history(u"mockup_"_s + PLAYLIST));
     dialogs->set_next_answer(Answer::yes);
-    app()._run_generate();
-    app()._poll_queue();  // the clean-up runs on the job's worker, before the job
+    press(GENERATE);
+    poll();  // the clean-up runs on the job's worker, before the job
     EXPECT_EQ(log_lines(),
               (QStringList{u"scanning for existing symlinks…"_s, u"no symlinks found."_s}));
     EXPECT_FALSE(exists(in_history(u"mockup_"_s + PLAYLIST)));
@@ -304,9 +305,8 @@ TEST_F(Commands, previous_mockup_question_yes_without_links_says_so)
 
 TEST_F(Commands, cleanup_with_nothing_to_remove_keeps_the_log)
 {
-    app()._log(u"earlier"_s);
     cleanup();
-    EXPECT_EQ(log_lines(), (QStringList{u"earlier"_s, u"nothing to clean up."_s}));
+    EXPECT_EQ(log_lines(), (QStringList{loaded, u"nothing to clean up."_s}));
     EXPECT_TRUE(dialogs->questions.isEmpty());
 }
 
@@ -315,9 +315,8 @@ TEST_F(Commands, cleanup_asks_then_removes_links_files_and_the_open_button)
     add_link(u"Fake - One.mp3"_s);
     add_file(in_history(u"mockup_"_s + PLAYLIST));
     add_file(in_history(u"mockup_"_s + PLAYLIST.chopped(4) + u".fakenames.txt"_s));
-    app()._update_kestrine_button(playlist);
+    choose_playlist(playlist);  // again: now it has a mockup to open
     ASSERT_NE(open_button(), nullptr);
-    app()._log(u"earlier"_s);
 
     dialogs->set_next_answer(Answer::no);
     cleanup();
@@ -369,10 +368,10 @@ TEST_F(Commands, open_button_offers_the_newest_mockup_of_the_folder)
         done.put(written);
     };
     dialogs->set_next_answer(Answer::no);
-    app()._run_generate();
+    press(GENERATE);
     EXPECT_EQ(open_button(), nullptr);  // not before the result
-    app()._poll_queue();
-    ui::RoundedButton* button = open_button();
+    poll();
+    QAbstractButton* button = open_button();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), u"▶  open mockup in Kestrine"_s);
     click(button);
@@ -383,7 +382,7 @@ TEST_F(Commands, choosing_a_playlist_offers_its_folders_newest_mockup_or_none)
 {
     const QString mockup = in_history(u"mockup_"_s + PLAYLIST);
     add_file(mockup);
-    app()._set_nml(playlist);
+    choose_playlist(playlist);
     ASSERT_NE(open_button(), nullptr);
     click(open_button());
     EXPECT_EQ(opened_in_kestrine, QStringList{mockup});
@@ -391,14 +390,14 @@ TEST_F(Commands, choosing_a_playlist_offers_its_folders_newest_mockup_or_none)
     const QTemporaryDir elsewhere;
     const QString other = elsewhere.filePath(u"history_2023y01m01d_20h00m00s.nml"_s);
     add_file(other);
-    app()._set_nml(other);
+    choose_playlist(other);
     EXPECT_EQ(open_button(), nullptr);
 }
 
 TEST_F(Commands, a_failed_generate_offers_no_open_button)
 {
-    app()._run_generate();
-    app()._poll_queue();
+    press(GENERATE);
+    poll();
     EXPECT_EQ(open_button(), nullptr);
 }
 
@@ -409,28 +408,31 @@ TEST_F(Commands, editor_shows_at_200_over_120_after_the_first_names_only)
     preview_job = [](const jobs::PreviewArgs&, LogQueue&, DoneQueue& done) {
         done.put(QStringList{u"A - B"_s, u"C - D"_s});
     };
-    app()._run_preview();
-    app()._poll_queue();
-    EXPECT_FALSE(app().editor_frame->isHidden());
-    EXPECT_EQ(app().editor_text->toPlainText(), u"A - B\nC - D"_s);
-    const QList<int> first = app()._pane->sizes();
+    press(PREVIEW);
+    poll();
+    EXPECT_TRUE(editor_shown());
+    EXPECT_EQ(editor_text(), u"A - B\nC - D"_s);
+    auto* panes = find<QSplitter>(u"panes"_s);
+    const QList<int> first = panes->sizes();
     ASSERT_EQ(first.size(), 2);
     EXPECT_NEAR(double(first[0]) / first[1], 200.0 / 120.0, 0.02);
 
-    app()._pane->setSizes({100, first[0] + first[1] - 100});
-    const QList<int> moved = app()._pane->sizes();
+    panes->setSizes({100, first[0] + first[1] - 100});
+    const QList<int> moved = panes->sizes();
     preview_job = [](const jobs::PreviewArgs&, LogQueue&, DoneQueue& done) {
         done.put(QStringList{u"E - F"_s});
     };
-    app()._run_preview();
-    app()._poll_queue();
-    EXPECT_EQ(app().editor_text->toPlainText(), u"E - F"_s);
-    EXPECT_EQ(app()._pane->sizes(), moved);
+    press(PREVIEW);
+    poll();
+    EXPECT_EQ(editor_text(), u"E - F"_s);
+    EXPECT_EQ(panes->sizes(), moved);
 
-    app().clear_btn->click();
-    EXPECT_TRUE(app().editor_frame->isHidden());
-    EXPECT_EQ(app().editor_text->toPlainText(), QString());
-    EXPECT_EQ(app()._get_editor_names(), std::nullopt);
+    press(u"clear"_s);
+    EXPECT_FALSE(editor_shown());
+    EXPECT_EQ(editor_text(), QString());
+    press(GENERATE);  // the method makes the names again
+    ASSERT_TRUE(generate_args);
+    EXPECT_EQ(generate_args->editor_names, std::nullopt);
 }
 
 TEST_F(Commands, clear_asks_before_it_throws_away_edited_names)
@@ -438,24 +440,24 @@ TEST_F(Commands, clear_asks_before_it_throws_away_edited_names)
     preview_job = [](const jobs::PreviewArgs&, LogQueue&, DoneQueue& done) {
         done.put(QStringList{u"A - B"_s});
     };
-    app()._run_preview();
-    app()._poll_queue();
-    app().clear_btn->click();  // names a preview gave come again with the next preview
-    EXPECT_TRUE(app().editor_frame->isHidden());
+    press(PREVIEW);
+    poll();
+    press(u"clear"_s);  // names a preview gave come again with the next preview
+    EXPECT_FALSE(editor_shown());
     EXPECT_TRUE(dialogs->questions.isEmpty());
 
-    app()._run_preview();
-    app()._poll_queue();
-    app().editor_text->setPlainText(u"Mine - Edited"_s);
+    press(PREVIEW);
+    poll();
+    write_names(u"Mine - Edited"_s);
     dialogs->set_next_answer(Answer::no);
-    app().clear_btn->click();
+    press(u"clear"_s);
     ASSERT_EQ(dialogs->questions.size(), 1);
     EXPECT_EQ(dialogs->questions[0].title, u"clear names"_s);
-    EXPECT_EQ(app().editor_text->toPlainText(), u"Mine - Edited"_s);
+    EXPECT_EQ(editor_text(), u"Mine - Edited"_s);
     dialogs->set_next_answer(Answer::yes);
-    app().clear_btn->click();
-    EXPECT_TRUE(app().editor_frame->isHidden());
-    EXPECT_EQ(app().editor_text->toPlainText(), QString());
+    press(u"clear"_s);
+    EXPECT_FALSE(editor_shown());
+    EXPECT_EQ(editor_text(), QString());
 }
 
 TEST_F(Commands, an_editor_left_without_names_refuses_to_generate)
@@ -463,10 +465,10 @@ TEST_F(Commands, an_editor_left_without_names_refuses_to_generate)
     preview_job = [](const jobs::PreviewArgs&, LogQueue&, DoneQueue& done) {
         done.put(QStringList{u"A - B"_s});
     };
-    app()._run_preview();
-    app()._poll_queue();
-    app().editor_text->setPlainText(u"  \n\n"_s);
-    app()._run_generate();
+    press(PREVIEW);
+    poll();
+    write_names(u"  \n\n"_s);
+    press(GENERATE);
     EXPECT_EQ(log_lines().last(), u"the name editor holds no names: preview again, or press "
                                   u"“clear” to let the method make them."_s);
     EXPECT_EQ(jobs_started, 1);  // the preview alone
@@ -479,26 +481,26 @@ TEST_F(Commands, another_playlist_drops_previewed_names_and_asks_about_edited_on
     preview_job = [](const jobs::PreviewArgs&, LogQueue&, DoneQueue& done) {
         done.put(QStringList{u"A - B"_s, u"C - D"_s});
     };
-    app()._run_preview();
-    app()._poll_queue();
-    app()._set_nml(other);
-    EXPECT_TRUE(app().editor_frame->isHidden());
-    EXPECT_EQ(app()._get_editor_names(), std::nullopt);
+    press(PREVIEW);
+    poll();
+    choose_playlist(other);
+    EXPECT_FALSE(editor_shown());
+    EXPECT_EQ(editor_text(), QString());
     EXPECT_TRUE(dialogs->questions.isEmpty());
 
-    app()._run_preview();
-    app()._poll_queue();
-    app().editor_text->setPlainText(u"Mine - Edited"_s);
+    press(PREVIEW);
+    poll();
+    write_names(u"Mine - Edited"_s);
     dialogs->set_next_answer(Answer::no);
-    app()._set_nml(playlist);
+    choose_playlist(playlist);
     ASSERT_EQ(dialogs->questions.size(), 1);
     EXPECT_EQ(dialogs->questions[0].title, u"another playlist"_s);
     EXPECT_TRUE(dialogs->questions[0].text.contains(u"“history_2024y06m01d_22h00m00s.nml”"_s));
-    EXPECT_EQ(app().editor_text->toPlainText(), u"Mine - Edited"_s);
+    EXPECT_EQ(editor_text(), u"Mine - Edited"_s);
     dialogs->set_next_answer(Answer::yes);
-    app()._set_nml(other);
-    EXPECT_TRUE(app().editor_frame->isHidden());
-    EXPECT_EQ(app()._get_editor_names(), std::nullopt);
+    choose_playlist(other);
+    EXPECT_FALSE(editor_shown());
+    EXPECT_EQ(editor_text(), QString());
 }
 
 // Whether the log's last line shows whole, after the layout has settled.
@@ -526,22 +528,23 @@ TEST_F(Commands, the_last_log_line_stays_in_view_as_the_layout_changes)
         log.put({mockup, LogTag::path});
         done.put(mockup);
     };
-    app()._run_generate();
-    app()._poll_queue();
+    auto* log = find<ui::LogView>(u"log"_s);
+    press(GENERATE);
+    poll();
     ASSERT_NE(open_button(), nullptr);  // its row took height from the log
-    EXPECT_TRUE(last_log_line_in_view(app().log_text));
+    EXPECT_TRUE(last_log_line_in_view(log));
 
     preview_job = [&](const jobs::PreviewArgs&, LogQueue& log, DoneQueue& done) {
         many_lines(log);
         done.put(QStringList{u"A - B"_s});
     };
-    app()._run_preview();
-    app()._poll_queue();
-    ASSERT_FALSE(app().editor_frame->isHidden());  // the editor took height from the log
-    EXPECT_TRUE(last_log_line_in_view(app().log_text));
+    press(PREVIEW);
+    poll();
+    ASSERT_TRUE(editor_shown());  // the editor took height from the log
+    EXPECT_TRUE(last_log_line_in_view(log));
 
     root.resize(root.minimumSize());
-    EXPECT_TRUE(last_log_line_in_view(app().log_text));
+    EXPECT_TRUE(last_log_line_in_view(log));
 }
 
 TEST_F(Commands, the_editor_shows_beside_its_lines_the_real_names_they_will_replace)
@@ -549,39 +552,40 @@ TEST_F(Commands, the_editor_shows_beside_its_lines_the_real_names_they_will_repl
     const QString set = write_history(u"history_2024y06m01d_22h00m00s.nml"_s,
                                       {add_audio(u"Crate/Artist One - First Song.mp3"_s),
                                        add_audio(u"Crate/Artist Two - Second Song.mp3"_s)});
-    app()._set_nml(set);
+    choose_playlist(set);
     preview_job = [](const jobs::PreviewArgs&, LogQueue&, DoneQueue& done) {
         done.put(QStringList{u"Fake - One"_s, u"Fake - Two"_s});
     };
-    app()._run_preview();
-    app()._poll_queue();
-    EXPECT_EQ(app().editor_text->real_names(),
+    press(PREVIEW);
+    poll();
+    EXPECT_EQ(real_names(),
               (QStringList{u"Artist One - First Song"_s, u"Artist Two - Second Song"_s}));
 
-    app()._track_count_ctrl->entry()->setText(u"1"_s);
-    app()._track_count_ctrl->get();  // committed: one track is wanted now
-    EXPECT_EQ(app().editor_text->real_names(), QStringList{u"Artist One - First Song"_s});
+    type_track_count(1);  // one track is wanted now
+    EXPECT_EQ(real_names(), QStringList{u"Artist One - First Song"_s});
 
-    app().track_count.set(35);
-    app()._set_nml(playlist);
-    EXPECT_EQ(app().editor_text->real_names(), (QStringList{u"a"_s, u"b"_s}));
-    app()._set_nml(in_history(u"history_2023y01m01d_20h00m00s.nml"_s));  // not there
-    EXPECT_EQ(app().editor_text->real_names(), QStringList());
+    type_track_count(35);
+    choose_playlist(playlist);
+    EXPECT_EQ(real_names(), (QStringList{u"a"_s, u"b"_s}));
+    choose_playlist(in_history(u"history_2023y01m01d_20h00m00s.nml"_s));  // not there
+    EXPECT_EQ(real_names(), QStringList());
 }
 
 TEST_F(Commands, poll_shows_every_waiting_line_before_one_result)
 {
-    for (int i = 0; i < 3; ++i) {
-        app().log_q->put({u"line %1"_s.arg(i), LogTag::ok});
-    }
-    app().done_q->put(QStringList{u"A - B"_s});
-    app().done_q->put(QStringList{u"C - D"_s});
-    app()._set_running(true);
-    app()._poll_queue();
+    preview_job = [](const jobs::PreviewArgs&, LogQueue& log, DoneQueue& done) {
+        for (int i = 0; i < 3; ++i) {
+            log.put({u"line %1"_s.arg(i), LogTag::ok});
+        }
+        done.put(QStringList{u"A - B"_s});
+        done.put(QStringList{u"C - D"_s});
+    };
+    press(PREVIEW);
+    poll();
     EXPECT_EQ(log_lines(), (QStringList{u"line 0"_s, u"line 1"_s, u"line 2"_s}));
-    EXPECT_EQ(app().editor_text->toPlainText(), u"A - B"_s);
-    EXPECT_FALSE(app().running);
-    const std::optional<JobResult> left = app().done_q->try_get();
+    EXPECT_EQ(editor_text(), u"A - B"_s);
+    EXPECT_FALSE(job_runs());
+    const std::optional<JobResult> left = job_done->try_get();
     ASSERT_TRUE(left);
     EXPECT_EQ(std::get<QStringList>(*left), QStringList{u"C - D"_s});
 }
@@ -591,17 +595,17 @@ TEST_F(Commands, preview_then_generate_with_edited_names)
 {
     preview_job = jobs::do_preview;
     generate_job = jobs::do_generate;
-    app().method.set(u"auto"_s);
-    app()._run_preview();
-    app()._poll_queue();
-    ASSERT_FALSE(app().editor_frame->isHidden());
-    EXPECT_EQ(app().editor_text->toPlainText().split(u'\n').size(), 2);
+    choose_method(u"auto-generate  (swap rules)"_s);
+    press(PREVIEW);
+    poll();
+    ASSERT_TRUE(editor_shown());
+    EXPECT_EQ(editor_text().split(u'\n').size(), 2);
     EXPECT_EQ(log_lines().last(), u"2 names generated — edit below then hit generate mockup"_s);
 
-    app().editor_text->setPlainText(u"Edited - One\nEdited - Two"_s);
-    app()._run_generate();
-    app()._poll_queue();
-    EXPECT_FALSE(app().running);
+    write_names(u"Edited - One\nEdited - Two"_s);
+    press(GENERATE);
+    poll();
+    EXPECT_FALSE(job_runs());
     EXPECT_TRUE(exists(path_of(u"Crate/Edited - One.mp3"_s)));
     EXPECT_TRUE(log_lines().contains(u"using edited names from preview."_s));
     ASSERT_NE(open_button(), nullptr);

@@ -1,16 +1,12 @@
 #include "app_fixture.h"
 #include "support/qt_printers.h"
 #include "support/test_environment.h"
-#include "ui/rounded_button.h"
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QButtonGroup>
 #include <QKeySequence>
-#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QtTest/QTest>
@@ -47,11 +43,15 @@ protected:
         playlist = folder + u"/history_2024y05m17d_23h41m07s.nml"_s;
         write_file(playlist, "<NML></NML>");
         write_file(folder + u"/mockup_history_2024y05m17d_23h41m07s.nml"_s, "<NML></NML>");
-        app()._set_nml(playlist);
-        app().method.set(u"txt_custom"_s);
-        app().custom_txt.set(u"/lists/names.txt"_s);
-        app().done_q->put(QStringList{u"Fake - One"_s});
-        app()._poll_queue();
+        choose_playlist(playlist);
+        choose_method(u"custom .txt file…"_s);
+        type_into(u"customListEntry"_s, u"/lists/names.txt"_s);
+        preview_job = [](const jobs::PreviewArgs&, LogQueue&, DoneQueue& done) {
+            done.put(QStringList{u"Fake - One"_s});
+        };
+        press(PREVIEW);
+        poll();
+        preview_job = {};
         root.resize(600, 1100);
         root.show();
         root.activateWindow();
@@ -74,14 +74,15 @@ TEST_F(Keyboard, tab_visits_every_control_once_in_reading_order)
             focusable.append(widget);
         }
     }
-    app().api_btn->setFocus(Qt::TabFocusReason);
+    QAbstractButton* const first = button(u"⚙️  AI services"_s);
+    first->setFocus(Qt::TabFocusReason);
     QList<QWidget*> visited;
     while (visited.size() <= focusable.size() && !visited.contains(QApplication::focusWidget())) {
         visited.append(QApplication::focusWidget());
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     }
 
-    EXPECT_EQ(QApplication::focusWidget(), app().api_btn) << "Tab comes round again";
+    EXPECT_EQ(QApplication::focusWidget(), first) << "Tab comes round again";
     EXPECT_EQ(visited.size(), focusable.size());
     for (QWidget* widget : focusable) {
         EXPECT_TRUE(visited.contains(widget)) << name_of(widget).toStdString() << " is skipped";
@@ -94,32 +95,36 @@ TEST_F(Keyboard, tab_visits_every_control_once_in_reading_order)
             << name_of(visited[i]).toStdString();
     }
     EXPECT_TRUE(visited.contains(static_cast<QWidget*>(open_button())));
-    EXPECT_TRUE(visited.contains(app().editor_text));
+    EXPECT_TRUE(visited.contains(find(u"nameEditor"_s)));
 }
 
 TEST_F(Keyboard, arrow_keys_choose_among_the_methods)
 {
-    QAbstractButton* custom = app().method_buttons->checkedButton();
+    QAbstractButton* custom = button(u"custom .txt file…"_s);
     custom->setFocus(Qt::TabFocusReason);
     QTest::keyClick(custom, Qt::Key_Up);
-    EXPECT_EQ(app().method.get(), u"txt_default"_s);
-    EXPECT_EQ(QApplication::focusWidget(), app().method_buttons->checkedButton());
-    EXPECT_TRUE(app().custom_row->isHidden());
+    EXPECT_EQ(chosen_method(), u"mockup-fake-names.txt"_s);
+    EXPECT_EQ(QApplication::focusWidget(), button(u"mockup-fake-names.txt"_s));
+    EXPECT_TRUE(find(u"customListRow"_s)->isHidden());
+    press(PREVIEW);
+    ASSERT_TRUE(preview_args);
+    EXPECT_EQ(preview_args->method, u"txt_default"_s);
 }
 
 TEST_F(Keyboard, shortcuts_choose_preview_and_generate_and_the_tips_name_them)
 {
     const struct {
         Qt::Key key;
-        QWidget* button;
+        QString button;
     } cases[] = {
-        {Qt::Key_O, app().browse_btn},
-        {Qt::Key_P, app().preview_btn},
-        {Qt::Key_G, app().gen_btn},
+        {Qt::Key_O, u"browse…"_s},
+        {Qt::Key_P, PREVIEW},
+        {Qt::Key_G, GENERATE},
     };
     for (const auto& c : cases) {
         const QString keys = QKeySequence(Qt::CTRL | c.key).toString(QKeySequence::NativeText);
-        EXPECT_TRUE(c.button->toolTip().contains(keys)) << c.button->toolTip().toStdString();
+        const QString tip = button(c.button)->toolTip();
+        EXPECT_TRUE(tip.contains(keys)) << tip.toStdString();
     }
 
     dialogs->set_next_file(std::nullopt);
@@ -127,15 +132,17 @@ TEST_F(Keyboard, shortcuts_choose_preview_and_generate_and_the_tips_name_them)
     ASSERT_EQ(dialogs->pickers.size(), 1);
     EXPECT_EQ(dialogs->pickers[0].title, u"Select NML history file"_s);
 
-    app().method.set(u"auto"_s);
+    const int before = jobs_started;  // the setting up's preview
+    choose_method(u"auto-generate  (swap rules)"_s);
     QTest::keyClick(&root, Qt::Key_P, Qt::ControlModifier);
-    EXPECT_TRUE(preview_args);
-    app()._poll_queue();
+    ASSERT_TRUE(preview_args);
+    EXPECT_EQ(preview_args->method, u"auto"_s);
+    poll();
 
     dialogs->set_next_answer(ui::Answer::no);  // an earlier mockup lies beside the playlist
     QTest::keyClick(&root, Qt::Key_G, Qt::ControlModifier);
     EXPECT_TRUE(generate_args);
-    EXPECT_EQ(jobs_started, 2);
+    EXPECT_EQ(jobs_started, before + 2);
 }
 
 TEST(Questions, return_answers_no_and_closing_answers_cancel)

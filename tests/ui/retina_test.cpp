@@ -8,19 +8,22 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::Literals::StringLiterals;
+
 namespace km::test {
 namespace {
 
 TEST_F(AppTest, header_icon_has_a_pixel_for_each_of_the_screens)
 {
     ASSERT_EQ(root.devicePixelRatio(), 2.0);
-    app()._poll_queue();
-    ASSERT_NE(app().header_icon_lbl, nullptr);
-    const QPixmap icon = app().header_icon_lbl->pixmap();
+    poll();
+    auto* label = find<QLabel>(u"headerIcon"_s);
+    ASSERT_NE(label, nullptr);
+    const QPixmap icon = label->pixmap();
     EXPECT_EQ(icon.size(), QSize(96, 96));
     EXPECT_EQ(icon.devicePixelRatio(), 2.0);
     EXPECT_EQ(icon.deviceIndependentSize(), QSizeF(48, 48));
-    EXPECT_EQ(app().header_icon_lbl->size(), QSize(48, 48));
+    EXPECT_EQ(label->size(), QSize(48, 48));
 }
 
 }  // namespace

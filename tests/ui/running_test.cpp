@@ -3,8 +3,6 @@
 #include "jobs/generate_job.h"
 #include "pointer.h"
 #include "support/qt_printers.h"
-#include "ui/log_view.h"
-#include "ui/rounded_button.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,7 +46,7 @@ protected:
         playlist = write_history(u"history_2024y05m17d_23h41m07s.nml"_s,
                                  {add_audio(u"Crate/a.mp3"_s), add_audio(u"Crate/b.mp3"_s)});
         defer_jobs = true;
-        app()._set_nml(playlist);
+        choose_playlist(playlist);
         root.show();
         root.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
@@ -56,21 +54,18 @@ protected:
 
     bool looks_busy()
     {
-        ui::App& window = app();
-        const bool buttons_off = !window.preview_btn->isEnabled() &&
-                                 !window.gen_btn->isEnabled() && !window.clean_btn->isEnabled();
-        const bool bar_busy = window.busy_bar->isVisible() && window.busy_bar->minimum() == 0 &&
-                              window.busy_bar->maximum() == 0;
-        return window.running && buttons_off && bar_busy && window.stop_btn->isVisible() &&
+        const bool buttons_off = !button(PREVIEW)->isEnabled() && !button(GENERATE)->isEnabled() &&
+                                 !button(CLEANUP)->isEnabled();
+        const auto* bar = find<QProgressBar>(u"busyBar"_s);
+        const bool bar_busy = bar->isVisible() && bar->minimum() == 0 && bar->maximum() == 0;
+        return buttons_off && bar_busy && find(u"stopButton"_s)->isVisible() &&
                root.cursor().shape() == Qt::BusyCursor;
     }
     bool looks_idle()
     {
-        ui::App& window = app();
-        return !window.running && window.preview_btn->isEnabled() &&
-               window.gen_btn->isEnabled() && window.clean_btn->isEnabled() &&
-               !window.busy_bar->isVisible() && !window.stop_btn->isVisible() &&
-               root.cursor().shape() != Qt::BusyCursor;
+        return button(PREVIEW)->isEnabled() && button(GENERATE)->isEnabled() &&
+               button(CLEANUP)->isEnabled() && !find(u"busyBar"_s)->isVisible() &&
+               !find(u"stopButton"_s)->isVisible() && root.cursor().shape() != Qt::BusyCursor;
     }
 
     QString playlist;
@@ -82,45 +77,46 @@ TEST_F(Running, a_preview_or_generate_shows_that_it_works_and_stops_on_request)
     generate_job = wait_for_stop<jobs::GenerateArgs>;
     const struct {
         const char* what;
-        void (ui::App::*run)();
+        QString action;
         bool by_escape;
     } cases[] = {
-        {"preview, stop button", &ui::App::_run_preview, false},
-        {"generate, Esc", &ui::App::_run_generate, true},
-        {"preview, Esc", &ui::App::_run_preview, true},
-        {"generate, stop button", &ui::App::_run_generate, false},
+        {"preview, stop button", PREVIEW, false},
+        {"generate, Esc", GENERATE, true},
+        {"preview, Esc", PREVIEW, true},
+        {"generate, stop button", GENERATE, false},
     };
+    QWidget* const stop = find(u"stopButton"_s);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        (app().*c.run)();
+        press(c.action);
         EXPECT_TRUE(looks_busy());
-        EXPECT_TRUE(app().stop_btn->isEnabled());
+        EXPECT_TRUE(stop->isEnabled());
 
         if (c.by_escape) {
             QTest::keyClick(&root, Qt::Key_Escape);
         } else {
-            click(app().stop_btn);
+            click(stop);
         }
-        EXPECT_FALSE(app().stop_btn->isEnabled());  // the request is on its way
+        EXPECT_FALSE(stop->isEnabled());  // the request is on its way
         run_deferred_jobs();
-        app()._poll_queue();
+        poll();
         EXPECT_TRUE(looks_idle());
         EXPECT_EQ(log_lines().last(), u"stopped."_s);
-        EXPECT_TRUE(app().editor_frame->isHidden());
+        EXPECT_FALSE(editor_shown());
         EXPECT_EQ(open_button(), nullptr);
     }
 }
 
 TEST_F(Running, each_job_gets_a_stop_of_its_own)
 {
-    app()._run_preview();
-    app()._stop_job();
+    press(PREVIEW);
+    press(u"stop"_s);
     run_deferred_jobs();
-    app()._poll_queue();
+    poll();
     ASSERT_TRUE(preview_args);
     EXPECT_TRUE(preview_args->stop.stop_requested());
 
-    app()._run_generate();
+    press(GENERATE);
     run_deferred_jobs();
     ASSERT_TRUE(generate_args);
     EXPECT_FALSE(generate_args->stop.stop_requested());
@@ -129,11 +125,11 @@ TEST_F(Running, each_job_gets_a_stop_of_its_own)
 TEST_F(Running, a_stopped_generate_leaves_no_mockup_sidecar_or_link)
 {
     generate_job = jobs::do_generate;
-    app().method.set(u"auto"_s);
-    app()._run_generate();
+    choose_method(u"auto-generate  (swap rules)"_s);
+    press(GENERATE);
     QTest::keyClick(&root, Qt::Key_Escape);
     run_deferred_jobs();
-    app()._poll_queue();
+    poll();
     EXPECT_TRUE(looks_idle());
     EXPECT_EQ(log_lines().last(), u"stopped."_s);
     const QDir history = QFileInfo(playlist).dir();
@@ -146,8 +142,8 @@ TEST_F(Running, a_stopped_generate_leaves_no_mockup_sidecar_or_link)
 TEST_F(Running, closing_the_window_stops_the_job_and_waits_for_its_clean_up)
 {
     generate_job = jobs::do_generate;
-    app().method.set(u"auto"_s);
-    app()._run_generate();
+    choose_method(u"auto-generate  (swap rules)"_s);
+    press(GENERATE);
     EXPECT_FALSE(root.close());  // not yet: the job has links to take back first
     EXPECT_TRUE(root.isVisible());
     EXPECT_EQ(log_lines().last(), u"stopping…"_s);
@@ -155,7 +151,7 @@ TEST_F(Running, closing_the_window_stops_the_job_and_waits_for_its_clean_up)
     run_deferred_jobs();
     ASSERT_TRUE(generate_args);
     EXPECT_TRUE(generate_args->stop.stop_requested());
-    app()._poll_queue();
+    poll();
     EXPECT_FALSE(root.isVisible());
     EXPECT_EQ(log_lines().last(), u"stopped."_s);
     EXPECT_EQ(QFileInfo(playlist).dir().entryList({u"mockup_*"_s}), QStringList());
@@ -171,10 +167,10 @@ TEST_F(Running, a_stop_after_the_mockup_is_in_place_says_it_came_too_late)
         log.put({u"\n✓ Done — 2 tracks"_s, LogTag::ok});
         done.put(u"/History/mockup_x.nml"_s);
     };
-    app()._run_generate();
-    app()._stop_job();
+    press(GENERATE);
+    press(u"stop"_s);
     run_deferred_jobs();
-    app()._poll_queue();
+    poll();
     EXPECT_TRUE(looks_idle());
     EXPECT_EQ(log_lines().last(), u"the stop came too late: the mockup was already in place."_s);
 }
@@ -183,23 +179,23 @@ TEST_F(Running, the_focus_waits_in_the_log_while_a_job_runs_and_then_comes_back)
 {
     const struct {
         const char* what;
-        ui::RoundedButton* button;
+        QAbstractButton* button;
         Qt::Key key;
-    } cases[] = {{"preview, Space", app().preview_btn, Qt::Key_Space},
-                 {"generate, Return", app().gen_btn, Qt::Key_Return}};
-    app().editor_text->setPlainText(u"Edited - Name"_s);
+    } cases[] = {{"preview, Space", button(PREVIEW), Qt::Key_Space},
+                 {"generate, Return", button(GENERATE), Qt::Key_Return}};
+    write_names(u"Edited - Name"_s);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.button->setFocus(Qt::TabFocusReason);
         QTest::keyClick(c.button, c.key);
-        EXPECT_TRUE(app().running);
-        EXPECT_EQ(QApplication::focusWidget(), app().log_text);
+        EXPECT_TRUE(job_runs());
+        EXPECT_EQ(QApplication::focusWidget(), find(u"log"_s));
         // A second press finds no button that clears names or opens a mockup.
         QTest::keyClick(QApplication::focusWidget(), c.key);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
-        EXPECT_EQ(app().editor_text->toPlainText(), u"Edited - Name"_s);
+        EXPECT_EQ(editor_text(), u"Edited - Name"_s);
         run_deferred_jobs();
-        app()._poll_queue();
+        poll();
         EXPECT_TRUE(looks_idle());
         EXPECT_EQ(QApplication::focusWidget(), c.button);
     }
@@ -207,36 +203,38 @@ TEST_F(Running, the_focus_waits_in_the_log_while_a_job_runs_and_then_comes_back)
 
 TEST_F(Running, cleanup_looks_and_removes_on_workers_while_the_window_shows_it_works)
 {
-    app()._log(u"earlier"_s);
-    app()._run_cleanup();
-    EXPECT_TRUE(app().running);
-    EXPECT_FALSE(app().clean_btn->isEnabled());
-    EXPECT_TRUE(app().busy_bar->isVisible());
-    EXPECT_FALSE(app().stop_btn->isVisible());  // a cleanup is not stopped half way
+    press(CLEANUP);
+    EXPECT_TRUE(job_runs());
+    EXPECT_FALSE(button(CLEANUP)->isEnabled());
+    EXPECT_TRUE(find(u"busyBar"_s)->isVisible());
+    EXPECT_FALSE(find(u"stopButton"_s)->isVisible());  // a cleanup is not stopped half way
     run_deferred_jobs();
-    app()._poll_queue();
+    poll();
     EXPECT_TRUE(looks_idle());
     EXPECT_EQ(log_lines().last(), u"nothing to clean up."_s);
 }
 
 TEST_F(Running, escape_while_idle_does_nothing)
 {
-    app()._log(u"earlier"_s);
+    const QStringList before = log_lines();
     QTest::keyClick(&root, Qt::Key_Escape);
     EXPECT_TRUE(looks_idle());
-    EXPECT_EQ(log_lines().last(), u"earlier"_s);
+    EXPECT_EQ(log_lines(), before);
 }
 
 TEST_F(Running, the_waiting_line_counts_seconds_until_another_line_comes)
 {
-    app()._run_preview();
+    preview_job = [](const jobs::PreviewArgs&, LogQueue&, DoneQueue&) {};  // speaks below
+    press(PREVIEW);
+    run_deferred_jobs();
+    ASSERT_NE(job_log, nullptr);
     const auto arrive = [this](const QString& text, LogTag tag) {
-        app().log_q->put({text, tag});
-        app()._poll_queue();
+        job_log->put({text, tag});
+        poll();
     };
     const auto poll_at = [this](qint64 ms) {
         now_ms = ms;
-        app()._poll_queue();
+        poll();
         return log_lines().last();
     };
     now_ms = 5000;
@@ -252,7 +250,7 @@ TEST_F(Running, the_waiting_line_counts_seconds_until_another_line_comes)
 
     arrive(u"asking Gemini for fake names..."_s, LogTag::normal);
     EXPECT_EQ(poll_at(32000), u"asking Gemini for fake names... 2 s"_s);
-    app().done_q->put(std::monostate());
+    job_done->put(std::monostate());
     EXPECT_EQ(poll_at(40000), u"asking Gemini for fake names... 2 s"_s);  // the job is over
 }
 

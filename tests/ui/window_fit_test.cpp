@@ -96,11 +96,15 @@ TEST_F(AppTest, nothing_overlaps_at_the_smallest_size_with_everything_shown)
     write_file(playlist, "<NML></NML>");
     write_file(folder + u"/mockup_history_2024y05m17d_23h41m07s.nml"_s, "<NML></NML>");
     lexicon_running = true;
-    app()._set_nml(playlist);
-    app().method.set(u"txt_custom"_s);
-    app().done_q->put(QStringList{u"Fake - One"_s, u"Fake - Two"_s});
-    app()._poll_queue();
-    app()._set_running(true);  // the busy bar and the stop button
+    choose_playlist(playlist);
+    preview_job = [](const jobs::PreviewArgs&, LogQueue&, DoneQueue& done) {
+        done.put(QStringList{u"Fake - One"_s, u"Fake - Two"_s});
+    };
+    press(PREVIEW);
+    poll();
+    preview_job = [](const jobs::PreviewArgs&, LogQueue&, DoneQueue&) {};
+    press(PREVIEW);  // still at work: the busy bar and the stop button
+    choose_method(u"custom .txt file…"_s);
     root.show();
     QApplication::processEvents();
     root.resize(root.minimumSize());
@@ -108,13 +112,15 @@ TEST_F(AppTest, nothing_overlaps_at_the_smallest_size_with_everything_shown)
 
     ASSERT_EQ(root.size(), QSize(root.minimumWidth(), 600));
     ASSERT_NE(open_button(), nullptr);
-    ASSERT_FALSE(app().editor_frame->isHidden());
-    ASSERT_FALSE(app().custom_row->isHidden());
-    ASSERT_NE(app().font_tip, nullptr);
-    expect_whole_and_apart(app().controls_scroll->widget());
+    ASSERT_TRUE(editor_shown());
+    ASSERT_TRUE(job_runs());
+    ASSERT_FALSE(find(u"customListRow"_s)->isHidden());
+    ASSERT_TRUE(has(u"fontTip"_s));
+    auto* controls = find<ui::ControlsScroll>(u"controls"_s);
+    expect_whole_and_apart(controls->widget());
     // The column scrolls, but never sideways: it is as wide as the room beside its bar.
-    EXPECT_LE(app().controls_scroll->widget()->width(), app().controls_scroll->viewport()->width());
-    expect_whole_and_apart(&root, {app().controls_scroll->widget()});
+    EXPECT_LE(controls->widget()->width(), controls->viewport()->width());
+    expect_whole_and_apart(&root, {controls->widget()});
 }
 
 }  // namespace
