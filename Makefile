@@ -24,10 +24,12 @@ endif
 CHECK_CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
 	-DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DKESTRINE_MOCKUP_BUILD_BENCHMARKS=OFF
 
-.PHONY: run test check check-format check-asan check-tsan format bench install package \
-	package-test fuzz deps configure build clean
+.PHONY: run test check check-format check-asan check-tsan format bench install uninstall \
+	package package-test fuzz deps configure build clean
 
-run: build
+# Only the program (and its window's module), not the tests and benchmarks.
+run: configure
+	cmake --build "$(BUILD_DIR)" --target kestrine-mockup --parallel $(JOBS)
 	"$(PROGRAM)"
 
 test: build
@@ -69,6 +71,12 @@ check-tsan:
 
 install: build
 	cmake --install "$(BUILD_DIR)" --prefix "$(PREFIX)"
+
+# Removes every file that the last `make install` listed in the build folder, and the
+# folders under PREFIX that this leaves empty.
+uninstall:
+	cmake -DKM_MANIFEST="$(BUILD_DIR)/install_manifest.txt" -DKM_PREFIX="$(PREFIX)" \
+		-P cmake/uninstall.cmake
 
 # A .deb here, a .dmg on macOS, in the build folder.
 package: build

@@ -13,6 +13,15 @@ if(APPLE)
     install(CODE "set(KM_MACDEPLOYQT [[${KM_MACDEPLOYQT}]])")
     install(SCRIPT "${CMAKE_CURRENT_LIST_DIR}/deploy_qt_into_bundle.cmake")
 else()
+    # The window's module, where the program's run path looks for it.
+    install(TARGETS kestrine-mockup-window LIBRARY DESTINATION lib/kestrine-mockup)
+    # The man page, and the completions where each shell looks for them under a prefix.
+    install(FILES "${KM_DOCS_DIR}/kestrine-mockup.1" DESTINATION share/man/man1)
+    install(FILES "${KM_DOCS_DIR}/kestrine-mockup.bash"
+        DESTINATION share/bash-completion/completions RENAME kestrine-mockup)
+    install(FILES "${KM_DOCS_DIR}/_kestrine-mockup" DESTINATION share/zsh/site-functions)
+    install(FILES "${KM_DOCS_DIR}/kestrine-mockup.fish"
+        DESTINATION share/fish/vendor_completions.d)
     file(GLOB km_resources CONFIGURE_DEPENDS "${KM_RESOURCE_DIR}/*")
     install(FILES ${km_resources} DESTINATION share/kestrine-mockup)
     # The header icon is 256×256 already, the size the icon theme's folder names.

@@ -4,12 +4,12 @@
 // text as it then stands, or the value at its place in the original text when one is given.
 // The places come from the collection's locations, which must name FILE values of their key.
 
-#include "nml/attribute_rewrite.h"
-#include "nml/collection_locations.h"
 #include "nml/history_tracks.h"
 #include "nml/xml_escape.h"
+#include "support/attribute_rewrite_text.h"
 #include "support/fuzz_check.h"
 #include "support/fuzz_text.h"
+#include "support/location_offsets.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzz::check_clean_name(names::sanitize_track_name(*name));
 
     const QString linear = names::remove_feat_tags(*name);
-    const QString by_pattern = replace_literal(*name, names::FEAT_PATTERN, QString());
+    const QString by_pattern = replace_literal(*name, names::feat_pattern(), QString());
     FUZZ_CHECK_SAYING(linear == by_pattern, fuzz::shown(*name) + u"\nlinear:  "_s +
                                                 fuzz::shown(linear) + u"\npattern: "_s +
                                                 fuzz::shown(by_pattern));

@@ -56,7 +56,7 @@ packages=(
     # toolkit and libraries
     qt6-base-dev qt6-qpa-plugins nlohmann-json3-dev
     # tests and benchmarks
-    libgtest-dev libgmock-dev libbenchmark-dev openssl
+    libgtest-dev libgmock-dev libbenchmark-dev openssl libxcb1-dev
     # a virtual screen, screenshots, and fonts that show the window's emoji and symbols
     xvfb xauth xdotool imagemagick fonts-noto-color-emoji fonts-dejavu-core fonts-urw-base35
     # checks the desktop entry that the install writes

@@ -1,14 +1,26 @@
-# Fails when a folder of src includes a header of a folder above it, so that the history files
-# and the name methods stay usable without the jobs, and nothing of the core needs the window
-# or the terminal. Run as: cmake -DSOURCE_DIR=<src> -P layers.cmake
+# Fails when a folder of src includes a header of a folder it must not know: the core folders
+# nothing above them, so that the history files and the name methods stay usable without the
+# jobs; the two front ends (ui, the window; cli, the terminal) only the core and never each
+# other; and app alone both. Run as: cmake -DSOURCE_DIR=<src> -P layers.cmake
 cmake_minimum_required(VERSION 3.25)
 set(allowed_base base)
 set(allowed_nml base nml)
 set(allowed_names base nml names)
 set(allowed_jobs base nml names jobs)
+set(allowed_ui base nml names jobs ui)
+set(allowed_cli base nml names jobs cli)
+set(allowed_app base nml names jobs ui cli app)
 
 set(faults "")
-foreach(folder IN ITEMS base nml names jobs)
+file(GLOB folders LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")
+foreach(folder IN LISTS folders)
+    if(NOT IS_DIRECTORY "${SOURCE_DIR}/${folder}")
+        continue()
+    endif()
+    if(NOT DEFINED allowed_${folder})
+        string(APPEND faults "\n  ${folder}: a folder whose place among the others is not set here")
+        continue()
+    endif()
     file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
     foreach(source IN LISTS sources)
         file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
@@ -23,5 +35,5 @@ foreach(folder IN ITEMS base nml names jobs)
 endforeach()
 
 if(faults)
-    message(FATAL_ERROR "a folder includes from a folder above it:${faults}")
+    message(FATAL_ERROR "a folder includes from a folder it must not know:${faults}")
 endif()

@@ -1,13 +1,55 @@
 #include "cli/command_line.h"
 #include "cli/command_main.h"
-#include "ui/app.h"
-#include "ui/theme.h"
+#include "window_main.h"
 
-#include <QApplication>
-#include <QWidget>
+#include <QtGlobal>
 
 #include <cstdio>
-#include <cstdlib>
+
+#ifdef KM_WINDOW_MODULE
+#include <dlfcn.h>
+#endif
+
+namespace {
+
+// Whether the window has a screen to open on. Qt ends a program whose platform it cannot
+// reach with an abort; without any display at all a DJ gets a word and a way out instead.
+// A platform named in QT_QPA_PLATFORM ("offscreen", say) is Qt's to judge.
+bool display_expected()
+{
+#if defined(Q_OS_MACOS) || defined(Q_OS_WIN)
+    return true;
+#else
+    return !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") ||
+           !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+#endif
+}
+
+int run_window(int argc, char* argv[])
+{
+#ifdef KM_WINDOW_MODULE
+    // The window and the widget libraries live in a module of their own, loaded only here, so
+    // that a command never pays for loading them. It is found through the program's run
+    // path: beside the program when built, in ../lib/kestrine-mockup when installed.
+    void* module = dlopen(KM_WINDOW_MODULE, RTLD_NOW | RTLD_LOCAL);
+    const auto window_main = module ? reinterpret_cast<decltype(&kestrine_mockup_window_main)>(
+                                          dlsym(module, "kestrine_mockup_window_main"))
+                                    : nullptr;
+    if (!window_main) {
+        const char* why = dlerror();
+        std::fprintf(stderr, "kestrine-mockup: the window could not be loaded (%s)\n",
+                     why ? why : "no reason given");
+        return 1;
+    }
+    // Never unloaded: the window's static objects live until the process ends.
+    return window_main(argc, argv);
+#else
+    return kestrine_mockup_window_main(argc, argv);
+#endif
+}
+
+}  // namespace
 
 int main(int argc, char* argv[])
 {
@@ -15,25 +57,10 @@ int main(int argc, char* argv[])
     if (km::cli::wants_command_line(argc, argv)) {
         return km::cli::run_command_line(argc, argv);
     }
-    const QApplication app(argc, argv);
-    km::ui::register_font_substitutions();
-    km::ui::use_dark_dialogs();
-
-    QWidget root;
-    km::ui::App controller(&root);
-    root.show();
-    const int status = QApplication::exec();
-
-    // A job still at work may use the process's static objects (the random generator, the
-    // network stack, compiled patterns); ending without their destructors lets the window
-    // close at once without pulling them from under it.
-    if (controller.jobs_alive() > 0) {
-        std::fflush(nullptr);
-#ifdef __APPLE__
-        std::_Exit(status);  // Apple's C library has no quick_exit; nothing is registered for it
-#else
-        std::quick_exit(status);
-#endif
+    if (!display_expected()) {
+        std::fputs("kestrine-mockup: no display: use a command (see kestrine-mockup --help)\n",
+                   stderr);
+        return km::cli::usage_error;
     }
-    return status;
+    return run_window(argc, argv);
 }

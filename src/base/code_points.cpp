@@ -136,6 +136,21 @@ std::optional<qint64> digits_value(QStringView digits)
     return value;
 }
 
+std::optional<qint64> parse_whole_number(QStringView text)
+{
+    text = text.trimmed();
+    bool negative = false;
+    if (text.startsWith(u'+') || text.startsWith(u'-')) {
+        negative = text.front() == u'-';
+        text = text.sliced(1);
+    }
+    const std::optional<qint64> magnitude = digits_value(text);
+    if (!magnitude) {
+        return std::nullopt;
+    }
+    return negative ? -*magnitude : *magnitude;
+}
+
 std::optional<double> decimal_value(QStringView text)
 {
     // Unicode digits of any script count, as they do in the patterns that found the text.

@@ -46,6 +46,10 @@ std::optional<qint64> digits_modulo(QStringView digits, qint64 modulus);
 /// non-digit or does not fit in 64 bits.
 std::optional<qint64> digits_value(QStringView digits);
 
+/// Reads an optionally signed decimal whole number (digits of any script), ignoring white
+/// space around it. Nothing for any other text, or one that does not fit in 64 bits.
+std::optional<qint64> parse_whole_number(QStringView text);
+
 /// Reads a run of Unicode decimal digits and dots as a decimal number, as a finite double:
 /// at most one dot and at least one digit. Nothing otherwise ("1.2.3", ".").
 std::optional<double> decimal_value(QStringView text);

@@ -30,10 +30,16 @@ Ending run_check(const CheckCommand& command, const Terminal& terminal)
         const names::ServiceCheck check = names::check_ai_service(id, published(id));
         const LogLine line{names::ai_service_info(id).method + u": "_s + check.line,
                            check.works ? LogTag::ok : LogTag::warn};
-        terminal.out(line);
         if (!check.works) {
-            terminal.also_err(line);
+            if (terminal.quiet()) {
+                terminal.err(line);
+            } else {
+                terminal.out(line);
+                terminal.also_err(line);
+            }
             status = failure;
+        } else {
+            terminal.log(line, Stream::out);
         }
     }
     return {status};

@@ -16,26 +16,31 @@ namespace km::cli {
 /// The exit statuses of the commands. An interrupted job ends the process by its signal.
 enum ExitStatus : int { success = 0, failure = 1, usage_error = 2 };
 
-/// `generate`: the job's values, the editor names still unread in `names_file`.
+/// `generate`: the job's values, the editor names still unread in `names_file`. The method
+/// is "" when none was chosen.
 struct GenerateCommand {
     jobs::GenerateArgs args;
     std::optional<QString> names_file;  ///< "-" for standard input
+    bool quiet = false;                 ///< only the result, warnings and errors
 };
 
-/// `preview`: the job's values.
+/// `preview`: the job's values; the method is "" when none was chosen.
 struct PreviewCommand {
     jobs::PreviewArgs args;
+    bool quiet = false;
 };
 
 /// `cleanup`: the playlist, and whether to remove what is found or only to show it.
 struct CleanupCommand {
     QString nml_path;
     bool yes = false;
+    bool quiet = false;
 };
 
 /// `check`: the AI services to ask, in order.
 struct CheckCommand {
     QList<names::AiServiceId> services;
+    bool quiet = false;
 };
 
 /// A text to print instead of running anything: a help text or the version (status
@@ -48,12 +53,13 @@ struct Reply {
 
 using Command = std::variant<GenerateCommand, PreviewCommand, CleanupCommand, CheckCommand, Reply>;
 
-/// Reads a command line: the program first, then the command and its arguments. Paths are
-/// kept as given; no file is looked at. Everything the window offers has its option, with
-/// the window's defaults: 35 tracks, method "claude", the date in the playlist's name; and
-/// `check [claude|gemini|openai]` asks one AI service, or all three. A usage
-/// error names the argument at fault. Needs the QCoreApplication (for help texts). Pure
-/// otherwise.
+/// Reads a command line: the program first, then the options any command takes (help,
+/// version, quiet), the command and its arguments, as the table of command_syntax.h has
+/// them. Paths are kept as given; no file is looked at. Everything the window offers has its
+/// option, with the window's defaults: 35 tracks, the date in the playlist's name; the
+/// method is left to the commands when none is chosen. `check [claude|gemini|openai]` asks
+/// one AI service, or all three; `help [COMMAND]` and --help show a help text, and
+/// --version anywhere the version. A usage error names the argument at fault. Pure.
 Command parse_command_line(const QStringList& arguments);
 
 /// Whether a program started with these arguments runs a command rather than the window:

@@ -6,8 +6,12 @@
 
 #include <QCoreApplication>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace km::cli {
 
@@ -39,8 +43,11 @@ int run_command_line(int argc, char* argv[])
     // its mockup; output to it is dropped instead.
     std::signal(SIGPIPE, SIG_IGN);
     const QCoreApplication app(argc, argv);
-    const Terminal terminal;
-    const Ending ending = std::visit(
+    const Command command = parse_command_line(QCoreApplication::arguments());
+    const Terminal terminal(std::visit(
+        overloaded{[](const Reply&) { return false; }, [](const auto& c) { return c.quiet; }},
+        command));
+    Ending ending = std::visit(
         overloaded{
             [&](const GenerateCommand& c) { return run_generate(c, terminal); },
             [&](const PreviewCommand& c) { return run_preview(c, terminal); },
@@ -52,7 +59,18 @@ int run_command_line(int argc, char* argv[])
                 return Ending{reply.status};
             },
         },
-        parse_command_line(QCoreApplication::arguments()));
+        command);
+    if (const int error = terminal.out_error(); error != 0) {
+        // A reader that went away (`| head`) needs no word; anything else lost the output.
+        if (error != EPIPE) {
+            terminal.err({u"kestrine-mockup: standard output could not be written ("_s +
+                              QString::fromLocal8Bit(std::strerror(error)) + u")"_s,
+                          LogTag::warn});
+        }
+        if (ending.status == success) {
+            ending.status = failure;
+        }
+    }
     if (ending.signal != 0) {
         end_by(ending.signal);
     }

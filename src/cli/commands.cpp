@@ -5,8 +5,11 @@
 #include "cli/job_runner.h"
 #include "jobs/cleanup.h"
 #include "jobs/job_guard.h"
+#include "names/ai_settings.h"
+#include "names/api_key_store.h"
+#include "names/editor_names.h"
+#include "names/name_methods.h"
 #include "nml/file_names.h"
-#include "ui/command_values.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -69,9 +72,9 @@ QString read_standard_input(qint64 max_bytes)
 
 std::optional<QStringList> read_names(const QString& names_file)
 {
-    return ui::editor_names_from(names_file == u"-"_s
-                                     ? read_standard_input(MAX_NAMES_BYTES)
-                                     : read_utf8_file(names_file, MAX_NAMES_BYTES));
+    return names::editor_names_from(names_file == u"-"_s
+                                        ? read_standard_input(MAX_NAMES_BYTES)
+                                        : read_utf8_file(names_file, MAX_NAMES_BYTES));
 }
 
 // The job's values with their paths made absolute; false, after saying so, when the playlist
@@ -99,10 +102,59 @@ JobOutcome run_job_on(Args args, void (*job)(const Args&, LogQueue&, DoneQueue&)
         show, last_words);
 }
 
+// What a cleanup found, counted; nothing when it found nothing.
+std::optional<QString> found_line(const jobs::CleanupTargets& targets)
+{
+    QStringList parts;
+    if (!targets.links.isEmpty()) {
+        parts.append(u"%1 symlink(s) in music folders"_s.arg(targets.links.size()));
+    }
+    if (!targets.mockup_files.isEmpty()) {
+        parts.append(
+            u"%1 mockup NML/sidecar file(s) in History folder"_s.arg(targets.mockup_files.size()));
+    }
+    if (parts.isEmpty()) {
+        return std::nullopt;
+    }
+    return u"found: "_s + parts.join(u", "_s) + u'.';
+}
+
 // A path as a shell takes it back: in single quotes, a quote of its own spelled out.
 QString shell_quoted(const QString& path)
 {
     return u'\'' + QString(path).replace(u"'"_s, u"'\\''"_s) + u'\'';
+}
+
+// The method when none was chosen: the first AI service whose API key is set, else auto,
+// said once in the log, so that a run without any key reads as intended rather than as a
+// service that failed. Nothing, after saying why, when --model was given for auto.
+template <class Args>
+bool choose_method(Args& args, const Terminal& terminal, Stream log_stream)
+{
+    if (!args.method.isEmpty()) {
+        return true;
+    }
+    for (const QString& id : names::ai_method_ids()) {
+        const names::AiServiceInfo& info =
+            names::ai_service_info(*names::ai_service_for_method(id));
+        if (!names::get_api_key(info.key_name).isEmpty()) {
+            args.method = id;
+            return true;
+        }
+    }
+    if (!args.model.isEmpty()) {
+        terminal.err({PROGRAM_PREFIX +
+                          u"--model goes with an AI method, and no API key is set: "
+                          u"add --method "_s +
+                          names::ai_method_ids().join(u", "_s),
+                      LogTag::warn});
+        return false;
+    }
+    args.method = u"auto"_s;
+    terminal.log({u"no AI service's API key is set: names come from auto (the swap rules); "
+                  u"--method chooses another."_s},
+                 log_stream);
+    return true;
 }
 
 }  // namespace
@@ -119,31 +171,44 @@ Ending run_generate(GenerateCommand command, const Terminal& terminal)
             terminal.err({PROGRAM_PREFIX + u"--names: "_s + error_text(error), LogTag::warn});
             return {failure};
         }
+        // Without names the method would be asked instead, and might send the real names to
+        // a service the DJ did not choose (an upstream preview that failed, say).
+        if (!command.args.editor_names) {
+            terminal.err({PROGRAM_PREFIX + u"--names gave no names"_s, LogTag::warn});
+            return {failure};
+        }
+    } else if (!choose_method(command.args, terminal, Stream::out)) {
+        return {usage_error};
     }
+    command.args.cleanup_advice = u"run `kestrine-mockup cleanup %1 --yes` first if needed"_s.arg(
+        shell_quoted(command.args.nml_path));
     std::optional<LogLine> last_line;
+    bool last_line_shown_on_err = false;
     // A second Ctrl+C leaves the links made so far; the run listed each before making it.
     const QString last_words =
         u"⚠  the links made so far were left: kestrine-mockup cleanup %1 --yes removes them."_s.arg(
             shell_quoted(command.args.nml_path));
     const JobOutcome outcome = run_job_on(
         command.args, &jobs::do_generate,
-        [&last_line, &terminal](const LogLine& line) {
+        [&last_line, &last_line_shown_on_err, &terminal](const LogLine& line) {
             last_line = line;
-            terminal.out(line);
+            last_line_shown_on_err = terminal.log(line, Stream::out) && terminal.quiet();
         },
         last_words);
     const auto* mockup = std::get_if<QString>(&outcome.result);
     if (!mockup) {
         // The job has logged why, last; a script that reads standard output only still sees
         // it on standard error.
-        if (last_line) {
+        if (last_line && terminal.quiet() && !last_line_shown_on_err) {
+            terminal.err(*last_line);
+        } else if (last_line && !terminal.quiet()) {
             terminal.also_err(*last_line);
         }
         return {failure, outcome.signal};
     }
     if (outcome.signal != 0) {
         // Once the mockup is in place a stop undoes nothing: the run has succeeded.
-        terminal.out({jobs::STOP_TOO_LATE, LogTag::warn});
+        terminal.log({jobs::STOP_TOO_LATE, LogTag::warn}, Stream::out);
     }
     terminal.out({*mockup});
     return {success};
@@ -154,8 +219,13 @@ Ending run_preview(PreviewCommand command, const Terminal& terminal)
     if (!prepare(command.args, terminal)) {
         return {failure};
     }
-    const JobOutcome outcome = run_job_on(command.args, &jobs::do_preview,
-                                          [&terminal](const LogLine& line) { terminal.err(line); });
+    if (!choose_method(command.args, terminal, Stream::err)) {
+        return {usage_error};
+    }
+    command.args.names_advice = u"edit them if you like, then give them to generate with --names"_s;
+    const JobOutcome outcome =
+        run_job_on(command.args, &jobs::do_preview,
+                   [&terminal](const LogLine& line) { terminal.log(line, Stream::err); });
     const auto* names = std::get_if<QStringList>(&outcome.result);
     if (!names) {
         return {failure, outcome.signal};
@@ -176,34 +246,39 @@ Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
     int status = success;
     const auto warn = [&terminal, &status](const QString& text) {
         const LogLine line{u"⚠  "_s + text, LogTag::warn};
-        terminal.out(line);
-        terminal.also_err(line);
+        if (!terminal.quiet()) {
+            terminal.out(line);
+            terminal.also_err(line);
+        } else {
+            terminal.err(line);
+        }
         status = failure;
     };
+    const auto say = [&terminal](const LogLine& line) { terminal.log(line, Stream::out); };
     for (const QString& problem : targets.problems) {
         warn(problem);
     }
-    const std::optional<QString> question =
-        ui::cleanup_question(targets.links.size(), targets.mockup_files.size());
-    if (!question) {
-        terminal.out({u"nothing to clean up."_s, LogTag::ok});
+    const std::optional<QString> found = found_line(targets);
+    if (!found) {
+        say({u"nothing to clean up."_s, LogTag::ok});
         return {status};
     }
-    terminal.out({question->section(u'\n', 0, 0)});  // "found: …", without "remove all?"
+    say({*found});
     if (!command.yes) {
+        // The paths are the listing's result; quiet, they stand alone for a script to read.
         for (const QString& path : targets.links + targets.mockup_files) {
-            terminal.out({u"  "_s + path, LogTag::path});
+            terminal.out({(terminal.quiet() ? QString() : u"  "_s) + path, LogTag::path});
         }
-        terminal.out({u"nothing removed: add --yes to remove them."_s});
+        say({u"nothing removed: add --yes to remove them."_s});
         return {status};
     }
 
     const jobs::CleanupOutcome outcome = jobs::remove_cleanup_targets(targets);
     if (!targets.links.isEmpty()) {
-        terminal.out({u"✓ removed %1 symlink(s)."_s.arg(outcome.links_removed), LogTag::ok});
+        say({u"✓ removed %1 symlink(s)."_s.arg(outcome.links_removed), LogTag::ok});
     }
     for (const QString& path : outcome.deleted) {
-        terminal.out({u"✓ deleted "_s + QFileInfo(path).fileName(), LogTag::ok});
+        say({u"✓ deleted "_s + QFileInfo(path).fileName(), LogTag::ok});
     }
     for (const QString& path : outcome.failed) {
         warn(u"could not delete "_s + QFileInfo(path).fileName());

@@ -13,7 +13,8 @@ namespace km::cli {
 
 namespace {
 
-// Often enough that lines appear as they are logged, seldom enough to cost nothing.
+// Often enough that lines appear as they are logged, seldom enough to cost nothing. The end
+// of the job does not wait for it.
 constexpr int POLL_MS = 25;
 
 }  // namespace
@@ -25,22 +26,18 @@ JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& sh
     DoneQueue done_q;
     JobOutcome outcome;
     std::jthread worker;
-    SignalWatch watch([&outcome, &worker, &show](int signal) {
-        if (outcome.signal == 0) {
-            outcome.signal = signal;
-            // Once the job has ended there is nothing left to stop.
-            if (worker.joinable()) {
-                worker.request_stop();
-                show({u"stopping… (Ctrl+C again quits at once)"_s, LogTag::warn});
+    SignalWatch watch(
+        [&outcome, &worker, &show](int signal) {
+            if (outcome.signal == 0) {
+                outcome.signal = signal;
+                // Once the job has ended there is nothing left to stop.
+                if (worker.joinable()) {
+                    worker.request_stop();
+                    show({u"stopping… (Ctrl+C again quits at once)"_s, LogTag::warn});
+                }
             }
-        }
-    }, last_words.isEmpty() ? QByteArray() : (last_words + u'\n').toUtf8());
-    {
-        const SignalsHeldBack held_back;
-        worker = std::jthread(
-            [&job, &log_q, &done_q](std::stop_token stop) { job(std::move(stop), log_q, done_q); });
-    }
-
+        },
+        last_words.isEmpty() ? QByteArray() : (last_words + u'\n').toUtf8());
     QEventLoop loop;
     QTimer poll;
     const auto show_waiting_lines = [&log_q, &show] {
@@ -48,7 +45,7 @@ JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& sh
             show(*line);
         }
     };
-    poll.callOnTimeout([&] {
+    const auto take_lines_and_result = [&] {
         show_waiting_lines();
         if (std::optional<JobResult> result = done_q.try_get()) {
             // The job put all of its lines before its result; some may have come meanwhile.
@@ -57,7 +54,19 @@ JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& sh
             poll.stop();
             loop.quit();
         }
-    });
+    };
+    poll.callOnTimeout(take_lines_and_result);
+    {
+        const SignalsHeldBack held_back;
+        worker = std::jthread(
+            [&job, &log_q, &done_q, &poll, &take_lines_and_result](std::stop_token stop) {
+                job(std::move(stop), log_q, done_q);
+                // Wakes this thread's loop at once rather than at its next poll. Should the poll
+                // take the result first, the call is dropped with the timer, which outlives the
+                // loop's end only until this function returns.
+                QMetaObject::invokeMethod(&poll, take_lines_and_result, Qt::QueuedConnection);
+            });
+    }
     poll.start(POLL_MS);
     loop.exec();
     worker.join();

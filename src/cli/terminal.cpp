@@ -2,6 +2,7 @@
 
 #include <QStringList>
 
+#include <cerrno>
 #include <cstdio>
 
 #include <sys/stat.h>
@@ -54,11 +55,12 @@ bool same_place(int a, int b)
            first.st_ino == second.st_ino;
 }
 
-void write_to(std::FILE* stream, const QByteArray& bytes)
+// Whether the bytes reached the stream; the error number is then in errno.
+bool write_to(std::FILE* stream, const QByteArray& bytes)
 {
-    // A failed write is passed over: see the class's contract.
-    std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream);
-    std::fflush(stream);
+    const bool written =
+        std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stream) == size_t(bytes.size());
+    return std::fflush(stream) == 0 && written;
 }
 
 }  // namespace
@@ -86,21 +88,55 @@ QByteArray terminal_line(const LogLine& line, bool colour)
     return bytes + '\n';
 }
 
-Terminal::Terminal()
-    : m_colour_out(colour_for(STDOUT_FILENO)),
+Terminal::Terminal(bool quiet)
+    : m_quiet(quiet),
+      m_colour_out(colour_for(STDOUT_FILENO)),
       m_colour_err(colour_for(STDERR_FILENO)),
       m_same_place(same_place(STDOUT_FILENO, STDERR_FILENO))
 {
 }
 
+void Terminal::write(Stream stream, LogLine line) const
+{
+    bool& started = stream == Stream::out ? m_out_started : m_err_started;
+    if (!started) {
+        while (line.text.startsWith(u'\n')) {
+            line.text.remove(0, 1);
+        }
+        if (line.text.isEmpty()) {
+            return;
+        }
+        started = true;
+    }
+    if (stream == Stream::err) {
+        // A failed write is passed over: see the class's contract.
+        write_to(stderr, terminal_line(line, m_colour_err));
+        return;
+    }
+    // After a failure nothing more is tried: a full disk or a closed pipe stays so.
+    if (m_out_error == 0 && !write_to(stdout, terminal_line(line, m_colour_out))) {
+        m_out_error = errno != 0 ? errno : EIO;
+        std::clearerr(stdout);
+    }
+}
+
 void Terminal::out(const LogLine& line) const
 {
-    write_to(stdout, terminal_line(line, m_colour_out));
+    write(Stream::out, line);
 }
 
 void Terminal::err(const LogLine& line) const
 {
-    write_to(stderr, terminal_line(line, m_colour_err));
+    write(Stream::err, line);
+}
+
+bool Terminal::log(const LogLine& line, Stream stream) const
+{
+    if (m_quiet && line.tag != LogTag::warn) {
+        return false;
+    }
+    write(m_quiet ? Stream::err : stream, line);
+    return true;
 }
 
 void Terminal::also_err(const LogLine& line) const

@@ -16,12 +16,18 @@ bool colour_wanted(bool is_terminal, const QString& no_color, const QString& ter
 /// A text that begins with a line feed begins with an empty line, as in the window. Pure.
 QByteArray terminal_line(const LogLine& line, bool colour);
 
+/// The two streams of the command line.
+enum class Stream { out, err };
+
 /// Standard output and standard error of the command line, with the colours each may have.
-/// Each line is written at once; a stream that cannot take it (a closed pipe, a lost
-/// terminal) is passed over, so that a job is never cut short by its output. Main thread.
+/// Each line is written at once; a stream that cannot take it (a full disk, a closed pipe, a
+/// lost terminal) is passed over, so that a job is never cut short by its output, and the
+/// first failure on standard output is kept for the exit status. A stream's first line
+/// starts without the empty line that a section's text begins with. Main thread.
 class Terminal {
 public:
-    Terminal();
+    /// With `quiet`, a log shows only its warnings, on standard error.
+    explicit Terminal(bool quiet = false);
 
     /// Writes a line to standard output.
     void out(const LogLine& line) const;
@@ -30,11 +36,25 @@ public:
     /// Writes a line to standard error as well, unless standard output already goes to the
     /// same place (both to one terminal, say), where it would show twice.
     void also_err(const LogLine& line) const;
+    /// Writes a line of a log meant for `stream`; when quiet, only a warning, and on
+    /// standard error. Returns whether it was written.
+    bool log(const LogLine& line, Stream stream) const;
+
+    bool quiet() const { return m_quiet; }
+
+    /// The error number of the first write to standard output that failed, 0 when none did.
+    int out_error() const { return m_out_error; }
 
 private:
+    void write(Stream stream, LogLine line) const;
+
+    bool m_quiet = false;
     bool m_colour_out = false;
     bool m_colour_err = false;
     bool m_same_place = false;
+    mutable bool m_out_started = false;
+    mutable bool m_err_started = false;
+    mutable int m_out_error = 0;
 };
 
 }  // namespace km::cli

@@ -20,8 +20,11 @@ namespace {
 // More names than this are never asked of a method; the rest repeat in turn.
 constexpr int MAX_NAMES_ASKED = 35;
 
-// The most entries of a history that a mockup is made from.
-constexpr qsizetype MAX_TRACKS = 9999;
+// A front end's advice after a dash, or the end of the sentence.
+QString advice(const QString& text)
+{
+    return text.isEmpty() ? u"."_s : u" — "_s + text + u'.';
+}
 
 template <class T>
 QList<T> cycled(const QList<T>& items, qsizetype period, qsizetype count)
@@ -39,7 +42,7 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
     check_track_count(args.n_tracks);
     const QString sidecar = nml::sidecar_path(nml::mockup_path_for(args.nml_path));
     if (QFileInfo::exists(sidecar)) {
-        log(u"⚠  Found leftover symlinks from a previous run — run Cleanup first if needed."_s,
+        log(u"⚠  Found leftover symlinks from a previous run"_s + advice(args.cleanup_advice),
             LogTag::warn);
     }
 
@@ -52,10 +55,10 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
     if (args.start_nudge_secs != 0 || args.end_nudge_secs != 0) {
         content = nml::apply_nudges(QByteArrayView(content), args.start_nudge_secs,
                                     args.end_nudge_secs, log);
-        found = nml::track_key_spans(content, MAX_TRACKS);
+        found = nml::track_key_spans(content, nml::MAX_TRACKS);
         times.emplace(content);
     }
-    found = found.first(std::min<qsizetype>(found.size(), MAX_TRACKS));
+    found = found.first(std::min<qsizetype>(found.size(), nml::MAX_TRACKS));
     if (found.isEmpty()) {
         log(u"no tracks found in NML file."_s, LogTag::warn);
         return std::nullopt;

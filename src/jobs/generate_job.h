@@ -29,6 +29,9 @@ struct GenerateArgs {
     /// The models picked in place of a retired default, kept by the front end for its run
     /// and shared by its jobs; none: each job looks again.
     std::shared_ptr<names::ModelPicks> model_picks;
+    /// What the front end tells a DJ to do about an earlier run's leftovers, in its own words
+    /// ("run Cleanup first if needed"); empty: nothing.
+    QString cleanup_advice;
 };
 
 /// What a front end says when a stop came once the mockup was in place: the run then ends

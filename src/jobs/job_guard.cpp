@@ -47,8 +47,9 @@ QByteArray read_whole_history(const QString& nml_path, QList<nml::KeySpan>* keys
 
 void check_track_count(int n_tracks)
 {
-    if (n_tracks < 1) {
-        throw Error(u"the number of tracks must be 1 or more, not %1."_s.arg(n_tracks));
+    if (n_tracks < 1 || n_tracks > nml::MAX_TRACKS) {
+        throw Error(
+            u"the number of tracks must be 1 to %1, not %2."_s.arg(nml::MAX_TRACKS).arg(n_tracks));
     }
 }
 

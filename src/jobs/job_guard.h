@@ -31,8 +31,7 @@ inline const QString MOCKUP_AS_HISTORY =
 /// wrong.
 QByteArray read_whole_history(const QString& nml_path, QList<nml::KeySpan>* keys = nullptr);
 
-/// Refuses a track count below 1 (only a caller other than the window can pass one).
-/// Throws km::Error.
+/// Refuses a track count below 1 or above nml::MAX_TRACKS. Throws km::Error.
 void check_track_count(int n_tracks);
 
 /// The AI services as published (the OpenAI-compatible one at its set address), with

@@ -24,9 +24,6 @@ namespace km::jobs {
 
 namespace {
 
-// The most entries a mockup holds.
-constexpr qsizetype MAX_ENTRIES = 9999;
-
 QString folder_part(const QString& path)
 {
     return path.first(std::max<qsizetype>(path.lastIndexOf(u'/'), 0));
@@ -78,7 +75,7 @@ QList<RecordedLink> links_without_record(const QString& mockup_path)
     const QString root = nml::volume_root();
     QSet<QString> seen;
     QList<RecordedLink> links;
-    for (const nml::KeySpan span : nml::track_key_spans(content, MAX_ENTRIES)) {
+    for (const nml::KeySpan span : nml::track_key_spans(content, nml::MAX_TRACKS)) {
         const QString key = QString::fromUtf8(content.sliced(span.start, span.size));
         const std::optional<QString> path = nml::real_path_on_volume(key, root);
         if (!key.contains(u"/:"_s) || !path || seen.contains(*path)) {

@@ -13,31 +13,6 @@
 
 namespace km::jobs {
 
-/// Makes the mockup of a history playlist: for each of the first min(tracks, names) tracks a
-/// symbolic link named with its fake name beside the real audio file, the text rewritten so
-/// that each of the file's own entries points at its link (its KEY, and the FILE of the
-/// collection LOCATION that forms its key), tracks at or beyond `actual_count` appended as
-/// made-up entries, and the mockup and sidecar files written beside the input, each replaced
-/// whole. Logs one line per track and a summary; returns the mockup file's path.
-/// Within a run a link name in a folder belongs to one audio file ("Name (2).mp3" when it
-/// is taken); only the tool's own links are ever replaced, and a link is made only in its
-/// track's own music folder; a track without a safe place gets no link and counts as
-/// skipped. Throws km::Error when a link cannot be removed or made, or a file cannot be
-/// written, after removing every link the run made (and a mockup without its sidecar).
-/// Runs on the generate job's thread; the links of half of the folders are made on a second
-/// thread meanwhile.
-QString write_mockup(const QString& nml_path, const QString& content,
-                     const QList<nml::TrackRecord>& tracks, const QStringList& fake_names,
-                     int actual_count, const std::optional<QString>& fake_prefix, const LogFn& log);
-
-/// As above; when `stop` asks to stop before the files are written, throws JobStopped after
-/// removing every link the run made. File and track names are taken from the keys, as the
-/// track list gives them.
-QString write_mockup(const QString& nml_path, const QString& content,
-                     const QList<nml::TrackRecord>& tracks, const QStringList& fake_names,
-                     int actual_count, const std::optional<QString>& fake_prefix, const LogFn& log,
-                     const std::stop_token& stop);
-
 /// A generate run's history for the writer, kept as its UTF-8 bytes: thousands of tracks
 /// cost a few bytes each, not a record of texts each.
 struct MockupSource {
@@ -49,7 +24,20 @@ struct MockupSource {
     QList<nml::KeySpan> own_keys;  ///< every track key of the content, when known already
 };
 
-/// As above, on the history's bytes.
+/// Makes the mockup of a history playlist: for each of the first min(tracks, names) tracks a
+/// symbolic link named with its fake name beside the real audio file, the text rewritten so
+/// that each of the file's own entries points at its link (its KEY, and the FILE of the
+/// collection LOCATION that forms its key), tracks at or beyond `actual_count` appended as
+/// made-up entries, and the mockup and sidecar files written beside the input, each replaced
+/// whole. Logs one line per track and a summary; returns the mockup file's path.
+/// Within a run a link name in a folder belongs to one audio file ("Name (2).mp3" when it
+/// is taken); only the tool's own links are ever replaced, and a link is made only in its
+/// track's own music folder; a track without a safe place gets no link and counts as
+/// skipped. Throws km::Error when a link cannot be removed or made, or a file cannot be
+/// written, after removing every link the run made (and a mockup without its sidecar).
+/// When `stop` asks to stop before the files are written, throws JobStopped after removing
+/// every link the run made. Runs on the generate job's thread; the links of half of the
+/// folders are made on a second thread meanwhile.
 QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                      const std::optional<QString>& fake_prefix, const LogFn& log,
                      const std::stop_token& stop);

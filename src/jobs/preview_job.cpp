@@ -36,7 +36,9 @@ void do_preview(const PreviewArgs& args, LogQueue& log_q, DoneQueue& done_q)
             return {};
         }
         const qsizetype n = std::min(names->size(), tracks.size());
-        log(u"\n%1 names generated — edit below then hit generate mockup"_s.arg(n), LogTag::ok);
+        const QString advice =
+            args.names_advice.isEmpty() ? QString() : u" — "_s + args.names_advice;
+        log(u"\n%1 names generated"_s.arg(n) + advice, LogTag::ok);
         return names->first(n);
     });
 }

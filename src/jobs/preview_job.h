@@ -24,6 +24,9 @@ struct PreviewArgs {
     /// The models picked in place of a retired default, kept by the front end for its run
     /// and shared by its jobs; none: each job looks again.
     std::shared_ptr<names::ModelPicks> model_picks;
+    /// What the front end tells a DJ to do with the names, in its own words ("edit below then
+    /// hit generate mockup"); empty: nothing.
+    QString names_advice;
 };
 
 /// Shows which fake names a run would use: reads the first `n_tracks` tracks (never repeated)

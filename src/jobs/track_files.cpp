@@ -6,9 +6,6 @@ namespace km::jobs {
 
 namespace {
 
-// The most track keys a playlist is read for.
-constexpr qsizetype MAX_TRACKS = 9999;
-
 std::optional<QString> path_of(QByteArrayView content, nml::KeySpan span, const QString& root)
 {
     return nml::real_path_on_volume(QString::fromUtf8(content.sliced(span.start, span.size)), root);
@@ -17,7 +14,7 @@ std::optional<QString> path_of(QByteArrayView content, nml::KeySpan span, const 
 }  // namespace
 
 TrackFiles::TrackFiles(QByteArrayView content)
-    : TrackFiles(content, nml::track_key_spans(content, MAX_TRACKS))
+    : TrackFiles(content, nml::track_key_spans(content, nml::MAX_TRACKS))
 {
 }
 

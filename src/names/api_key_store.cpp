@@ -43,10 +43,7 @@ QString settings_file()
 // The settings file as a DJ finds it: under "~" when it is in the home folder.
 QString shown_name()
 {
-    const QString path = settings_file();
-    const QString home = QDir::homePath();
-    const QString shown = path.startsWith(home + u'/') ? u'~' + path.sliced(home.size()) : path;
-    return u"“"_s + shown + u"”"_s;
+    return u"“"_s + shown_settings_file() + u"”"_s;
 }
 
 // Line and column (both from 1, the column in characters) of the byte at `offset`.
@@ -307,8 +304,22 @@ void replace_file_privately(const QString& path, const QByteArray& bytes)
 
 const QString& settings_dir()
 {
-    static const QString dir = QDir(QDir::homePath()).filePath(u".config/kestrine-mockup"_s);
+    // The XDG convention: a relative XDG_CONFIG_HOME is to be ignored.
+    static const QString dir = [] {
+        const QString config_home = qEnvironmentVariable("XDG_CONFIG_HOME");
+        const QString base = QDir::isAbsolutePath(config_home)
+                                 ? config_home
+                                 : QDir(QDir::homePath()).filePath(u".config"_s);
+        return QDir(base).filePath(u"kestrine-mockup"_s);
+    }();
     return dir;
+}
+
+QString shown_settings_file()
+{
+    const QString path = settings_file();
+    const QString home = QDir::homePath();
+    return path.startsWith(home + u'/') ? u'~' + path.sliced(home.size()) : path;
 }
 
 QString get_setting(const QString& variable, const QString& member)

@@ -11,9 +11,14 @@ namespace km::names {
 // and a member of it; the other settings ("claude_model", "openai_base_url", ...) have
 // variables of their own names.
 
-/// The settings folder, "~/.config/kestrine-mockup", taken from $HOME as it is at the first
-/// call and kept for the rest of the run. Callable from any thread.
+/// The settings folder: "kestrine-mockup" in $XDG_CONFIG_HOME when that is an absolute path,
+/// else in "~/.config"; taken from the environment as it is at the first call and kept for
+/// the rest of the run. Callable from any thread.
 const QString& settings_dir();
+
+/// The settings file config.json in the settings folder as a DJ reads it, with "~" for the
+/// home folder: "~/.config/kestrine-mockup/config.json". Callable from any thread.
+QString shown_settings_file();
 
 /// A setting: the environment variable `variable` when it is set and not empty, else the
 /// string member `member` of the settings file, read afresh on every call. Gives "" when

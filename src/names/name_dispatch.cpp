@@ -6,6 +6,7 @@
 #include "base/utf8_file.h"
 #include "names/ai_repair.h"
 #include "names/fake_name_pool.h"
+#include "names/name_methods.h"
 #include "names/real_names.h"
 #include "names/rule_names.h"
 #include "names/track_name_cleaning.h"
@@ -121,47 +122,57 @@ std::optional<QStringList> _generate_names(const QString& method, const QString&
     std::function<QString(qsizetype)> redraw;
     const auto from_pool = [&pool_of](qsizetype) { return pool_of().next(); };
 
+    const NameMethod* const chosen = name_method(method);
     QStringList names;
-    if (method == u"auto"_s) {
-        names = swap_rule_names(real_names, pool_of());
-        redraw = from_pool;
-    } else if (const std::optional<AiServiceId> id = ai_service_for_method(method)) {
-        const AiServiceInfo& info = ai_service_info(*id);
-        const auto request = [&](const QStringList& sent) {
-            switch (*id) {
-                case AiServiceId::claude:
-                    return call_claude(sent, logging_to(services.claude, log));
-                case AiServiceId::gemini:
-                    return call_gemini(sent, logging_to(services.gemini, log));
-                case AiServiceId::openai:
-                    break;
+    switch (chosen ? chosen->kind : NameMethodKind::unknown) {
+        case NameMethodKind::unknown:
+            break;
+        case NameMethodKind::swap_rules:
+            names = swap_rule_names(real_names, pool_of());
+            redraw = from_pool;
+            break;
+        case NameMethodKind::ai: {
+            const AiServiceId id = *ai_service_for_method(method);
+            const AiServiceInfo& info = ai_service_info(id);
+            const auto request = [&](const QStringList& sent) {
+                switch (id) {
+                    case AiServiceId::claude:
+                        return call_claude(sent, logging_to(services.claude, log));
+                    case AiServiceId::gemini:
+                        return call_gemini(sent, logging_to(services.gemini, log));
+                    case AiServiceId::openai:
+                        break;
+                }
+                return call_openai_compatible(sent, logging_to(services.openai, log));
+            };
+            // Claude alone doubles names now and then.
+            names = ai_names(info.name, request, id == AiServiceId::claude, raw_names, real_names,
+                             log, pool_of);
+            redraw = from_pool;
+            break;
+        }
+        case NameMethodKind::shuffle_mix:
+            names = shuffle_mix(raw_names);
+            redraw = [mix = name_mixer(raw_names)](qsizetype) { return mix(); };
+            break;
+        case NameMethodKind::word_scramble:
+            for (const QString& name : raw_names) {
+                names.append(word_scramble_track(name));
             }
-            return call_openai_compatible(sent, logging_to(services.openai, log));
-        };
-        // Claude alone doubles names now and then.
-        names = ai_names(info.name, request, *id == AiServiceId::claude, raw_names, real_names,
-                         log, pool_of);
-        redraw = from_pool;
-    } else if (method == u"shuffle_mix"_s) {
-        names = shuffle_mix(raw_names);
-        redraw = [mix = name_mixer(raw_names)](qsizetype) { return mix(); };
-    } else if (method == u"word_scramble"_s) {
-        for (const QString& name : raw_names) {
-            names.append(word_scramble_track(name));
+            redraw = [&raw_names](qsizetype i) { return word_scramble_track(raw_names[i]); };
+            break;
+        case NameMethodKind::shipped_list:
+        case NameMethodKind::own_list: {
+            const bool shipped = chosen->kind == NameMethodKind::shipped_list;
+            const QString path = shipped ? resource_path(DEFAULT_LIST_FILE.toString()) : custom_txt;
+            if (!QFileInfo::exists(path)) {
+                const QString where = shipped ? default_list_places().join(u" or "_s) : path;
+                log(u"txt not found: "_s + where, LogTag::warn);
+                return std::nullopt;
+            }
+            names = read_name_list(path);
+            break;
         }
-        redraw = [&raw_names](qsizetype i) { return word_scramble_track(raw_names[i]); };
-    } else if (method == u"txt_default"_s || method == u"txt_custom"_s) {
-        const QString path = method == u"txt_default"_s
-                                 ? resource_path(DEFAULT_LIST_FILE.toString())
-                                 : custom_txt;
-        if (!QFileInfo::exists(path)) {
-            const QString where = method == u"txt_default"_s
-                                      ? default_list_places().join(u" or "_s)
-                                      : path;
-            log(u"txt not found: "_s + where, LogTag::warn);
-            return std::nullopt;
-        }
-        names = read_name_list(path);
     }
 
     if (post_cross || post_scramble) {

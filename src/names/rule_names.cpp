@@ -159,7 +159,7 @@ std::function<QString()> name_mixer(const QStringList& tracks)
 QString word_scramble_track(const QString& name)
 {
     QString text = remove_feat_tags(name);
-    text = replace_literal(text, BLOAT_PATTERNS, QString()).trimmed();
+    text = replace_literal(text, bloat_patterns(), QString()).trimmed();
     const ArtistTitle parts = split_name(text);
 
     QStringList words;

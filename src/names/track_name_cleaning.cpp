@@ -9,12 +9,21 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace km::names {
 
-const QRegularExpression BLOAT_PATTERNS = unicode_regex(
-    uR"~([\[\(]\s*(remaster(?:ed)?(?:\s+\d{4})?|\d{4}\s+remaster(?:ed)?|radio\s+edit|single\s+edit|album\s+version|original\s+mix|extended\s+(?:mix|version|edit)|club\s+(?:mix|edit|version)|12["\x{2019}]?\s*(?:mix|version|edit|single)|7["\x{2019}]?\s*(?:mix|version|edit|single)|(?:official\s+)?(?:music\s+)?video|hd|hq|4k|live(?:\s+version)?|acoustic(?:\s+version)?|unplugged|mono(?:\s+version)?|stereo(?:\s+version)?|instrumental(?:\s+version)?|karaoke(?:\s+version)?|bonus\s+track|deluxe(?:\s+edition)?|anniversary\s+edition|\d{4})\s*[\]\)])~"_s,
-    QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression& bloat_patterns()
+{
+    static const QRegularExpression pattern = unicode_regex(
+        uR"~([\[\(]\s*(remaster(?:ed)?(?:\s+\d{4})?|\d{4}\s+remaster(?:ed)?|radio\s+edit|single\s+edit|album\s+version|original\s+mix|extended\s+(?:mix|version|edit)|club\s+(?:mix|edit|version)|12["\x{2019}]?\s*(?:mix|version|edit|single)|7["\x{2019}]?\s*(?:mix|version|edit|single)|(?:official\s+)?(?:music\s+)?video|hd|hq|4k|live(?:\s+version)?|acoustic(?:\s+version)?|unplugged|mono(?:\s+version)?|stereo(?:\s+version)?|instrumental(?:\s+version)?|karaoke(?:\s+version)?|bonus\s+track|deluxe(?:\s+edition)?|anniversary\s+edition|\d{4})\s*[\]\)])~"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
 
-const QRegularExpression FEAT_PATTERN = unicode_regex(
-    uR"~([\[\(]\s*f(?:ea)?t\.?\s+[^\]\)]+[\]\)])~"_s, QRegularExpression::CaseInsensitiveOption);
+const QRegularExpression& feat_pattern()
+{
+    static const QRegularExpression pattern =
+        unicode_regex(uR"~([\[\(]\s*f(?:ea)?t\.?\s+[^\]\)]+[\]\)])~"_s,
+                      QRegularExpression::CaseInsensitiveOption);
+    return pattern;
+}
 
 namespace {
 
@@ -35,7 +44,7 @@ bool is_letter(QChar c, char16_t lower)
     return c.unicode() == lower || c.unicode() == lower - (u'a' - u'A');
 }
 
-// Where a match of FEAT_PATTERN that starts at `start` ends (one past its closing bracket),
+// Where a match of feat_pattern() that starts at `start` ends (one past its closing bracket),
 // or -1. `next_closing[i]` is the first closing bracket at or after i, or -1.
 qsizetype feat_tag_end(QStringView text, qsizetype start, const std::vector<qsizetype>& next_closing)
 {
@@ -116,7 +125,7 @@ QString sanitize_track_name(const QString& name)
     }
     text.replace(u'_', u' ');
     if (text.contains(u'(') || text.contains(u'[')) {
-        text = replace_literal(text, BLOAT_PATTERNS, QString());
+        text = replace_literal(text, bloat_patterns(), QString());
         text = remove_feat_tags(text);
     }
     bool hyphen_run = false;

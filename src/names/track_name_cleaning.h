@@ -6,16 +6,18 @@
 namespace km::names {
 
 /// One bracketed edition tag such as "(Radio Edit)", "[Remastered 2011]" or "(1998)";
-/// the two brackets are matched independently. Case-insensitive; read-only.
-extern const QRegularExpression BLOAT_PATTERNS;
+/// the two brackets are matched independently. Case-insensitive; compiled at the first call
+/// (not when the program starts); any thread.
+const QRegularExpression& bloat_patterns();
 
 /// One bracketed featured-artist tag such as "(feat. Night Choir)" or "[ft Someone]", ending
-/// at the first closing bracket of either kind. Case-insensitive; read-only. The pattern
+/// at the first closing bracket of either kind. Case-insensitive; compiled at the first call;
+/// any thread. The pattern
 /// engine needs time that grows with the square of a crafted name's length to find every
 /// match; remove_feat_tags gives the same result in linear time.
-extern const QRegularExpression FEAT_PATTERN;
+const QRegularExpression& feat_pattern();
 
-/// Removes every match of FEAT_PATTERN, scanning from the left, exactly as replacing them
+/// Removes every match of feat_pattern(), scanning from the left, exactly as replacing them
 /// with the pattern would, in time linear in the text's length. Pure.
 QString remove_feat_tags(const QString& text);
 

@@ -5,29 +5,13 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QList>
-#include <QString>
 
 namespace km::nml {
 
 /// Replace the first remaining occurrence of `name="old_value"` by `name="new_value"`, or,
-/// when `at` is not negative, the occurrence whose value starts at offset `at` of the
+/// when `at` is not negative, the occurrence whose value starts at byte offset `at` of the
 /// original text, provided that it still is an occurrence of `name="old_value"` (otherwise
-/// nothing changes). Names and values hold no double quote.
-struct AttributeRewrite {
-    QString name;
-    QString old_value;
-    QString new_value;
-    qsizetype at = -1;
-};
-
-/// Applies the rewrites in order, each to the text as the ones before left it, exactly as
-/// repeated "replace the first occurrence of this text" (or "replace the text at this place")
-/// would, including occurrences that an earlier rewrite created or destroyed. The text is
-/// indexed once, so the time grows linearly with the text and the number of rewrites, not
-/// with their product. Pure.
-QString rewrite_first_occurrences(const QString& content, const QList<AttributeRewrite>& rewrites);
-
-/// The same rewrite on UTF-8 bytes; `at` is a byte offset, and the old value is a view that
+/// nothing changes). Names and values hold no double quote. The old value is a view that
 /// must live as long as the call (a view into the text itself does).
 struct Utf8AttributeRewrite {
     QByteArrayView name;
@@ -37,7 +21,9 @@ struct Utf8AttributeRewrite {
 };
 
 /// The rewrites as edits of the original bytes, sorted by place: each rewritten value once,
-/// with the value it ends with. Pure; linear in the text and the number of rewrites.
+/// with the value it ends with, exactly as repeated "replace the first occurrence of this
+/// text" (or "replace the text at this place") would, including occurrences that an earlier
+/// rewrite created or destroyed. Pure; linear in the text and the number of rewrites.
 QList<TextEdit> first_occurrence_edits(QByteArrayView content,
                                        const QList<Utf8AttributeRewrite>& rewrites);
 

@@ -2,20 +2,15 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QHash>
 #include <QList>
 
 namespace km::nml {
 
-/// Where the collection keeps each track's file name. A collection entry names its file by a
-/// `<LOCATION DIR="..." FILE="..." VOLUME="...">` tag, and a playlist entry's key is exactly
-/// VOLUME + DIR + FILE of that tag, compared as written (still escaped). For every such tag
-/// the key it forms, as UTF-8, maps to the byte offset in `content` of its FILE value; a key
-/// that several tags form lists them in document order. Attribute values may hold a raw
-/// ">", so a tag ends at the first ">" outside quotes. Pure; linear in the text.
-QHash<QByteArray, QList<qsizetype>> location_file_offsets(QByteArrayView content);
-
-/// One such LOCATION tag: where its VOLUME, DIR and FILE values stand in the text.
+/// A LOCATION tag of the collection, `<LOCATION DIR="..." FILE="..." VOLUME="...">`, by
+/// which a collection entry names its file: where its VOLUME, DIR and FILE values stand in the
+/// text. A playlist entry's key is exactly VOLUME + DIR + FILE, compared as written (still
+/// escaped). Attribute values may hold a raw ">", so a tag ends at the first ">" outside
+/// quotes.
 struct CollectionLocation {
     QByteArrayView volume;
     QByteArrayView dir;

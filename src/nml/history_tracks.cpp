@@ -87,8 +87,8 @@ QString joined_path(const QString& root, const KeyParts& parts)
 
 QString volume_root()
 {
-    const QString root = qEnvironmentVariable("KESTRINE_MOCKUP_VOLUME_ROOT");
-    return root.isEmpty() ? u"/Volumes"_s : root;
+    const QString root = qEnvironmentVariable(VOLUME_ROOT_VARIABLE.toUtf8().constData());
+    return root.isEmpty() ? VOLUME_ROOT : root;
 }
 
 QList<KeySpan> track_key_spans(QByteArrayView content, qsizetype n)

@@ -19,8 +19,13 @@ struct TrackRecord {
     friend bool operator==(const TrackRecord&, const TrackRecord&) = default;
 };
 
-/// The folder under which volumes are mounted: "/Volumes", unless the environment variable
-/// KESTRINE_MOCKUP_VOLUME_ROOT is non-empty. Read on every call; callable from any thread.
+/// Where volumes are mounted unless VOLUME_ROOT_VARIABLE says otherwise.
+inline const QString VOLUME_ROOT = QStringLiteral("/Volumes");
+/// The environment variable that names another folder for the volumes.
+inline const QString VOLUME_ROOT_VARIABLE = QStringLiteral("KESTRINE_MOCKUP_VOLUME_ROOT");
+
+/// The folder under which volumes are mounted: VOLUME_ROOT, unless the environment variable
+/// VOLUME_ROOT_VARIABLE is non-empty. Read on every call; callable from any thread.
 QString volume_root();
 
 /// The track records of a history playlist's text, in file order, at most `n` of them
@@ -31,6 +36,10 @@ QList<TrackRecord> get_history_tracks(const QString& content, int n = 30);
 
 /// The same on the UTF-8 bytes of a history's text.
 QList<TrackRecord> get_history_tracks(QByteArrayView content, int n);
+
+/// The most track entries read from a history, and the most tracks a mockup takes: far
+/// above any DJ set, and within what one run can link and write in moments.
+inline constexpr int MAX_TRACKS = 9999;
 
 /// Where a track's key stands in the UTF-8 bytes of a history's text.
 struct KeySpan {

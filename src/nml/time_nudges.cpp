@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -76,6 +77,16 @@ int get_shutdown_offset(const QString& nml_name, const SectionTimes& section_tim
     const int input_end =
         seconds_of_day(static_cast<qint64>(times->starts.last() + times->durations.last()));
     return seconds_of_day(shutdown - input_end);
+}
+
+std::optional<int> nudge_seconds(QStringView minutes)
+{
+    const std::optional<qint64> value = parse_whole_number(minutes);
+    constexpr qint64 reach = std::numeric_limits<int>::max() / 60;
+    if (!value || *value > reach || *value < -reach) {
+        return std::nullopt;
+    }
+    return static_cast<int>(*value * 60);
 }
 
 int shift_time(int start_time, qint64 shift)

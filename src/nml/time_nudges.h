@@ -6,6 +6,7 @@
 #include <QByteArrayView>
 #include <QList>
 #include <QString>
+#include <QStringView>
 
 #include <optional>
 
@@ -17,6 +18,11 @@ namespace km::nml {
 /// km::Error for one that is not a number. Pure.
 int get_shutdown_offset(const QString& nml_name, const QString& content);
 int get_shutdown_offset(const QString& nml_name, QByteArrayView content);
+
+/// A nudge given as whole minutes, in seconds: an optionally signed whole number (digits of
+/// any script, white space around ignored) whose seconds fit in an int. Nothing for any other
+/// text, an empty one included. Pure.
+std::optional<int> nudge_seconds(QStringView minutes);
 
 /// One start time moved by `shift` seconds, modulo 86400.
 int shift_time(int start_time, qint64 shift);

@@ -10,7 +10,6 @@
 
 #include <QBoxLayout>
 #include <QCoreApplication>
-#include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -49,13 +48,6 @@ names::AiService service_of(AiServiceId id)
     return names::openai_service();
 }
 
-// A path as a DJ knows it: the home folder as "~".
-QString shown_path(const QString& path)
-{
-    const QString home = QDir::homePath();
-    return path.startsWith(home + u'/') ? u"~"_s + path.sliced(home.size()) : path;
-}
-
 QLabel* heading(QWidget* parent, const QString& text)
 {
     return make_label(parent, text, make_font(FONT_UI, 11), ACCENT, BG);
@@ -77,9 +69,7 @@ AiServicesDialog::AiServicesDialog(QWidget* owner, Seams seams)
     add_spaced(column, make_label(this, u"AI services"_s, make_font(FONT_UI, 14), ACCENT, BG),
                {.top = 20, .bottom = 4}, Qt::AlignHCenter);
     add_spaced(column,
-               make_label(this,
-                          u"stored in "_s +
-                              shown_path(QDir(names::settings_dir()).filePath(u"config.json"_s)),
+               make_label(this, u"stored in "_s + names::shown_settings_file(),
                           make_font(FONT_UI, 10), DIM, BG),
                {.bottom = 8}, Qt::AlignHCenter);
     add_spaced(

@@ -2,7 +2,10 @@
 
 #include "base/error.h"
 #include "jobs/cleanup.h"
+#include "names/editor_names.h"
 #include "nml/file_names.h"
+#include "nml/mockup_dates.h"
+#include "nml/time_nudges.h"
 #include "ui/command_values.h"
 #include "ui/log_view.h"
 #include "ui/name_editor.h"
@@ -100,6 +103,7 @@ void App::_run_preview()
         .post_scramble = post_scramble.get(),
         .stop = m_stop.get_token(),
         .model_picks = m_model_picks,
+        .names_advice = u"edit below then hit generate mockup"_s,
     };
     start_job(
         [args, run = m_host.do_preview](LogQueue& log, DoneQueue& done) { run(args, log, done); });
@@ -160,11 +164,12 @@ void App::start_generate(bool clean_first)
         .post_scramble = post_scramble.get(),
         .editor_names = _get_editor_names(),
         .fake_prefix =
-            fake_prefix_for(nml_path.get(), fake_year.get(), fake_month.get(), fake_day.get()),
-        .start_nudge_secs = nudge_seconds(start_nudge_m.get()),
-        .end_nudge_secs = nudge_seconds(end_nudge_m.get()),
+            nml::fake_prefix_for(nml_path.get(), fake_year.get(), fake_month.get(), fake_day.get()),
+        .start_nudge_secs = nml::nudge_seconds(start_nudge_m.get()).value_or(0),
+        .end_nudge_secs = nml::nudge_seconds(end_nudge_m.get()).value_or(0),
         .stop = m_stop.get_token(),
         .model_picks = m_model_picks,
+        .cleanup_advice = u"run Cleanup first if needed"_s,
     };
     start_job([args, clean_first, run = m_host.do_generate](LogQueue& log, DoneQueue& done) {
         // The clean-up asked for first runs on the job's worker too: a large one never holds
@@ -205,7 +210,7 @@ void App::run_on_worker(std::function<void()> work)
 
 std::optional<QStringList> App::_get_editor_names() const
 {
-    return editor_names_from(editor_text->toPlainText());
+    return names::editor_names_from(editor_text->toPlainText());
 }
 
 void App::_clear_editor()

@@ -3,9 +3,9 @@
 #include "base/job_result.h"
 #include "jobs/cleanup.h"
 #include "names/ai_settings.h"
+#include "nml/playlist_stats.h"
 #include "ui/dialogs.h"
 #include "ui/host_seams.h"
-#include "ui/playlist_stats.h"
 #include "ui/var.h"
 
 #include <QImage>
@@ -121,7 +121,7 @@ private:
     const std::shared_ptr<DoneQueue> done_q = std::make_shared<DoneQueue>();
     bool running = false;
     std::optional<QString> history_folder;
-    PlaylistStats stats;
+    nml::PlaylistStats stats;
 
     // Widgets that the commands change after the build (owned by `root`).
     ControlsScroll* controls_scroll = nullptr;  ///< every control above the panes

@@ -6,11 +6,11 @@
 #include "base/error.h"
 #include "jobs/job_guard.h"
 #include "names/track_name_cleaning.h"
+#include "nml/end_estimate.h"
 #include "nml/file_names.h"
 #include "nml/history_tracks.h"
+#include "nml/input_path.h"
 #include "ui/drop_zone.h"
-#include "ui/end_estimate.h"
-#include "ui/input_path.h"
 #include "ui/log_view.h"
 #include "ui/name_editor.h"
 #include "ui/theme.h"
@@ -44,7 +44,7 @@ std::optional<QString> dropped_file(const QMimeData& data)
         }
     }
     for (const QString& file : files) {
-        if (is_nml_path(file)) {
+        if (nml::is_nml_path(file)) {
             return file;
         }
     }
@@ -63,7 +63,7 @@ void App::_on_drop(const QMimeData& data)
     if (const std::optional<QString> file = dropped_file(data)) {
         _set_nml(*file);
     } else if (data.hasText()) {
-        _set_nml(dropped_text_path(data.text()));
+        _set_nml(nml::dropped_text_path(data.text()));
     }
 }
 
@@ -94,7 +94,7 @@ void App::_browse_txt()
 void App::_set_nml(const QString& path)
 {
     assert_window_thread();
-    if (!is_nml_path(path)) {
+    if (!nml::is_nml_path(path)) {
         _log(u"not an .nml file."_s, LogTag::warn);
         return;
     }
@@ -130,16 +130,16 @@ void App::_set_nml(const QString& path)
         // Times and names of the playlist before would now mislead.
         _current_start_lbl->setText(NO_TIME_START);
         _end_est_lbl->setText(NO_TIME_END);
-        stats = PlaylistStats();
+        stats = nml::PlaylistStats();
         _update_end_estimate();
         take_track_names({});
         return;
     }
     take_track_names(content);
     // This playlist's times alone: none of the one before stays on show.
-    const PlaylistReading reading = read_playlist_stats(content, PlaylistStats());
+    const nml::PlaylistReading reading = nml::read_playlist_stats(content, nml::PlaylistStats());
     stats = reading.stats;
-    _current_start_lbl->setText(reading.first_start ? u"↗"_s + clock_text(*reading.first_start)
+    _current_start_lbl->setText(reading.first_start ? u"↗"_s + nml::clock_text(*reading.first_start)
                                                     : NO_TIME_START);
     if (stats._avg_duration == 0) {
         _end_est_lbl->setText(NO_TIME_END);
@@ -197,8 +197,8 @@ void App::show_real_names()
 void App::_update_end_estimate()
 {
     assert_window_thread();
-    const std::optional<EndEstimate> estimate =
-        end_estimate(stats, start_nudge_m.get(), end_nudge_m.get(), track_count.get());
+    const std::optional<nml::EndEstimate> estimate =
+        nml::end_estimate(stats, start_nudge_m.get(), end_nudge_m.get(), track_count.get());
     if (!estimate) {
         return;
     }

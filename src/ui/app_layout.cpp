@@ -1,6 +1,7 @@
 // The window's layout, top to bottom: header, font tip, Lexicon banner, drop zone, path,
 // time row, method list, boosters, actions, open-button row, and the editor and log panes.
 
+#include "names/name_methods.h"
 #include "ui/ai_services_dialog.h"
 #include "ui/app.h"
 #include "ui/click_frame.h"
@@ -44,26 +45,6 @@ const QString& font_page()
 {
     static const QString address = u"https://fonts.google.com/specimen/Didact+Gothic"_s;
     return address;
-}
-
-struct Method {
-    QString value;
-    QString label;
-};
-
-const QList<Method>& methods()
-{
-    static const QList<Method> list{
-        {u"claude"_s, u"Claude API  (recommended)"_s},
-        {u"gemini"_s, u"Gemini API"_s},
-        {u"openai"_s, u"Local or OpenAI-compatible model"_s},
-        {u"auto"_s, u"auto-generate  (swap rules)"_s},
-        {u"shuffle_mix"_s, u"remix names from this tracklist"_s},
-        {u"word_scramble"_s, u"🎲  scramble words within each track"_s},
-        {u"txt_default"_s, u"mockup-fake-names.txt"_s},
-        {u"txt_custom"_s, u"custom .txt file…"_s},
-    };
-    return list;
 }
 
 // A radio or check button's caption as Qt shows it: "&" is otherwise a mnemonic marker.
@@ -368,14 +349,14 @@ void App::build_method_list(QBoxLayout* column)
     QBoxLayout* rows = bare_column(list);
     method_buttons = new QButtonGroup(list);
     method_buttons->setObjectName(u"methods"_s);
-    for (const Method& m : methods()) {
+    for (const names::NameMethod& m : names::name_methods()) {
         auto* radio = new QRadioButton(caption(m.label), list);
-        radio->setObjectName(u"method_"_s + m.value);
+        radio->setObjectName(u"method_"_s + m.id);
         radio->setFont(make_font(FONT_UI, 12));
         radio->setCursor(Qt::PointingHandCursor);
-        radio->setChecked(m.value == method.get());
+        radio->setChecked(m.id == method.get());
         method_buttons->addButton(radio);
-        connect(radio, &QRadioButton::toggled, this, [this, value = m.value](bool on) {
+        connect(radio, &QRadioButton::toggled, this, [this, value = m.id](bool on) {
             if (on && method.get() != value) {
                 method.set(value);
             }
@@ -386,7 +367,7 @@ void App::build_method_list(QBoxLayout* column)
     const auto follow_method = [this] {
         const QList<QAbstractButton*> radios = method_buttons->buttons();
         for (qsizetype i = 0; i < radios.size(); ++i) {
-            const bool chosen = methods()[i].value == method.get();
+            const bool chosen = names::name_methods()[i].id == method.get();
             if (chosen && !radios[i]->isChecked()) {
                 radios[i]->setChecked(true);
             }

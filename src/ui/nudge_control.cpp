@@ -1,7 +1,7 @@
 #include "ui/nudge_control.h"
 
+#include "nml/control_steps.h"
 #include "ui/arrow_label.h"
-#include "ui/control_steps.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -94,7 +94,7 @@ void NudgeControl::_inc()
 
 void NudgeControl::step(int delta)
 {
-    if (const std::optional<QString> stepped = stepped_nudge(m_var.get(), delta)) {
+    if (const std::optional<QString> stepped = nml::stepped_nudge(m_var.get(), delta)) {
         m_var.set(*stepped);
     }
 }

@@ -1,7 +1,8 @@
 #include "ui/track_count_control.h"
 
+#include "nml/control_steps.h"
+#include "nml/history_tracks.h"
 #include "ui/arrow_label.h"
-#include "ui/control_steps.h"
 
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -17,8 +18,8 @@ namespace km::ui {
 
 namespace {
 
-// Room for the largest count a mockup takes, 9999.
-constexpr int ENTRY_CHARS = 4;
+// Room for the largest count a mockup takes.
+const int ENTRY_CHARS = int(QString::number(nml::MAX_TRACKS).size());
 // QLineEdit keeps this much room on each side of its text, besides its text margins.
 constexpr int LINE_EDIT_SIDE_ROOM = 2;
 constexpr int CURSOR_WIDTH = 1;
@@ -131,14 +132,14 @@ bool TrackCountControl::eventFilter(QObject* watched, QEvent* event)
 
 void TrackCountControl::_commit()
 {
-    const int value = committed_track_count(m_entry->text(), m_var.get());
+    const int value = nml::committed_track_count(m_entry->text(), m_var.get());
     m_entry->setText(QString::number(value));
     m_var.set(value);
 }
 
 void TrackCountControl::step(int delta)
 {
-    const int value = stepped_track_count(m_var.get(), delta);
+    const int value = nml::stepped_track_count(m_var.get(), delta);
     m_entry->setText(QString::number(value));
     m_var.set(value);
 }

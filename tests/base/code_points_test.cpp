@@ -103,5 +103,27 @@ TEST(CodePoints, decimal_values_read_as_a_number_or_not_at_all)
     }
 }
 
+TEST(CodePoints, whole_numbers_read_with_sign_blanks_and_any_digits)
+{
+    const struct {
+        QString text;
+        std::optional<qint64> value;
+    } cases[] = {
+        {u"12"_s, 12},
+        {u" \t-5 "_s, -5},
+        {u"+7"_s, 7},
+        {u"\u0663\u0665"_s, 35},  // Arabic-Indic digits
+        {u""_s, std::nullopt},
+        {u"-"_s, std::nullopt},
+        {u"- 5"_s, std::nullopt},
+        {u"1.5"_s, std::nullopt},
+        {u"12a"_s, std::nullopt},
+        {u"99999999999999999999"_s, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(parse_whole_number(c.text), c.value) << c.text.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace km

@@ -34,7 +34,7 @@ TEST(CommandLine, generate_takes_the_window_defaults)
     const jobs::GenerateArgs args = generate_args({u"generate"_s, HISTORY});
     EXPECT_EQ(args.nml_path, HISTORY);
     EXPECT_EQ(args.n_tracks, 35);
-    EXPECT_EQ(args.method, u"claude"_s);
+    EXPECT_EQ(args.method, QString()) << "left to the keys that are set";
     EXPECT_EQ(args.custom_txt, QString());
     EXPECT_FALSE(args.post_cross);
     EXPECT_FALSE(args.post_scramble);
@@ -51,7 +51,7 @@ TEST(CommandLine, generate_options_become_the_job_values)
                u"my list.txt"_s, u"--scramble"_s, u"--date"_s, u"2025-01-09"_s, u"--start-nudge"_s,
                u"-3"_s, u"--end-nudge"_s, u"+2"_s, u"--names"_s, u"-"_s});
     ASSERT_TRUE(std::holds_alternative<GenerateCommand>(command));
-    const auto& [args, names_file] = std::get<GenerateCommand>(command);
+    const auto& [args, names_file, quiet] = std::get<GenerateCommand>(command);
     EXPECT_EQ(args.n_tracks, 12);
     EXPECT_EQ(args.method, u"txt_custom"_s) << "a list alone chooses its method";
     EXPECT_EQ(args.custom_txt, u"my list.txt"_s);
@@ -61,6 +61,52 @@ TEST(CommandLine, generate_options_become_the_job_values)
     EXPECT_EQ(args.start_nudge_secs, -180);
     EXPECT_EQ(args.end_nudge_secs, 120);
     EXPECT_EQ(names_file, u"-"_s);
+    EXPECT_FALSE(quiet);
+}
+
+TEST(CommandLine, short_options_and_quiet_before_or_after_the_command)
+{
+    const Command command = parse({u"-q"_s, u"generate"_s, HISTORY, u"-t"_s, u"12"_s, u"-m"_s,
+                                   u"word_scramble"_s, u"-n"_s, u"-"_s});
+    ASSERT_TRUE(std::holds_alternative<GenerateCommand>(command));
+    const GenerateCommand& generate = std::get<GenerateCommand>(command);
+    EXPECT_EQ(generate.args.n_tracks, 12);
+    EXPECT_EQ(generate.args.method, u"word_scramble"_s);
+    EXPECT_EQ(generate.names_file, u"-"_s);
+    EXPECT_TRUE(generate.quiet);
+
+    const Command cleanup = parse({u"cleanup"_s, HISTORY, u"-yq"_s});
+    ASSERT_TRUE(std::holds_alternative<CleanupCommand>(cleanup));
+    EXPECT_TRUE(std::get<CleanupCommand>(cleanup).yes);
+    EXPECT_TRUE(std::get<CleanupCommand>(cleanup).quiet);
+    EXPECT_EQ(std::get<PreviewCommand>(parse({u"preview"_s, HISTORY, u"-t40"_s})).args.n_tracks,
+              40);
+    EXPECT_FALSE(std::get<PreviewCommand>(parse({u"preview"_s, HISTORY})).quiet);
+}
+
+TEST(CommandLine, help_and_the_version_answer_wherever_they_are_asked)
+{
+    const struct {
+        QStringList arguments;
+        const char* starts;
+    } cases[] = {
+        {{}, "Usage: kestrine-mockup [COMMAND"},
+        {{u"help"_s}, "Usage: kestrine-mockup [COMMAND"},
+        {{u"-q"_s, u"--help"_s}, "Usage: kestrine-mockup [COMMAND"},
+        {{u"help"_s, u"cleanup"_s}, "Usage: kestrine-mockup cleanup HISTORY.nml [options]\n"},
+        {{u"preview"_s, u"-h"_s}, "Usage: kestrine-mockup preview HISTORY.nml [options]\n"},
+        {{u"--version"_s}, "kestrine-mockup "},
+        {{u"generate"_s, HISTORY, u"--tracks"_s, u"3"_s, u"--version"_s}, "kestrine-mockup "},
+        {{u"cleanup"_s, u"-v"_s}, "kestrine-mockup "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const Command command = parse(c.arguments);
+        ASSERT_TRUE(std::holds_alternative<Reply>(command));
+        EXPECT_EQ(std::get<Reply>(command).status, success);
+        EXPECT_TRUE(std::get<Reply>(command).text.startsWith(QString::fromUtf8(c.starts)))
+            << std::get<Reply>(command).text.toStdString();
+    }
 }
 
 TEST(CommandLine, the_date_of_a_name_without_a_stamp)
@@ -146,6 +192,10 @@ TEST(CommandLine, usage_errors_are_one_line_naming_the_argument)
         {{u"cleanup"_s, HISTORY, u"--model"_s, u"m"_s}, "'--model'"},
         {{u"check"_s, u"chatgpt"_s}, "'chatgpt'"},
         {{u"check"_s, u"claude"_s, u"gemini"_s}, "'gemini'"},
+        {{u"generate"_s, HISTORY, u"-t"_s, u"x"_s}, "'x'"},
+        {{u"generate"_s, HISTORY, u"--date"_s, u"2025-13-01"_s}, "'2025-13-01'"},
+        {{u"help"_s, u"mockup"_s}, "'mockup'"},
+        {{u"-q"_s, u"--verbose"_s}, "'--verbose'"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.arguments.join(u' ').toStdString());
@@ -164,10 +214,10 @@ TEST(CommandLine, help_names_each_command_as_installed)
         QString command;
         const char* option;
     } cases[] = {
-        {u"generate"_s, "--start-nudge <MIN>"},
+        {u"generate"_s, "-t, --tracks N"},
         {u"preview"_s, "--scramble"},
         {u"cleanup"_s, "--yes"},
-        {u"check"_s, "claude, gemini or openai"},
+        {u"check"_s, "SERVICE is one of claude,"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.command.toStdString());
@@ -176,7 +226,7 @@ TEST(CommandLine, help_names_each_command_as_installed)
         const Reply& reply = std::get<Reply>(command);
         EXPECT_EQ(reply.status, success);
         const QString operand =
-            c.command == u"check"_s ? u" [SERVICE]\n"_s : u" HISTORY.nml [options]\n"_s;
+            c.command == u"check"_s ? u" [SERVICE] [options]\n"_s : u" HISTORY.nml [options]\n"_s;
         EXPECT_TRUE(reply.text.startsWith(u"Usage: kestrine-mockup "_s + c.command + operand))
             << reply.text.toStdString();
         EXPECT_THAT(reply.text.toStdString(), HasSubstr(c.option));

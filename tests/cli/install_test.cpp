@@ -5,8 +5,11 @@
 #include "support/test_environment.h"
 #include "volume_fixture.h"
 
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 #include <gmock/gmock.h>
@@ -26,6 +29,22 @@ TEST_F(Install, puts_the_program_where_the_desktop_finds_it_and_the_program_find
     const QTemporaryDir root;
     ASSERT_TRUE(root.isValid());
     const QString prefix = root.filePath(u"my apps"_s);
+    // The install writes its list of files into the build folder, where `make uninstall`
+    // reads the list of the user's own install: it is put back as it was.
+    const QString manifest = QString::fromUtf8(KM_BUILD_DIR) + u"/install_manifest.txt"_s;
+    std::optional<QByteArray> users_manifest;
+    if (QFile file(manifest); file.open(QIODevice::ReadOnly)) {
+        users_manifest = file.readAll();
+    }
+    const auto restore_manifest = qScopeGuard([&] {
+        if (users_manifest) {
+            write_file(manifest, *users_manifest);
+        } else {
+            QFile::remove(manifest);
+        }
+    });
+    // Something of the user's in a folder that the install shares, which must stay.
+    write_file(prefix + u"/share/applications/mine.desktop"_s, "[Desktop Entry]\n");
     QProcess install;
     install.setProcessChannelMode(QProcess::MergedChannels);
     install.start(QString::fromUtf8(KM_CMAKE_COMMAND),
@@ -37,6 +56,20 @@ TEST_F(Install, puts_the_program_where_the_desktop_finds_it_and_the_program_find
     const QString program = prefix + u"/bin/kestrine-mockup"_s;
     const QString list = prefix + u"/share/kestrine-mockup/mockup-fake-names.txt"_s;
     EXPECT_TRUE(QFileInfo(program).isExecutable());
+#ifndef __APPLE__
+    // The window is a module of its own that the installed program finds and opens: still
+    // running after two seconds, it did not stop at "the window could not be loaded".
+    EXPECT_TRUE(QFileInfo::exists(prefix + u"/lib/kestrine-mockup/kestrine-mockup-window.so"_s));
+    QProcess window;
+    set_up_program(window, program, {});
+    QProcessEnvironment environment = window.processEnvironment();
+    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+    window.setProcessEnvironment(environment);
+    window.start();
+    EXPECT_FALSE(window.waitForFinished(2000)) << window.readAllStandardError().toStdString();
+    window.kill();
+    window.waitForFinished();
+#endif
     EXPECT_TRUE(QFileInfo::exists(list));
     EXPECT_TRUE(QFileInfo::exists(prefix + u"/share/kestrine-mockup/Orlo.png"_s));
     EXPECT_EQ(
@@ -66,6 +99,31 @@ TEST_F(Install, puts_the_program_where_the_desktop_finds_it_and_the_program_find
         non_blank_lines(read_utf8_file(nml::sidecar_path(run.out_lines().last())));
     EXPECT_EQ(names.size(), 2);
     EXPECT_THAT(names, IsSubsetOf(non_blank_lines(read_utf8_file(list))));
+
+    for (const QString& installed : {u"/share/man/man1/kestrine-mockup.1"_s,
+                                     u"/share/bash-completion/completions/kestrine-mockup"_s,
+                                     u"/share/zsh/site-functions/_kestrine-mockup"_s,
+                                     u"/share/fish/vendor_completions.d/kestrine-mockup.fish"_s}) {
+        EXPECT_TRUE(QFileInfo::exists(prefix + installed)) << installed.toStdString();
+    }
+
+    // The uninstall takes away every file and every folder it left empty, and nothing else.
+    QProcess uninstall;
+    uninstall.setProcessChannelMode(QProcess::MergedChannels);
+    uninstall.start(QString::fromUtf8(KM_CMAKE_COMMAND),
+                    {u"-DKM_MANIFEST="_s + manifest, u"-DKM_PREFIX="_s + prefix, u"-P"_s,
+                     QString::fromUtf8(KM_SOURCE_DIR) + u"/cmake/uninstall.cmake"_s});
+    ASSERT_TRUE(uninstall.waitForFinished(60000));
+    ASSERT_EQ(uninstall.exitCode(), 0) << uninstall.readAll().toStdString();
+    QStringList left;
+    QDirIterator everything(prefix, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
+                            QDirIterator::Subdirectories);
+    while (everything.hasNext()) {
+        left.append(everything.next().sliced(prefix.size()));
+    }
+    left.sort();
+    EXPECT_EQ(left, (QStringList{u"/share"_s, u"/share/applications"_s,
+                                 u"/share/applications/mine.desktop"_s}));
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include <unistd.h>
 
@@ -46,6 +48,31 @@ TEST(JobRunner, a_signal_asks_the_job_to_stop_and_is_reported)
     EXPECT_TRUE(std::holds_alternative<std::monostate>(outcome.result));
     EXPECT_THAT(shown, Contains(u"stopping… (Ctrl+C again quits at once)"_s));
     EXPECT_EQ(shown.last(), u"stopped."_s);
+}
+
+TEST(JobRunner, returns_as_soon_as_the_job_ends_with_every_line_before)
+{
+    // The poll runs every 25 ms; a job that is over at once must not wait for it. The median
+    // of several runs keeps a busy machine from deciding.
+    std::vector<double> elapsed;
+    for (int run = 0; run < 9; ++run) {
+        QStringList shown;
+        const auto start = std::chrono::steady_clock::now();
+        const JobOutcome outcome = run_job(
+            [](std::stop_token, LogQueue& log_q, DoneQueue& done_q) {
+                log_q.put({u"one"_s});
+                log_q.put({u"two"_s});
+                done_q.put({u"/m.nml"_s});
+            },
+            [&shown](const LogLine& line) { shown.append(line.text); });
+        elapsed.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count());
+        EXPECT_EQ(shown, (QStringList{u"one"_s, u"two"_s}));
+        EXPECT_EQ(std::get<QString>(outcome.result), u"/m.nml"_s);
+    }
+    std::sort(elapsed.begin(), elapsed.end());
+    EXPECT_LT(elapsed[elapsed.size() / 2], 15.0);
 }
 
 TEST(JobRunnerDeathTest, a_second_signal_ends_the_process_at_once)

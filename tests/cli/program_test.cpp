@@ -17,6 +17,7 @@
 using namespace Qt::Literals::StringLiterals;
 using testing::ElementsAre;
 using testing::HasSubstr;
+using testing::Not;
 
 namespace km::test {
 namespace {
@@ -76,8 +77,50 @@ TEST_F(Program, generate_runs_without_a_display_with_the_window_defaults)
     EXPECT_TRUE(QFileInfo(mockup).fileName().startsWith(u"mockup_history_2024y05m17d_"_s))
         << mockup.toStdString();
     EXPECT_EQ(nml::get_history_tracks(read_utf8_file(mockup), 9999).size(), 35);
-    EXPECT_THAT(run.out.toStdString(), HasSubstr("Claude"));
+    // Without any API key the default is auto, said once, and no service is asked.
+    EXPECT_EQ(run.out_lines().filter(u"no AI service's API key is set"_s).size(), 1);
+    EXPECT_FALSE(run.out.contains(u"Claude"_s)) << run.out.toStdString();
+    EXPECT_FALSE(run.out.startsWith(u'\n'));
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
     EXPECT_FALSE(run.out.contains(u'\x1b')) << "no colours into a pipe";
+}
+
+TEST_F(Program, generate_words_its_advice_for_the_terminal)
+{
+    const QString history = history_of(2);
+    ASSERT_EQ(run_program({u"generate"_s, history, u"-t"_s, u"2"_s}).status, 0);
+
+    const ProgramRun again = run_program({u"generate"_s, history, u"-t"_s, u"2"_s});
+    ASSERT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_THAT(again.out.toStdString(),
+                HasSubstr("run `kestrine-mockup cleanup '" + history.toStdString() +
+                          "' --yes` first if needed."));
+    const ProgramRun preview = run_program({u"preview"_s, history, u"-t"_s, u"2"_s});
+    EXPECT_THAT(preview.err.toStdString(), HasSubstr("give them to generate with --names"));
+    for (const QString& text : {again.out, preview.err}) {
+        EXPECT_FALSE(text.contains(u"Cleanup first"_s) || text.contains(u"hit generate"_s));
+    }
+}
+
+TEST_F(Program, an_api_key_makes_its_service_the_default)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString base = u"http://127.0.0.1:%1/v1"_s.arg(closed.serverPort());
+    closed.close();
+    const ScopedEnv address("KESTRINE_MOCKUP_OPENAI_BASE_URL", base.toUtf8());
+    const ScopedEnv key("OPENAI_API_KEY", QByteArray("sk-local"));
+
+    const ProgramRun run = run_program({u"preview"_s, history_of(2), u"-t"_s, u"2"_s});
+
+    EXPECT_EQ(run.status, 0) << run.err.toStdString();
+    EXPECT_THAT(run.err.toStdString(), HasSubstr("asking the model server for fake names"));
+    EXPECT_FALSE(run.err.contains(u"no AI service's API key"_s));
+    const ScopedEnv no_key("OPENAI_API_KEY", QByteArray());
+    const ProgramRun refused =
+        run_program({u"preview"_s, history_path() + u'/' + HISTORY, u"--model"_s, u"m"_s});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_THAT(refused.err.toStdString(), HasSubstr("--model goes with an AI method"));
 }
 
 TEST_F(Program, generate_options_reach_the_files_it_writes)
@@ -115,6 +158,101 @@ TEST_F(Program, names_file_gives_the_names_as_the_editor_would)
                 ElementsAre(u"X - Ray"_s, u"Y - Zed"_s, u"W - Vee"_s));
 }
 
+TEST_F(Program, names_that_give_no_names_are_refused_before_anything_is_made)
+{
+    const QString history = history_of(2);
+    const QString empty = text_file(u"empty.txt"_s, u"\n  \n"_s);
+    const struct {
+        QStringList arguments;
+        QByteArray input;
+    } cases[] = {
+        {{u"generate"_s, history, u"--names"_s, empty}, {}},
+        {{u"generate"_s, history, u"-n"_s, u"-"_s}, {}},  // a preview upstream that failed
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        const ProgramRun run = run_program(c.arguments, c.input);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err_lines(), QStringList{u"kestrine-mockup: --names gave no names"_s});
+        EXPECT_TRUE(links().isEmpty());
+        EXPECT_TRUE(nml::mockup_files_in(history_path()).isEmpty());
+    }
+}
+
+TEST_F(Program, quiet_prints_only_the_result)
+{
+    const QString history = history_of(2);
+
+    const ProgramRun generated = run_program({u"-q"_s, u"generate"_s, history, u"-t"_s, u"2"_s});
+    ASSERT_EQ(generated.status, 0) << generated.err.toStdString();
+    ASSERT_EQ(generated.out_lines().size(), 1) << generated.out.toStdString();
+    EXPECT_TRUE(nml::is_mockup_name(generated.out_lines().first()));
+    EXPECT_TRUE(generated.err.isEmpty()) << generated.err.toStdString();
+
+    const ProgramRun previewed = run_program({u"preview"_s, history, u"-t"_s, u"2"_s, u"-q"_s});
+    EXPECT_EQ(previewed.out_lines().size(), 2);
+    EXPECT_TRUE(previewed.err.isEmpty()) << previewed.err.toStdString();
+
+    const ProgramRun listed = run_program({u"cleanup"_s, history, u"--quiet"_s});
+    EXPECT_EQ(listed.out_lines().size(), 5) << "two links, the mockup, its names and its record";
+    EXPECT_TRUE(QFileInfo::exists(listed.out_lines().first()));
+
+    const ProgramRun failed = run_program(
+        {u"generate"_s, history, u"-q"_s, u"--list"_s, history_path() + u"/gone.txt"_s});
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_TRUE(failed.out.isEmpty());
+    EXPECT_EQ(failed.err_lines().filter(u"txt not found"_s).size(), 1) << failed.err.toStdString();
+}
+
+TEST_F(Program, output_that_cannot_be_written_fails_the_command)
+{
+    const QString history = history_of(2);
+    const struct {
+        QStringList arguments;
+        bool job;
+    } cases[] = {
+        {{u"generate"_s, history, u"-t"_s, u"2"_s}, true},
+        {{u"--help"_s}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(u' ').toStdString());
+        QProcess process;
+        set_up_program(process, built_program(), c.arguments);
+        process.setStandardOutputFile(u"/dev/full"_s);
+        process.start();
+        const ProgramRun run = ended(process);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err_lines(), QStringList{u"kestrine-mockup: standard output could not be "
+                                               u"written (No space left on device)"_s});
+    }
+}
+
+TEST_F(Program, the_settings_follow_xdg_config_home)
+{
+    // An address the check refuses shows which settings file was read.
+    const QByteArray settings = R"({"openai_base_url": "ftp://example.invalid/v1"})";
+    const QString xdg = history_path() + u"/xdg"_s;
+    const struct {
+        const char* what;
+        std::optional<QByteArray> xdg_config_home;
+        QString settings_dir;
+    } cases[] = {
+        {"set", xdg.toUtf8(), xdg + u"/kestrine-mockup"_s},
+        {"unset", {}, QDir::homePath() + u"/.config/kestrine-mockup"_s},
+        {"relative, so ignored", "xdg", QDir::homePath() + u"/.config/kestrine-mockup"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        write_file(c.settings_dir + u"/config.json"_s, settings);
+        const ScopedEnv config_home("XDG_CONFIG_HOME", c.xdg_config_home);
+        const ProgramRun run = run_program({u"check"_s, u"openai"_s});
+        EXPECT_THAT(run.out.toStdString(), HasSubstr("address refused"));
+        QDir(c.settings_dir).removeRecursively();
+        EXPECT_THAT(run_program({u"check"_s, u"openai"_s}).out.toStdString(),
+                    Not(HasSubstr("address refused")));
+    }
+}
+
 TEST_F(Program, preview_piped_into_generate_makes_the_previewed_names)
 {
     const QString history = history_of(4);
@@ -135,6 +273,7 @@ TEST_F(Program, preview_piped_into_generate_makes_the_previewed_names)
     ASSERT_EQ(previewed.status, 0) << previewed.err.toStdString();
     ASSERT_EQ(generated.status, 0) << generated.err.toStdString();
     EXPECT_THAT(previewed.err.toStdString(), HasSubstr("4 names generated"));
+    EXPECT_FALSE(previewed.err.startsWith(u'\n')) << "no empty line before the log";
     const QString mockup = generated.out_lines().last();
     const QStringList names = sidecar_names(mockup);
     EXPECT_EQ(names.size(), 4);
@@ -258,6 +397,35 @@ TEST_F(Program, check_says_in_one_line_per_service_what_works_and_exits_1_if_not
     EXPECT_EQ(run_program({u"check"_s, u"claude"_s}).out_lines().size(), 1);
 }
 
+TEST_F(Program, without_a_display_the_window_says_to_use_a_command)
+{
+    // The tests' environment has no DISPLAY, WAYLAND_DISPLAY or QT_QPA_PLATFORM.
+    const ProgramRun run = run_program({});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(
+        run.err_lines(),
+        QStringList{u"kestrine-mockup: no display: use a command (see kestrine-mockup --help)"_s});
+    EXPECT_TRUE(run.out.isEmpty());
+}
+
+#ifdef __linux__
+TEST_F(Program, a_command_loads_no_widget_or_gui_library)
+{
+    // The dynamic loader names every library it maps; the window's stay unloaded.
+    const ScopedEnv debug("LD_DEBUG", QByteArray("files"));
+    for (const QStringList& arguments :
+         {QStringList{u"--version"_s}, QStringList{u"generate"_s, history_of(2), u"-q"_s}}) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const ProgramRun run = run_program(arguments);
+        EXPECT_EQ(run.status, 0);
+        EXPECT_THAT(run.err.toStdString(), HasSubstr("libQt6Core"));
+        for (const char* library : {"libQt6Gui", "libQt6Widgets", "kestrine-mockup-window"}) {
+            EXPECT_THAT(run.err.toStdString(), Not(HasSubstr(library)));
+        }
+    }
+}
+#endif
+
 TEST_F(Program, help_for_each_command_and_the_version)
 {
     const ScopedEnv key("OPENAI_API_KEY", QByteArray("sk-never-in-help"));
@@ -271,6 +439,10 @@ TEST_F(Program, help_for_each_command_and_the_version)
     const ProgramRun help = run_program({u"--help"_s});
     EXPECT_EQ(help.status, 0);
     EXPECT_THAT(help.out.toStdString(), HasSubstr("cleanup HISTORY.nml"));
+    for (const char* part : {"Environment:", "XDG_CONFIG_HOME", "KESTRINE_MOCKUP_VOLUME_ROOT",
+                             "Exit status:", "128+N"}) {
+        EXPECT_THAT(help.out.toStdString(), HasSubstr(part));
+    }
 
     const ProgramRun version = run_program({u"--version"_s});
     EXPECT_EQ(version.status, 0);

@@ -144,10 +144,14 @@ TEST_F(GenerateJob, a_full_run_logs_every_step_in_order)
     const QString nml = write_history(
         HISTORY, {add_audio(u"Crate/Queen - Tipsy.mp3"_s), add_audio(u"Crate/AC-DC - Low.mp3"_s)});
     test::write_file(history_path() + u"/mockup_history_2024y05m17d_23h41m07s.fakenames.txt"_s, "old");
-    const test::JobOutput output =
-        run({.nml_path = nml, .method = u"claude"_s, .n_tracks = 3, .post_cross = false,
-             .fake_prefix = u"history_2025y01m09d_23h41m07s"_s, .start_nudge_secs = 300,
-             .end_nudge_secs = -120});
+    const test::JobOutput output = run({.nml_path = nml,
+                                        .method = u"claude"_s,
+                                        .n_tracks = 3,
+                                        .post_cross = false,
+                                        .fake_prefix = u"history_2025y01m09d_23h41m07s"_s,
+                                        .start_nudge_secs = 300,
+                                        .end_nudge_secs = -120,
+                                        .cleanup_advice = u"run Cleanup first if needed"_s});
     // Two tracks start 200 s apart from 22:00 and last 200.5 s; the stamp says 23:41:07, so
     // the shutdown offset is 85267 - 79600 = 5667 s. Nudged, the starts are 79500 and 79580,
     // and a third made-up track ends at (79580 + 2 * 200 + 5667) mod 86400 = 85647, 23:47:27.
@@ -237,9 +241,12 @@ TEST_F(GenerateJob, failures_end_with_one_line_and_no_result)
          {u"Error: the playlist has a track length that is not a number: DURATION=\"1.2.3\""_s,
           LogTag::warn}},
         {"a count below one", {.nml_path = history_of(2, u"count.nml"_s), .method = u"auto"_s, .n_tracks = -3},
-         {u"Error: the number of tracks must be 1 or more, not -3."_s, LogTag::warn}},
+         {u"Error: the number of tracks must be 1 to 9999, not -3."_s, LogTag::warn}},
         {"a count of nothing", {.nml_path = history_of(2, u"none.nml"_s), .method = u"auto"_s, .n_tracks = 0},
-         {u"Error: the number of tracks must be 1 or more, not 0."_s, LogTag::warn}},
+         {u"Error: the number of tracks must be 1 to 9999, not 0."_s, LogTag::warn}},
+        {"a count above the most",
+         {.nml_path = history_of(2, u"many.nml"_s), .method = u"auto"_s, .n_tracks = 10000},
+         {u"Error: the number of tracks must be 1 to 9999, not 10000."_s, LogTag::warn}},
         {"missing list", {.nml_path = history_of(2, u"list.nml"_s), .method = u"txt_custom"_s,
                           .custom_txt = missing_list},
          {u"txt not found: "_s + missing_list, LogTag::warn}},

@@ -15,6 +15,7 @@
 #include "jobs/mockup_writer.h"
 #include "jobs/preview_job.h"
 #include "nml/nml.h"
+#include "support/mockup_from_text.h"
 #include "support/qt_printers.h"
 #include "support/test_environment.h"
 #include "volume_fixture.h"

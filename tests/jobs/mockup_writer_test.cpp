@@ -7,6 +7,8 @@
 #include "base/utf8_file.h"
 #include "history_generator.h"
 #include "nml/nml.h"
+#include "support/location_offsets.h"
+#include "support/mockup_from_text.h"
 #include "support/qt_printers.h"
 #include "support/test_environment.h"
 #include "volume_fixture.h"

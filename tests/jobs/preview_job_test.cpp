@@ -68,7 +68,11 @@ TEST_F(PreviewJob, names_come_back_one_per_track_read_and_nothing_is_written)
         const QString nml = history_of(c.entries);
         const QString list = c.list > 0 ? list_of(c.list) : c.list < 0 ? list_of(0, " \n\n") : QString();
         const test::JobOutput output =
-            run({.nml_path = nml, .method = c.method, .custom_txt = list, .n_tracks = c.count});
+            run({.nml_path = nml,
+                 .method = c.method,
+                 .custom_txt = list,
+                 .n_tracks = c.count,
+                 .names_advice = u"edit below then hit generate mockup"_s});
         const QStringList names = std::get<QStringList>(output.result());
         EXPECT_EQ(names.size(), c.names);
         if (c.list > 0) {
@@ -108,7 +112,7 @@ TEST_F(PreviewJob, failures_end_with_one_line_and_no_result)
         {"path gone", {.nml_path = history_path() + u"/gone.nml"_s},
          {u"Error: “gone.nml” was not found at "_s + history_path() + u"/gone.nml."_s, LogTag::warn}},
         {"a count below one", {.nml_path = history_of(3), .n_tracks = -1},
-         {u"Error: the number of tracks must be 1 or more, not -1."_s, LogTag::warn}},
+         {u"Error: the number of tracks must be 1 to 9999, not -1."_s, LogTag::warn}},
         {"list gone", {.nml_path = history_of(3), .method = u"txt_custom"_s, .custom_txt = missing_list},
          {u"txt not found: "_s + missing_list, LogTag::warn}},
         {"cut short", {.nml_path = damaged(u"cut.nml"_s, test::cut_short_history({key_of(u"A.mp3"_s)}))},

@@ -129,7 +129,7 @@ TEST(RemoveFeatTags, agrees_with_the_pattern_on_texts_built_to_meet_its_corners)
             text += pieces[random() % pieces.size()];
         }
         SCOPED_TRACE(text.toStdString());
-        ASSERT_EQ(remove_feat_tags(text), replace_literal(text, FEAT_PATTERN, QString()));
+        ASSERT_EQ(remove_feat_tags(text), replace_literal(text, feat_pattern(), QString()));
     }
 }
 
@@ -138,7 +138,7 @@ TEST(RemoveFeatTags, a_crafted_name_is_cleaned_like_any_other)
     // Unclosed tags that sent the pattern engine back over the whole rest of the name for
     // each of them.
     const QString crafted = u"(ft a"_s.repeated(2000);
-    EXPECT_EQ(remove_feat_tags(crafted), replace_literal(crafted, FEAT_PATTERN, QString()));
+    EXPECT_EQ(remove_feat_tags(crafted), replace_literal(crafted, feat_pattern(), QString()));
     EXPECT_EQ(remove_feat_tags(crafted + u")"_s), QString());
     const QString long_crafted = u"(ft a"_s.repeated(30000);
     EXPECT_EQ(sanitize_track_name(long_crafted), long_crafted);
@@ -154,8 +154,8 @@ QString cleaned_by_patterns(const QString& name)
     QString text = replace_literal(name, patterns[0], QString());
     text = replace_literal(text, patterns[1], QString());
     text.replace(u'_', u' ');
-    text = replace_literal(text, BLOAT_PATTERNS, QString());
-    text = replace_literal(text, FEAT_PATTERN, QString());
+    text = replace_literal(text, bloat_patterns(), QString());
+    text = replace_literal(text, feat_pattern(), QString());
     text = replace_literal(text, patterns[2], u"-"_s);
     text = replace_literal(text, patterns[3], u"-"_s);
     text = replace_literal(text, patterns[4], u" "_s);

@@ -1,4 +1,4 @@
-#include "nml/attribute_rewrite.h"
+#include "support/attribute_rewrite_text.h"
 
 #include "support/qt_printers.h"
 

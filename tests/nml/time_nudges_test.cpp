@@ -204,5 +204,26 @@ TEST(EndTime, missing_values_keep_the_prefix_and_failures_are_logged)
     EXPECT_EQ(log.lines[0].tag, LogTag::warn);
 }
 
+TEST(TimeNudges, nudges_are_whole_minutes_in_seconds)
+{
+    const struct {
+        QString minutes;
+        std::optional<int> seconds;
+    } cases[] = {
+        {u"-3"_s, -180},
+        {u" +2 "_s, 120},
+        {u"\u0665"_s, 300},  // an Arabic-Indic five, as a keyboard of that script types it
+        {u""_s, std::nullopt},
+        {u"x"_s, std::nullopt},
+        {u"1.5"_s, std::nullopt},
+        {QString::number(std::numeric_limits<int>::max() / 60),
+         std::numeric_limits<int>::max() / 60 * 60},
+        {u"99999999999"_s, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(nudge_seconds(c.minutes), c.seconds) << c.minutes.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace km::nml

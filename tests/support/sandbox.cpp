@@ -20,9 +20,9 @@ Sandbox::Sandbox()
     qputenv("KESTRINE_MOCKUP_VOLUME_ROOT", volumes.toUtf8());
     // No key or AI setting of the user's: a test sets what it needs.
     for (const char* setting :
-         {"ANTHROPIC_API_KEY", "GEMINI_API_KEY", "OPENAI_API_KEY", "KESTRINE_MOCKUP_CLAUDE_MODEL",
-          "KESTRINE_MOCKUP_GEMINI_MODEL", "KESTRINE_MOCKUP_OPENAI_MODEL",
-          "KESTRINE_MOCKUP_OPENAI_BASE_URL"}) {
+         {"XDG_CONFIG_HOME", "ANTHROPIC_API_KEY", "GEMINI_API_KEY", "OPENAI_API_KEY",
+          "KESTRINE_MOCKUP_CLAUDE_MODEL", "KESTRINE_MOCKUP_GEMINI_MODEL",
+          "KESTRINE_MOCKUP_OPENAI_MODEL", "KESTRINE_MOCKUP_OPENAI_BASE_URL"}) {
         qunsetenv(setting);
     }
     for (const char* proxy : {"http_proxy", "https_proxy", "all_proxy", "HTTP_PROXY", "HTTPS_PROXY",

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ui/playlist_stats.h"
+#include "nml/playlist_stats.h"
 
 #include <QString>
 
 #include <optional>
 
-namespace km::ui {
+namespace km::nml {
 
 /// The two labels of the time row while the estimate is on.
 struct EndEstimate {
@@ -24,4 +24,4 @@ QString clock_text(int seconds_of_day);
 std::optional<EndEstimate> end_estimate(const PlaylistStats& stats, const QString& start_nudge_m,
                                         const QString& end_nudge_m, int track_count);
 
-}  // namespace km::ui
+}  // namespace km::nml

@@ -1,28 +1,26 @@
-#include "ui/end_estimate.h"
+#include "nml/end_estimate.h"
 
 #include "nml/playlists_section.h"
-#include "ui/control_steps.h"
+#include "nml/time_nudges.h"
 
 #include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace km::ui {
+namespace km::nml {
 
 namespace {
 
 constexpr qint64 SECONDS_PER_DAY = 86400;
-constexpr qint64 MINUTES_PER_DAY = 1440;
 
-// Minutes of a nudge as seconds, reduced modulo a day: every use of it is a time of day, and
-// so a nudge of any size adds up without overflow.
+// A nudge as the job reads it, reduced modulo a day: every use of it is a time of day.
 std::optional<qint64> nudge_seconds_of_day(const QString& minutes)
 {
-    const std::optional<qint64> value = minutes.isEmpty() ? 0 : parse_whole_number(minutes);
-    if (!value) {
+    const std::optional<int> seconds = minutes.isEmpty() ? 0 : nml::nudge_seconds(minutes);
+    if (!seconds) {
         return std::nullopt;
     }
-    return (*value % MINUTES_PER_DAY) * 60;
+    return *seconds % SECONDS_PER_DAY;
 }
 
 }  // namespace
@@ -62,4 +60,4 @@ std::optional<EndEstimate> end_estimate(const PlaylistStats& stats, const QStrin
     };
 }
 
-}  // namespace km::ui
+}  // namespace km::nml

@@ -1,31 +1,14 @@
-#include "ui/control_steps.h"
+#include "nml/control_steps.h"
 
 #include "base/code_points.h"
+#include "nml/history_tracks.h"
 
 #include <algorithm>
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace km::ui {
-
-std::optional<qint64> parse_whole_number(QStringView text)
-{
-    text = text.trimmed();
-    bool negative = false;
-    if (text.startsWith(u'+') || text.startsWith(u'-')) {
-        negative = text.front() == u'-';
-        text = text.sliced(1);
-    }
-    if (text.isEmpty()) {
-        return std::nullopt;
-    }
-    const std::optional<qint64> magnitude = digits_value(text);
-    if (!magnitude) {
-        return std::nullopt;
-    }
-    return negative ? -*magnitude : *magnitude;
-}
+namespace km::nml {
 
 std::optional<QString> stepped_nudge(const QString& text, int delta)
 {
@@ -43,7 +26,7 @@ std::optional<QString> stepped_nudge(const QString& text, int delta)
 int stepped_track_count(int value, int delta)
 {
     const qint64 stepped = qint64{value} + delta;
-    return static_cast<int>(std::clamp<qint64>(stepped, 1, std::numeric_limits<int>::max()));
+    return static_cast<int>(std::clamp<qint64>(stepped, 1, nml::MAX_TRACKS));
 }
 
 int committed_track_count(QStringView typed, int committed)
@@ -52,7 +35,7 @@ int committed_track_count(QStringView typed, int committed)
     if (!value || *value > std::numeric_limits<int>::max()) {
         return committed;
     }
-    return static_cast<int>(std::max<qint64>(*value, 1));
+    return static_cast<int>(std::clamp<qint64>(*value, 1, nml::MAX_TRACKS));
 }
 
-}  // namespace km::ui
+}  // namespace km::nml

@@ -1,4 +1,4 @@
-#include "ui/playlist_stats.h"
+#include "nml/playlist_stats.h"
 
 #include "base/code_points.h"
 #include "base/error.h"
@@ -12,7 +12,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace km::ui {
+namespace km::nml {
 
 namespace {
 
@@ -66,4 +66,4 @@ PlaylistReading read_playlist_stats(QStringView content, const PlaylistStats& pr
     return reading;
 }
 
-}  // namespace km::ui
+}  // namespace km::nml

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace km::ui {
+namespace km::nml {
 
 // How a path typed, pasted or dropped as text becomes the path of a file. Pure; any thread.
 
@@ -18,4 +18,4 @@ QString dropped_text_path(const QString& data);
 /// Whether a path names a history playlist by its ending ".nml", in any letter case.
 bool is_nml_path(const QString& path);
 
-}  // namespace km::ui
+}  // namespace km::nml

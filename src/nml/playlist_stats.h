@@ -4,7 +4,7 @@
 
 #include <optional>
 
-namespace km::ui {
+namespace km::nml {
 
 /// What the end estimate knows of the chosen playlist. Times are seconds of day.
 struct PlaylistStats {
@@ -30,4 +30,4 @@ struct PlaylistReading {
 /// Pure; any thread.
 PlaylistReading read_playlist_stats(QStringView content, const PlaylistStats& previous);
 
-}  // namespace km::ui
+}  // namespace km::nml

@@ -1,5 +1,5 @@
-#include "ui/end_estimate.h"
-#include "ui/playlist_stats.h"
+#include "nml/end_estimate.h"
+#include "nml/playlist_stats.h"
 
 #include "support/qt_printers.h"
 
@@ -7,9 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace Qt::Literals::StringLiterals;
 
-namespace km::ui {
+namespace km::nml {
 namespace {
 
 // A playlist's text: one collection entry with a start time outside the playlists section,
@@ -124,17 +126,19 @@ TEST(EndEstimate, nothing_without_statistics_or_with_an_unreadable_nudge)
     EXPECT_EQ(end_estimate({}, u"0"_s, u"0"_s, 35), std::nullopt);
     EXPECT_EQ(end_estimate(worked_example(), u"abc"_s, u"0"_s, 35), std::nullopt);
     EXPECT_EQ(end_estimate(worked_example(), u"0"_s, u"1.5"_s, 35), std::nullopt);
+    // Beyond what the job takes as a nudge.
+    EXPECT_EQ(end_estimate(worked_example(), u"-99999999999999999"_s, u"0"_s, 35), std::nullopt);
 }
 
 TEST(EndEstimate, huge_values_wrap_within_the_day)
 {
     PlaylistStats stats = worked_example();
     stats._avg_dur_int = 999'999'999'999;
-    const std::optional<EndEstimate> estimate =
-        end_estimate(stats, u"-99999999999999999"_s, u"0"_s, 2'000'000'000);
+    const std::optional<EndEstimate> estimate = end_estimate(
+        stats, QString::number(-(std::numeric_limits<int>::max() / 60)), u"0"_s, 2'000'000'000);
     ASSERT_TRUE(estimate);
     EXPECT_TRUE(estimate->end_label.startsWith(u"↘"_s));
 }
 
 }  // namespace
-}  // namespace km::ui
+}  // namespace km::nml

@@ -1,4 +1,4 @@
-#include "ui/input_path.h"
+#include "nml/input_path.h"
 
 #include "support/qt_printers.h"
 
@@ -6,7 +6,7 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace km::ui {
+namespace km::nml {
 namespace {
 
 TEST(InputPath, cleaning_removes_blanks_quotes_and_escapes)
@@ -54,4 +54,4 @@ TEST(InputPath, playlists_are_known_by_their_ending_in_any_case)
 }
 
 }  // namespace
-}  // namespace km::ui
+}  // namespace km::nml

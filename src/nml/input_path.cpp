@@ -1,8 +1,8 @@
-#include "ui/input_path.h"
+#include "nml/input_path.h"
 
 using namespace Qt::Literals::StringLiterals;
 
-namespace km::ui {
+namespace km::nml {
 
 namespace {
 
@@ -43,4 +43,4 @@ bool is_nml_path(const QString& path)
     return path.endsWith(u".nml"_s, Qt::CaseInsensitive);
 }
 
-}  // namespace km::ui
+}  // namespace km::nml

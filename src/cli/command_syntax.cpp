@@ -1,0 +1,205 @@
+#include "cli/command_syntax.h"
+
+#include "names/ai_settings.h"
+#include "names/name_methods.h"
+#include "nml/history_tracks.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::cli {
+
+namespace {
+
+QList<OptionSyntax> make_options()
+{
+    return {
+        {u"help"_s, u'h', {}, ValueKind::none, u"Shows this help."_s},
+        {u"version"_s, u'v', {}, ValueKind::none, u"Shows the version."_s},
+        {u"quiet"_s,
+         u'q',
+         {},
+         ValueKind::none,
+         u"Prints only the result (the mockup's path, the names, the paths found), and "
+         u"warnings and errors on standard error."_s},
+        {u"tracks"_s, u't', u"N"_s, ValueKind::text,
+         u"Number of tracks in the mockup, 1 to %1 (default 35); the playlist is cut, or its "
+         u"tracks repeated."_s.arg(nml::MAX_TRACKS)},
+        {u"method"_s, u'm', u"ID"_s, ValueKind::method,
+         u"How fake names are made: "_s + names::name_method_ids().join(u", "_s) +
+             u". Default: the first AI service with an API key, else auto."_s},
+        {u"model"_s,
+         {},
+         u"ID"_s,
+         ValueKind::text,
+         u"The model of the AI method, above its setting (claude_model, gemini_model or "
+         u"openai_model)."_s},
+        {u"list"_s,
+         {},
+         u"FILE"_s,
+         ValueKind::file,
+         u"The list file of txt_custom, one name per line; alone it chooses txt_custom."_s},
+        {u"names"_s, u'n', u"FILE"_s, ValueKind::file,
+         u"Use these names, one per line (a preview's output, edited or not); - reads "
+         u"standard input. The method is then not asked."_s},
+        {u"cross"_s,
+         {},
+         {},
+         ValueKind::none,
+         u"Chaos booster: mix artists and titles across the tracks."_s},
+        {u"scramble"_s,
+         {},
+         {},
+         ValueKind::none,
+         u"Chaos booster: scramble the words within each name."_s},
+        {u"date"_s,
+         {},
+         u"YYYY-MM-DD"_s,
+         ValueKind::text,
+         u"The date in the mockup's name (default: the date in the playlist's name)."_s},
+        {u"start-nudge"_s,
+         {},
+         u"MIN"_s,
+         ValueKind::text,
+         u"Move every start time by MIN minutes, earlier when negative."_s},
+        {u"end-nudge"_s,
+         {},
+         u"MIN"_s,
+         ValueKind::text,
+         u"Move the last start time by MIN more minutes."_s},
+        {u"yes"_s,
+         u'y',
+         {},
+         ValueKind::none,
+         u"Remove what was found; without it nothing is removed."_s},
+    };
+}
+
+QList<CommandSyntax> make_commands()
+{
+    return {
+        {u"generate"_s,
+         u"HISTORY.nml"_s,
+         ValueKind::history,
+         u"Write a mockup beside the playlist and a link with each fake name beside the real "
+         u"audio file."_s,
+         u"Writes a mockup of a history playlist beside it, with a sidecar of its fake names "
+         u"and a record of its links, and beside each real audio file a link with the track's "
+         u"fake name. Prints the log; the last line is the mockup's path alone."_s,
+         {u"tracks"_s, u"method"_s, u"model"_s, u"list"_s, u"names"_s, u"cross"_s, u"scramble"_s,
+          u"date"_s, u"start-nudge"_s, u"end-nudge"_s}},
+        {u"preview"_s,
+         u"HISTORY.nml"_s,
+         ValueKind::history,
+         u"Print the fake names a mockup would get, one per line."_s,
+         u"Prints the fake names that generate would use, one per line, and the log on "
+         u"standard error. Writes nothing."_s,
+         {u"tracks"_s, u"method"_s, u"model"_s, u"list"_s, u"cross"_s, u"scramble"_s}},
+        {u"cleanup"_s,
+         u"HISTORY.nml"_s,
+         ValueKind::history,
+         u"Show, and with --yes remove, the mockups beside the playlist and their links."_s,
+         u"Shows every mockup beside the playlist (mockup_*.nml, with its .fakenames.txt and "
+         u".links.tsv) and the links each recorded when it made them, never links of your "
+         u"own. Removes them only with --yes; never the files the links lead to."_s,
+         {u"yes"_s}},
+        {u"check"_s,
+         u"[SERVICE]"_s,
+         ValueKind::service,
+         u"Ask an AI service (%1; all when none is named) whether names can come from it."_s.arg(
+             names::ai_method_ids().join(u", "_s)),
+         u"Asks an AI service for its list of models with its key, and says in one line "
+         u"whether names can come from it and from which model. SERVICE is one of %1; all of "
+         u"them when none is named. Exits with 0 when every service asked works."_s.arg(
+             names::ai_method_ids().join(u", "_s)),
+         {}},
+        {u"help"_s,
+         u"[COMMAND]"_s,
+         ValueKind::command,
+         u"Show this help, or the options of a command."_s,
+         u"Shows the help of the program, or of the command named."_s,
+         {}},
+    };
+}
+
+}  // namespace
+
+const QList<OptionSyntax>& option_syntaxes()
+{
+    static const QList<OptionSyntax> options = make_options();
+    return options;
+}
+
+const OptionSyntax& option_syntax(const QString& name)
+{
+    for (const OptionSyntax& option : option_syntaxes()) {
+        if (option.name == name) {
+            return option;
+        }
+    }
+    Q_UNREACHABLE();
+}
+
+QStringList common_options()
+{
+    return {u"help"_s, u"version"_s, u"quiet"_s};
+}
+
+const QList<CommandSyntax>& command_syntaxes()
+{
+    static const QList<CommandSyntax> commands = make_commands();
+    return commands;
+}
+
+const CommandSyntax* command_syntax(const QString& name)
+{
+    for (const CommandSyntax& command : command_syntaxes()) {
+        if (command.name == name) {
+            return &command;
+        }
+    }
+    return nullptr;
+}
+
+QList<EnvironmentSyntax> environment_syntaxes()
+{
+    QList<EnvironmentSyntax> variables;
+    const QList<names::AiServiceId> services = {
+        names::AiServiceId::claude, names::AiServiceId::gemini, names::AiServiceId::openai};
+    for (const names::AiServiceId id : services) {
+        const names::AiServiceInfo& info = names::ai_service_info(id);
+        variables.append({info.key_name, u"The API key of %1 (method %2), above config.json."_s.arg(
+                                             info.name, info.method)});
+    }
+    for (const names::AiServiceId id : services) {
+        const names::AiServiceInfo& info = names::ai_service_info(id);
+        variables.append(
+            {info.model_variable, u"The model of method %1, above config.json's %2."_s.arg(
+                                      info.method, info.model_member)});
+    }
+    variables.append(
+        {names::OPENAI_BASE_URL_VARIABLE,
+         u"The address of the openai method's server, ending in /v1 (default %1)."_s.arg(
+             names::OPENAI_DEFAULT_BASE_URL)});
+    variables.append(
+        {nml::VOLUME_ROOT_VARIABLE,
+         u"The folder the drives are mounted in (default %1)."_s.arg(nml::VOLUME_ROOT)});
+    variables.append({u"XDG_CONFIG_HOME"_s,
+                      u"The settings are in its kestrine-mockup/config.json (default "
+                      u"~/.config)."_s});
+    variables.append({u"NO_COLOR"_s, u"When set and not empty, no colours."_s});
+    return variables;
+}
+
+QList<ExitSyntax> exit_syntaxes()
+{
+    return {
+        {u"0"_s, u"Success."_s},
+        {u"1"_s,
+         u"The job failed, a file is missing, or the output could not be written; the reason "
+         u"is on standard error."_s},
+        {u"2"_s, u"A mistake on the command line, or no display for the window."_s},
+        {u"128+N"_s, u"Ended by signal N once its job had cleaned up (130 for Ctrl+C)."_s},
+    };
+}
+
+}  // namespace km::cli

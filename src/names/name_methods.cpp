@@ -1,0 +1,63 @@
+#include "names/name_methods.h"
+
+#include "names/ai_settings.h"
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::names {
+
+const QList<NameMethod>& name_methods()
+{
+    using enum NameMethodKind;
+    static const QList<NameMethod> methods{
+        {ai_service_info(AiServiceId::claude).method, ai, u"Claude API  (recommended)"_s,
+         u"Anthropic's Claude (ANTHROPIC_API_KEY)"_s},
+        {ai_service_info(AiServiceId::gemini).method, ai, u"Gemini API"_s,
+         u"Google's Gemini (GEMINI_API_KEY)"_s},
+        {ai_service_info(AiServiceId::openai).method, ai, u"Local or OpenAI-compatible model"_s,
+         u"a local or OpenAI-compatible model server"_s},
+        {u"auto"_s, swap_rules, u"auto-generate  (swap rules)"_s,
+         u"swap rules, with the shipped list for the rest"_s},
+        {u"shuffle_mix"_s, shuffle_mix, u"remix names from this tracklist"_s,
+         u"the set's own artists and titles remixed"_s},
+        {u"word_scramble"_s, word_scramble, u"🎲  scramble words within each track"_s,
+         u"the words of each name scrambled"_s},
+        {u"txt_default"_s, shipped_list, u"mockup-fake-names.txt"_s,
+         u"the shipped list, mockup-fake-names.txt"_s},
+        {u"txt_custom"_s, own_list, u"custom .txt file…"_s,
+         u"your own list file, given with --list"_s},
+    };
+    return methods;
+}
+
+const NameMethod* name_method(const QString& id)
+{
+    for (const NameMethod& method : name_methods()) {
+        if (method.id == id) {
+            return &method;
+        }
+    }
+    return nullptr;
+}
+
+QStringList name_method_ids()
+{
+    QStringList ids;
+    for (const NameMethod& method : name_methods()) {
+        ids.append(method.id);
+    }
+    return ids;
+}
+
+QStringList ai_method_ids()
+{
+    QStringList ids;
+    for (const NameMethod& method : name_methods()) {
+        if (method.kind == NameMethodKind::ai) {
+            ids.append(method.id);
+        }
+    }
+    return ids;
+}
+
+}  // namespace km::names
