@@ -4,8 +4,7 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace km {
 
-QRegularExpression unicode_regex(const QString& pattern,
-                                 QRegularExpression::PatternOptions options)
+QRegularExpression unicode_regex(const QString& pattern, QRegularExpression::PatternOptions options)
 {
     QRegularExpression regex(pattern, options | QRegularExpression::UseUnicodePropertiesOption);
     Q_ASSERT_X(regex.isValid(), "unicode_regex", qUtf8Printable(regex.errorString()));

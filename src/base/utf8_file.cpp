@@ -11,7 +11,6 @@
 #include <cerrno>
 #include <cstring>
 
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace km {
@@ -46,8 +45,9 @@ QString decode_utf8_strict(const QByteArray& bytes, const QString& what)
                                                      QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
-        throw Error(u"%1 is not UTF-8 text: it may be damaged, or not the kind of file "
-                    u"expected here."_s.arg(what));
+        throw Error(
+            u"%1 is not UTF-8 text: it may be damaged, or not the kind of file "
+            u"expected here."_s.arg(what));
     }
     return text;
 }
@@ -72,8 +72,9 @@ QByteArray read_checked(const QString& path, qint64 max_bytes)
     }
     // A named pipe or a device would hold the reading thread for ever, waiting for a writer.
     if (!info.isFile()) {
-        throw Error(u"%1 is not an ordinary file (it may be a pipe or a device), so it cannot "
-                    u"be read."_s.arg(name));
+        throw Error(
+            u"%1 is not an ordinary file (it may be a pipe or a device), so it cannot "
+            u"be read."_s.arg(name));
     }
     if (info.size() > max_bytes) {
         throw Error(u"%1 is %2, more than the %3 this tool reads."_s.arg(
@@ -95,8 +96,8 @@ QByteArray read_checked(const QString& path, qint64 max_bytes)
         throw Error(u"%1 could not be read (%2)."_s.arg(name, file.errorString()));
     }
     if (bytes.size() > max_bytes) {
-        throw Error(u"%1 is more than the %2 this tool reads."_s.arg(
-            name, size_in_megabytes(max_bytes)));
+        throw Error(
+            u"%1 is more than the %2 this tool reads."_s.arg(name, size_in_megabytes(max_bytes)));
     }
     return bytes;
 }
@@ -112,8 +113,9 @@ QByteArray read_utf8_bytes(const QString& path, qint64 max_bytes)
 {
     QByteArray bytes = read_checked(path, max_bytes);
     if (!QUtf8StringView(bytes).isValidUtf8()) {
-        throw Error(u"%1 is not UTF-8 text: it may be damaged, or not the kind of file "
-                    u"expected here."_s.arg(quoted_file_name(path)));
+        throw Error(
+            u"%1 is not UTF-8 text: it may be damaged, or not the kind of file "
+            u"expected here."_s.arg(quoted_file_name(path)));
     }
     return bytes;
 }
@@ -126,7 +128,8 @@ void write_file_atomically(const QString& path, const std::function<void(QIODevi
 
 void write_utf8_file(const QString& path, const QString& text, AtLink at_link)
 {
-    write_file_atomically(path, [&text](QIODevice& file) { file.write(text.toUtf8()); }, at_link);
+    write_file_atomically(
+        path, [&text](QIODevice& file) { file.write(text.toUtf8()); }, at_link);
 }
 
 QString normalize_line_ends(QString text)

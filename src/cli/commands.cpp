@@ -41,9 +41,9 @@ bool has_history(const QString& nml_path, const Terminal& terminal)
         return false;
     }
     if (nml::is_mockup_name(nml_path)) {
-        terminal.err({PROGRAM_PREFIX + quoted_file_name(nml_path) + u": "_s +
-                          jobs::MOCKUP_AS_HISTORY,
-                      LogTag::warn});
+        terminal.err(
+            {PROGRAM_PREFIX + quoted_file_name(nml_path) + u": "_s + jobs::MOCKUP_AS_HISTORY,
+             LogTag::warn});
         return false;
     }
     return true;

@@ -21,8 +21,8 @@ struct JobOutcome {
 /// log line to `show` as it comes, in order, every line before the result. The first SIGINT,
 /// SIGTERM or SIGHUP asks the job to stop, shows a line saying so and lets the job finish its
 /// clean-up; a second ends the process at once, after `last_words` on standard error (what
-/// the cut-short clean-up left, and how to finish it). Returns once the job has put its result and its
-/// thread has ended; from then on those signals are ignored, since nothing is left to stop.
+/// the cut-short clean-up left, and how to finish it). Returns once the job has put its result and
+/// its thread has ended; from then on those signals are ignored, since nothing is left to stop.
 /// Needs the QCoreApplication; main thread.
 JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& show,
                    const QString& last_words = {});

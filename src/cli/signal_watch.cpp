@@ -34,7 +34,8 @@ extern "C" void take_watched_signal(int signal)
     // The second ends the process at once, by the signal's own default action once this
     // handler returns, after the last words.
     if (last_words_size > 0) {
-        [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, last_words, last_words_size);
+        [[maybe_unused]] const ssize_t written =
+            ::write(STDERR_FILENO, last_words, last_words_size);
     }
     ::signal(signal, SIG_DFL);
     ::raise(signal);

@@ -1,8 +1,8 @@
 #include "jobs/entry_rewrites.h"
 
 #include "nml/attribute_rewrite.h"
-#include "nml/collection_names.h"
 #include "nml/collection_locations.h"
+#include "nml/collection_names.h"
 #include "nml/utf8_text.h"
 
 #include <QMultiHash>
@@ -38,7 +38,9 @@ EntryRewrites::EntryRewrites(QByteArrayView content, const QList<nml::KeySpan>& 
                              const QList<nml::KeySpan>& entries, QByteArrayView key_text)
     : m_content(content), m_own_keys(own_keys), m_entries(entries), m_key_text(key_text)
 {
-    const auto key_of = [this](nml::KeySpan span) { return m_key_text.sliced(span.start, span.size); };
+    const auto key_of = [this](nml::KeySpan span) {
+        return m_key_text.sliced(span.start, span.size);
+    };
     m_locations.reserve(m_entries.size());
     // Found by the file's name, then checked against the whole key: no key needs a copy of
     // its own.
@@ -90,8 +92,9 @@ EntryRewrites::EntryRewrites(QByteArrayView content, const QList<nml::KeySpan>& 
     }
 
     m_direct = m_key_text.data() == m_content.data() &&
-               std::all_of(m_locations.begin(), m_locations.end(),
-                           [](const std::optional<qsizetype>& location) { return location.has_value(); }) &&
+               std::all_of(
+                   m_locations.begin(), m_locations.end(),
+                   [](const std::optional<qsizetype>& location) { return location.has_value(); }) &&
                std::none_of(m_entries.begin(), m_entries.end(),
                             [&](nml::KeySpan span) { return ends_like_a_name(key_of(span)); }) &&
                keys_are_only_entries();
@@ -132,7 +135,9 @@ QList<nml::TextEdit> EntryRewrites::edits(const QList<QByteArray>& escaped_links
 
 QList<nml::TextEdit> EntryRewrites::link_edits(const QList<QByteArray>& escaped_links) const
 {
-    const auto key_of = [this](nml::KeySpan span) { return m_key_text.sliced(span.start, span.size); };
+    const auto key_of = [this](nml::KeySpan span) {
+        return m_key_text.sliced(span.start, span.size);
+    };
     if (m_direct && std::none_of(escaped_links.begin(), escaped_links.end(), ends_like_a_name)) {
         QList<nml::TextEdit> edits;
         edits.reserve(2 * m_entries.size());

@@ -98,10 +98,9 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
             raw_names.append(track_name);
             real_names.append(names::sanitize_track_name(track_name));
         }
-        const std::optional<QStringList> generated =
-            names::_generate_names(args.method, args.custom_txt, raw_names, real_names,
-                                   args.post_cross, args.post_scramble, log,
-                                   ai_services_for(args.stop, args.model, args.model_picks));
+        const std::optional<QStringList> generated = names::_generate_names(
+            args.method, args.custom_txt, raw_names, real_names, args.post_cross,
+            args.post_scramble, log, ai_services_for(args.stop, args.model, args.model_picks));
         if (!generated) {
             return std::nullopt;
         }

@@ -25,8 +25,8 @@ inline const QString MOCKUP_AS_HISTORY =
     QStringLiteral("this is a mockup; choose the history it was made from");
 
 /// Reads a history playlist file for a job and refuses one that is not a whole single
-/// history (a mockup, cut short, a whole collection, entries without a track file) before anything is
-/// made from it; its text stays as the file's UTF-8 bytes, and the track keys read on the way
+/// history (a mockup, cut short, a whole collection, entries without a track file) before anything
+/// is made from it; its text stays as the file's UTF-8 bytes, and the track keys read on the way
 /// are given to `keys` when asked for. Throws km::Error naming the file and saying what is
 /// wrong.
 QByteArray read_whole_history(const QString& nml_path, QList<nml::KeySpan>* keys = nullptr);

@@ -56,7 +56,8 @@ QString link_file_name(const QString& base, int number, const QString& extension
 
 QString folded_file_name(QStringView name)
 {
-    const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+    const bool ascii =
+        std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
     if (ascii) {
         return name.toString().toLower();
     }

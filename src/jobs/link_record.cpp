@@ -147,7 +147,7 @@ LinkJournal::LinkJournal(const QString& path, const QString& shown_as)
                   O_WRONLY | O_CREAT | O_TRUNC | O_APPEND | O_CLOEXEC, 0666);
     if (m_fd < 0) {
         throw Error(u"%1 could not be written (%2)."_s.arg(quoted_file_name(shown_as),
-                                                          system_error_text(errno)));
+                                                           system_error_text(errno)));
     }
 }
 
@@ -167,7 +167,7 @@ void LinkJournal::add(const RecordedLink& link)
     const QByteArray line = record_text({link});
     if (::write(m_fd, line.constData(), size_t(line.size())) != ssize_t(line.size())) {
         throw Error(u"%1 could not be written (%2)."_s.arg(quoted_file_name(m_shown_as),
-                                                          system_error_text(errno)));
+                                                           system_error_text(errno)));
     }
 }
 

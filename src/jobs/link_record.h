@@ -45,7 +45,8 @@ void write_record(const QString& path, const QList<RecordedLink>& links);
 
 /// A record written while a run makes its links, each line on its way to the disk before the
 /// link is made, so that a run cut short without its clean-up (a second Ctrl+C, a crash)
-/// leaves every link it made listed. Each line is one appending write. The file is removed when the journal is dropped, unless keep() was called.
+/// leaves every link it made listed. Each line is one appending write. The file is removed when the
+/// journal is dropped, unless keep() was called.
 class LinkJournal {
 public:
     /// Starts the file at `path` anew. Throws km::Error naming `shown_as` (the file the DJ

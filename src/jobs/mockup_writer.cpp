@@ -17,10 +17,10 @@
 #include "nml/text_edits.h"
 #include "nml/xml_escape.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QElapsedTimer>
 #include <QIODevice>
 #include <QLocale>
 #include <QSet>
@@ -68,9 +68,10 @@ bool edits_keep_playlist_marks(QByteArrayView content, const QList<nml::TextEdit
         if (!inside) {
             return true;
         }
-        const bool bare_number = !value.isEmpty() && std::all_of(value.begin(), value.end(), [](char c) {
-            return c == '.' || (c >= '0' && c <= '9') || uchar(c) >= 0x80;
-        });
+        const bool bare_number =
+            !value.isEmpty() && std::all_of(value.begin(), value.end(), [](char c) {
+                return c == '.' || (c >= '0' && c <= '9') || uchar(c) >= 0x80;
+            });
         return !value.contains('=') && !bare_number;
     };
     return std::all_of(edits.begin(), edits.end(), [&](const nml::TextEdit& edit) {
@@ -167,8 +168,8 @@ void write_rewritten(QByteArrayView content, const QList<nml::TextEdit>& edits, 
     }
     nml::write_edited(content.first(section->start), before, out);
     nml::write_playlist_entries(
-        nml::apply_edits(content.sliced(section->start, section->end - section->start), inside),
-        n, extras, out);
+        nml::apply_edits(content.sliced(section->start, section->end - section->start), inside), n,
+        extras, out);
     nml::write_edited(content.sliced(section->end), after, out);
 }
 
@@ -269,9 +270,9 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                 if (i < source.actual_count) {
                     escaped_links.append(std::move(escaped_link));
                 } else {
-                    extras.append({QString::fromUtf8(key_folder_part(key_bytes).toByteArray() +
-                                                     escaped_link),
-                                   std::nullopt});
+                    extras.append(
+                        {QString::fromUtf8(key_folder_part(key_bytes).toByteArray() + escaped_link),
+                         std::nullopt});
                 }
             }
             edits = EntryRewrites(source.content, own_keys, entry_keys, source.key_text)
@@ -288,9 +289,9 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
         PendingFile mockup(
             mockup_path,
             [&](QIODevice& file) {
-                write_rewritten(source.content, edits, int(n), extras, [&file](QByteArrayView piece) {
-                    file.write(piece.data(), piece.size());
-                });
+                write_rewritten(
+                    source.content, edits, int(n), extras,
+                    [&file](QByteArrayView piece) { file.write(piece.data(), piece.size()); });
             },
             AtLink::refuse);
         PendingFile sidecar(

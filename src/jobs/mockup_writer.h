@@ -17,10 +17,10 @@ namespace km::jobs {
 /// cost a few bytes each, not a record of texts each.
 struct MockupSource {
     QString nml_path;
-    QByteArrayView content;       ///< the history's text, after the nudges
-    QByteArrayView key_text;      ///< the text that `tracks` point into (the content itself)
-    QList<nml::KeySpan> tracks;   ///< the mockup's tracks' keys, in playlist order
-    qsizetype actual_count = 0;   ///< how many of them are the file's own entries
+    QByteArrayView content;        ///< the history's text, after the nudges
+    QByteArrayView key_text;       ///< the text that `tracks` point into (the content itself)
+    QList<nml::KeySpan> tracks;    ///< the mockup's tracks' keys, in playlist order
+    qsizetype actual_count = 0;    ///< how many of them are the file's own entries
     QList<nml::KeySpan> own_keys;  ///< every track key of the content, when known already
 };
 

@@ -19,7 +19,8 @@ int remove_symlinks(const QStringList& paths)
     int removed = 0;
     for (const QString& path : paths) {
         // unlink() takes the link itself away and never follows it to its target.
-        if (QFileInfo(path).isSymbolicLink() && ::unlink(QFile::encodeName(path).constData()) == 0) {
+        if (QFileInfo(path).isSymbolicLink() &&
+            ::unlink(QFile::encodeName(path).constData()) == 0) {
             ++removed;
         }
     }

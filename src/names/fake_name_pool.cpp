@@ -49,9 +49,10 @@ FakeNamePool::FakeNamePool(RealNames real) : m_real(std::move(real))
 {
     const QString path = resource_path(DEFAULT_LIST_FILE.toString());
     if (!QFileInfo(path).isFile()) {
-        throw Error(u"the list of fake names %1 is missing (looked in %2); the program's "
-                    u"installation is incomplete: install it again."_s.arg(
-                        quoted_file_name(path), default_list_places().join(u", "_s)));
+        throw Error(
+            u"the list of fake names %1 is missing (looked in %2); the program's "
+            u"installation is incomplete: install it again."_s.arg(
+                quoted_file_name(path), default_list_places().join(u", "_s)));
     }
     for (const QString& name : non_blank_lines(read_utf8_file(path))) {
         if (!m_real.shown_in(name) && !m_names.contains(name)) {

@@ -47,8 +47,8 @@ QStringList swap_rule_names(const QStringList& real_names, FakeNamePool& pool)
 // An AI service's names, repaired, or the swap rules' names when anything on the way fails.
 template <class Request>
 QStringList ai_names(const QString& service, const Request& request, bool split_doubled,
-                     const QStringList& raw_names, const QStringList& real_names,
-                     const LogFn& log, const std::function<FakeNamePool&()>& pool)
+                     const QStringList& raw_names, const QStringList& real_names, const LogFn& log,
+                     const std::function<FakeNamePool&()>& pool)
 {
     log(u"asking %1 for fake names..."_s.arg(service), LogTag::normal);
     try {

@@ -46,7 +46,8 @@ bool is_letter(QChar c, char16_t lower)
 
 // Where a match of feat_pattern() that starts at `start` ends (one past its closing bracket),
 // or -1. `next_closing[i]` is the first closing bracket at or after i, or -1.
-qsizetype feat_tag_end(QStringView text, qsizetype start, const std::vector<qsizetype>& next_closing)
+qsizetype feat_tag_end(QStringView text, qsizetype start,
+                       const std::vector<qsizetype>& next_closing)
 {
     const qsizetype n = text.size();
     qsizetype i = start + 1;
@@ -133,12 +134,19 @@ QString sanitize_track_name(const QString& name)
     char16_t previous = 0;
     for (QChar& c : text) {
         switch (c.unicode()) {
-        case u'/': case u'\\': case u':': case u'*': case u'?': case u'"': case u'<': case u'>':
-        case u'|':
-            c = u'-';
-            break;
-        default:
-            break;
+            case u'/':
+            case u'\\':
+            case u':':
+            case u'*':
+            case u'?':
+            case u'"':
+            case u'<':
+            case u'>':
+            case u'|':
+                c = u'-';
+                break;
+            default:
+                break;
         }
         hyphen_run = hyphen_run || (previous == u'-' && c == u'-');
         space_run = space_run || (previous == u' ' && c == u' ');

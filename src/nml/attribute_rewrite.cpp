@@ -68,9 +68,8 @@ public:
     void rewrite_at(qsizetype name, qsizetype start, QByteArrayView old_value,
                     const QByteArray& new_value)
     {
-        if (start <= 0 || start > m_text.size() || m_text[start - 1] != '"' ||
-            end_of(start) < 0 || !previous_ends_with(start, m_introducers[name]) ||
-            content(start) != old_value) {
+        if (start <= 0 || start > m_text.size() || m_text[start - 1] != '"' || end_of(start) < 0 ||
+            !previous_ends_with(start, m_introducers[name]) || content(start) != old_value) {
             return;
         }
         rewrite_field(start, new_value);

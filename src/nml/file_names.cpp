@@ -145,11 +145,9 @@ std::optional<QString> newest_mockup(const QString& folder)
     if (paths.isEmpty()) {
         return std::nullopt;
     }
-    return *std::max_element(paths.begin(), paths.end(),
-                             [](const QString& a, const QString& b) {
-                                 return code_point_less(QFileInfo(a).fileName(),
-                                                        QFileInfo(b).fileName());
-                             });
+    return *std::max_element(paths.begin(), paths.end(), [](const QString& a, const QString& b) {
+        return code_point_less(QFileInfo(a).fileName(), QFileInfo(b).fileName());
+    });
 }
 
 }  // namespace km::nml

@@ -17,7 +17,8 @@ constexpr QByteArrayView ENTRY_START = "<ENTRY><PRIMARYKEY";
 qsizetype occurrences(QByteArrayView text, QByteArrayView what)
 {
     qsizetype count = 0;
-    for (qsizetype at = find_bytes(text, what); at >= 0; at = find_bytes(text, what, at + what.size())) {
+    for (qsizetype at = find_bytes(text, what); at >= 0;
+         at = find_bytes(text, what, at + what.size())) {
         ++count;
     }
     return count;

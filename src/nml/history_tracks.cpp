@@ -24,7 +24,8 @@ struct KeyParts {
 // costs far more over thousands of keys).
 qsizetype next_separator(QStringView key, qsizetype from)
 {
-    for (qsizetype slash = key.indexOf(u'/', from); slash >= 0; slash = key.indexOf(u'/', slash + 1)) {
+    for (qsizetype slash = key.indexOf(u'/', from); slash >= 0;
+         slash = key.indexOf(u'/', slash + 1)) {
         if (slash + 1 < key.size() && key[slash + 1] == u':') {
             return slash;
         }
@@ -103,7 +104,8 @@ QList<KeySpan> track_key_spans(QByteArrayView content, qsizetype n)
         const qsizetype after = at + entry.size();
         qsizetype next_search = at + 1;
         qsizetype i = after;
-        const bool boundary = i >= content.size() || !is_word_character(utf8_code_point(content, i));
+        const bool boundary =
+            i >= content.size() || !is_word_character(utf8_code_point(content, i));
         const qsizetype tag_end = content.indexOf('>', after);
         const qsizetype limit = tag_end < 0 ? content.size() : tag_end;
         for (qsizetype k = boundary ? find_bytes(content, key_attribute, after) : -1;
@@ -129,7 +131,7 @@ TrackRecord track_record_of_key(const QString& key)
     // A stem's file ends in ".stem.mp4"; the whole ending goes, so its name reads like any other.
     // The name is read as the text it stands for: "Tom &amp; Jerry" is "Tom & Jerry" from here
     // on, and is escaped again only where it goes back into a mockup.
-    static constexpr QStringView audio_endings[] = {u".stem.mp4", u".mp3", u".m4a", u".flac",
+    static constexpr QStringView audio_endings[] = {u".stem.mp4", u".mp3",  u".m4a", u".flac",
                                                     u".wav",      u".aiff", u".ogg"};
     // Only an ending at the very end: a name that ends in a line break keeps its ".mp3".
     QString track_name = xml_unescape(file_name);

@@ -5,7 +5,6 @@
 #include "nml/playlists_section.h"
 #include "nml/utf8_text.h"
 
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace km::nml {
@@ -56,13 +55,15 @@ qint64 deck_of(QByteArrayView entry)
 {
     const std::optional<QByteArrayView> digits = first_number(entry, "DECK=\"");
     if (!digits) {
-        throw Error(u"the playlist's last entry has no deck, so no entries can be added after it."_s);
+        throw Error(
+            u"the playlist's last entry has no deck, so no entries can be added after it."_s);
     }
     // The deck is used in sums; a value of more than 9 digits can only come from a damaged file.
     const std::optional<qint64> value = utf8_digits_value(*digits);
     if (!value || *value > 999'999'999) {
-        throw Error(u"the playlist's last entry has a deck number too large to be real: DECK=\"%1\""_s
-                        .arg(left_code_points(QString::fromUtf8(*digits), 40)));
+        throw Error(
+            u"the playlist's last entry has a deck number too large to be real: DECK=\"%1\""_s.arg(
+                left_code_points(QString::fromUtf8(*digits), 40)));
     }
     return *value;
 }
@@ -88,7 +89,8 @@ QByteArray made_up_entries(QByteArrayView section, const QList<TextRange>& entri
 {
     const QList<int> starts = start_times_in(section);
     const QList<double> durations = durations_in(section);
-    const qint64 average = durations.isEmpty() ? DEFAULT_DURATION_SECONDS : whole_average(durations);
+    const qint64 average =
+        durations.isEmpty() ? DEFAULT_DURATION_SECONDS : whole_average(durations);
     int time = starts.isEmpty() ? 0 : starts.last();
     qint64 deck = 0;
     if (!entries.isEmpty()) {

@@ -18,7 +18,6 @@ constexpr qint64 SECONDS_PER_DAY = 86400;
 // would overflow the sums of times.
 constexpr double MAX_DURATION_SECONDS = 1e12;
 
-
 template <class View, class Tag>
 std::optional<TextRange> find_section(View content, Tag open_tag, Tag close_tag)
 {

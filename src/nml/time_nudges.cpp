@@ -3,9 +3,9 @@
 #include "base/code_points.h"
 #include "base/error.h"
 #include "base/text_rules.h"
-#include "nml/utf8_text.h"
 #include "nml/file_names.h"
 #include "nml/playlists_section.h"
+#include "nml/utf8_text.h"
 
 #include <QRegularExpression>
 
@@ -44,7 +44,8 @@ const std::optional<SectionTimes::Values>& SectionTimes::values() const
         if (!range) {
             m_values.emplace();
         } else {
-            const QByteArrayView section = m_content.sliced(range->start, range->end - range->start);
+            const QByteArrayView section =
+                m_content.sliced(range->start, range->end - range->start);
             QList<int> starts = start_times_in(section);
             QList<double> durations = durations_in(section);  // may throw: nothing is kept
             m_values.emplace();
@@ -101,8 +102,9 @@ QByteArray apply_nudges(QByteArrayView content, int start_nudge_secs, int end_nu
         qsizetype start, end;
     };
     QList<Digits> found;
-    for_each_number(content, "STARTTIME=\"", false,
-                    [&found](qsizetype start, qsizetype end) { found.append({start, end}); });
+    for_each_number(content, "STARTTIME=\"", false, [&found](qsizetype start, qsizetype end) {
+        found.append({start, end});
+    });
     if (found.isEmpty()) {
         return content.toByteArray();
     }
@@ -166,10 +168,9 @@ QString stamp_end_time(const QString& fake_prefix, const SectionTimes& section_t
         // entries' time is taken modulo a day before it could overflow.
         const qint64 added = seconds_of_day(seconds_of_day(extra + 1) * seconds_of_day(average));
         const int end =
-            extra > 0
-                ? seconds_of_day(last_start + added + shutdown_offset)
-                : seconds_of_day(static_cast<qint64>(last_start + times->durations.last()) +
-                                 shutdown_offset);
+            extra > 0 ? seconds_of_day(last_start + added + shutdown_offset)
+                      : seconds_of_day(static_cast<qint64>(last_start + times->durations.last()) +
+                                       shutdown_offset);
         const QString time_part = two_digits(end / 3600) + u'h' + two_digits(end % 3600 / 60) +
                                   u'm' + two_digits(end % 60) + u's';
 

@@ -85,15 +85,14 @@ std::optional<double> utf8_decimal_value(QByteArrayView text)
         return decimal_value(QString::fromUtf8(text));
     }
     const qsizetype dots = std::count(text.begin(), text.end(), '.');
-    const bool only_digits_and_dots = std::all_of(text.begin(), text.end(), [](char c) {
-        return c == '.' || (c >= '0' && c <= '9');
-    });
+    const bool only_digits_and_dots = std::all_of(
+        text.begin(), text.end(), [](char c) { return c == '.' || (c >= '0' && c <= '9'); });
     if (!only_digits_and_dots || dots > 1 || dots == text.size()) {
         return std::nullopt;
     }
     double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                              std::chars_format::fixed);
+    const auto [end, error] =
+        std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
     if (error != std::errc() || end != text.data() + text.size() || !std::isfinite(value)) {
         return std::nullopt;
     }
@@ -132,8 +131,8 @@ qsizetype find_bytes(QByteArrayView text, QByteArrayView needle, qsizetype from)
     if (rest >= text.size()) {
         return -1;
     }
-    const void* found = ::memmem(text.data() + rest, std::size_t(text.size() - rest),
-                                 needle.data(), std::size_t(needle.size()));
+    const void* found = ::memmem(text.data() + rest, std::size_t(text.size() - rest), needle.data(),
+                                 std::size_t(needle.size()));
     return found ? static_cast<const char*>(found) - text.data() : -1;
 }
 

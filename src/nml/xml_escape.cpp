@@ -21,12 +21,23 @@ QString xml_escape(QStringView text)
     escaped.reserve(text.size());
     for (const QChar c : text) {
         switch (c.unicode()) {
-        case u'&': escaped += u"&amp;"_s; break;
-        case u'<': escaped += u"&lt;"_s; break;
-        case u'>': escaped += u"&gt;"_s; break;
-        case u'"': escaped += u"&quot;"_s; break;
-        case u'\'': escaped += u"&#39;"_s; break;
-        default: escaped += c;
+            case u'&':
+                escaped += u"&amp;"_s;
+                break;
+            case u'<':
+                escaped += u"&lt;"_s;
+                break;
+            case u'>':
+                escaped += u"&gt;"_s;
+                break;
+            case u'"':
+                escaped += u"&quot;"_s;
+                break;
+            case u'\'':
+                escaped += u"&#39;"_s;
+                break;
+            default:
+                escaped += c;
         }
     }
     return escaped;
@@ -41,8 +52,8 @@ std::optional<std::pair<char32_t, qsizetype>> reference_at(QStringView text)
     static constexpr struct {
         QStringView name;
         char32_t character;
-    } named[] = {{u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'},
-                 {u"&apos;", u'\''}};
+    } named[] = {
+        {u"&amp;", u'&'}, {u"&lt;", u'<'}, {u"&gt;", u'>'}, {u"&quot;", u'"'}, {u"&apos;", u'\''}};
     for (const auto& [name, character] : named) {
         if (text.startsWith(name)) {
             return std::pair{character, name.size()};
@@ -74,10 +85,9 @@ std::optional<std::pair<char32_t, qsizetype>> reference_at(QStringView text)
         }
         value = value * (hex ? 16 : 10) + char32_t(digit);
     }
-    const bool allowed = value == 0x9 || value == 0xA || value == 0xD ||
-                         (value >= 0x20 && value <= 0xD7FF) ||
-                         (value >= 0xE000 && value <= 0xFFFD) ||
-                         (value >= 0x10000 && value <= 0x10FFFF);
+    const bool allowed =
+        value == 0x9 || value == 0xA || value == 0xD || (value >= 0x20 && value <= 0xD7FF) ||
+        (value >= 0xE000 && value <= 0xFFFD) || (value >= 0x10000 && value <= 0x10FFFF);
     if (!allowed) {
         return std::nullopt;
     }

@@ -124,9 +124,10 @@ void App::_run_generate()
     // An editor shown but emptied would quietly hand the real names to the method (and to an
     // AI service the DJ may not have meant to ask).
     if (!editor_frame->isHidden() && !_get_editor_names()) {
-        _log(u"the name editor holds no names: preview again, or press “clear” to let the "
-             u"method make them."_s,
-             LogTag::warn);
+        _log(
+            u"the name editor holds no names: preview again, or press “clear” to let the "
+            u"method make them."_s,
+            LogTag::warn);
         return;
     }
     if (!QFileInfo::exists(nml::mockup_path_for(nml_path.get()))) {

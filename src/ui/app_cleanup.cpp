@@ -100,17 +100,17 @@ void App::take_cleanup_answers()
             _log(u"nothing to clean up."_s, LogTag::ok);
             return;
         }
-        m_dialogs->ask(root, u"cleanup"_s, *question, false,
-                       [self = QPointer(this), targets = *std::move(found)](Answer answer) {
-                           if (!self || answer != Answer::yes || self->running) {
-                               return;
-                           }
-                           self->_clear_log();
-                           self->start_cleanup_step([targets, done = self->m_cleanup_done] {
-                               done->put({!targets.links.isEmpty(),
-                                          jobs::remove_cleanup_targets(targets)});
-                           });
-                       });
+        m_dialogs->ask(
+            root, u"cleanup"_s, *question, false,
+            [self = QPointer(this), targets = *std::move(found)](Answer answer) {
+                if (!self || answer != Answer::yes || self->running) {
+                    return;
+                }
+                self->_clear_log();
+                self->start_cleanup_step([targets, done = self->m_cleanup_done] {
+                    done->put({!targets.links.isEmpty(), jobs::remove_cleanup_targets(targets)});
+                });
+            });
     }
     if (const std::optional<CleanupDone> done = m_cleanup_done->try_get()) {
         _set_running(false);

@@ -80,8 +80,8 @@ void style_date_entry(QLineEdit* entry)
     const QString border = entry->text().isEmpty() ? BG3 : BG;
     entry->setStyleSheet(
         u"QLineEdit { color: %1; background-color: %2; border: 1px solid %4; border-radius: 2px; "
-        u"padding: 0px; selection-background-color: %3; selection-color: %1; }"_s.arg(
-            ACCENT, BG, BG3, border));
+        u"padding: 0px; selection-background-color: %3; selection-color: %1; }"_s.arg(ACCENT, BG,
+                                                                                      BG3, border));
 }
 
 // An entry of the time row: ACCENT on BG, flat, centred, `chars` digits wide.

@@ -58,9 +58,9 @@ TEST(CodePoints, title_case_starts_each_run_of_cased_letters)
         {u"PSIHOMODO STOP"_s, u"Psihomodo Stop"_s},
         {u"kings and blur - night shift"_s, u"Kings And Blur - Night Shift"_s},
         {u"čaša ŽIVOTA"_s, u"Čaša Života"_s},
-        {u"ǆungla"_s, u"ǅungla"_s},          // a digraph takes its title-case form
-        {u"🎲dice"_s, u"🎲Dice"_s},           // an emoji is not a cased letter
-        {u"𐐨𐐨 x"_s, u"𐐀𐐨 X"_s},              // Deseret letters beyond the BMP
+        {u"ǆungla"_s, u"ǅungla"_s},  // a digraph takes its title-case form
+        {u"🎲dice"_s, u"🎲Dice"_s},    // an emoji is not a cased letter
+        {u"𐐨𐐨 x"_s, u"𐐀𐐨 X"_s},      // Deseret letters beyond the BMP
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.in.toStdString());

@@ -12,9 +12,9 @@ namespace {
 TEST(UnicodeRegex, digits_and_white_space_are_unicode)
 {
     const QRegularExpression digits = unicode_regex(u"^\\d+$"_s);
-    EXPECT_TRUE(digits.match(u"٣٤"_s).hasMatch());     // Arabic-Indic digits
-    EXPECT_TRUE(digits.match(u"𝟙𝟚"_s).hasMatch());     // mathematical digits beyond the BMP
-    EXPECT_FALSE(digits.match(u"²"_s).hasMatch());      // a superscript is no decimal digit
+    EXPECT_TRUE(digits.match(u"٣٤"_s).hasMatch());  // Arabic-Indic digits
+    EXPECT_TRUE(digits.match(u"𝟙𝟚"_s).hasMatch());  // mathematical digits beyond the BMP
+    EXPECT_FALSE(digits.match(u"²"_s).hasMatch());  // a superscript is no decimal digit
     const QRegularExpression space = unicode_regex(u"^a\\sb$"_s);
     EXPECT_TRUE(space.match(u"a\u3000b"_s).hasMatch());  // ideographic space
     EXPECT_TRUE(space.match(u"a\u00a0b"_s).hasMatch());  // no-break space

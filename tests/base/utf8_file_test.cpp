@@ -33,12 +33,12 @@ std::string failure_of(const std::function<void()>& action)
 TEST(Utf8, invalid_bytes_are_an_error_never_replaced)
 {
     const QByteArray invalid[] = {
-        "\xff",               // never valid
-        "abc\xc3",            // truncated sequence at the end
-        "\xc0\xaf",           // overlong "/"
-        "\xed\xa0\x80",       // an encoded surrogate
-        "\xf4\x90\x80\x80",   // beyond U+10FFFF
-        "caf\xe9",            // Latin-1, not UTF-8
+        "\xff",              // never valid
+        "abc\xc3",           // truncated sequence at the end
+        "\xc0\xaf",          // overlong "/"
+        "\xed\xa0\x80",      // an encoded surrogate
+        "\xf4\x90\x80\x80",  // beyond U+10FFFF
+        "caf\xe9",           // Latin-1, not UTF-8
     };
     for (const QByteArray& bytes : invalid) {
         SCOPED_TRACE(bytes.toHex().toStdString());
@@ -84,7 +84,8 @@ TEST(Utf8, a_pipe_is_refused_before_it_is_opened)
     // Opening a pipe that no one writes to would never return.
     EXPECT_THAT(failure_of([&] { read_utf8_file(pipe); }),
                 HasSubstr("“history.nml” is not an ordinary file (it may be a pipe or a device)"));
-    EXPECT_THAT(failure_of([&] { read_utf8_file(link); }), HasSubstr("“link.nml” is not an ordinary file"));
+    EXPECT_THAT(failure_of([&] { read_utf8_file(link); }),
+                HasSubstr("“link.nml” is not an ordinary file"));
 }
 
 TEST(Utf8, unreadable_file_is_reported_as_such)

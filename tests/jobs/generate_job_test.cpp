@@ -83,16 +83,17 @@ TEST_F(GenerateJob, tracks_are_cut_or_cycled_and_names_repeat_with_them)
         int found;
         int requested;
         QString method;
-        int list_names;   // for txt_custom
+        int list_names;  // for txt_custom
         QString found_line;
         int entries;
-        int asked;        // distinct names before they repeat
+        int asked;  // distinct names before they repeat
     } cases[] = {
-        {"more asked than found", 12, 20, u"auto"_s, 0,
-         u"found 12 tracks — cycling to fill 20."_s, 20, 12},
+        {"more asked than found", 12, 20, u"auto"_s, 0, u"found 12 tracks — cycling to fill 20."_s,
+         20, 12},
         {"fewer asked than found", 40, 10, u"auto"_s, 0, u"found 40 tracks."_s, 10, 10},
         {"at most 35 names are asked for", 40, 40, u"claude"_s, 0, u"found 40 tracks."_s, 40, 35},
-        {"a short list makes a short mockup", 10, 10, u"txt_custom"_s, 3, u"found 10 tracks."_s, 3, 3},
+        {"a short list makes a short mockup", 10, 10, u"txt_custom"_s, 3, u"found 10 tracks."_s, 3,
+         3},
         {"a short list repeats when cycling", 10, 12, u"txt_custom"_s, 3,
          u"found 10 tracks — cycling to fill 12."_s, 12, 3},
         {"a long list gives 35 names before repeating", 40, 45, u"txt_custom"_s, 50,
@@ -102,7 +103,8 @@ TEST_F(GenerateJob, tracks_are_cut_or_cycled_and_names_repeat_with_them)
         SCOPED_TRACE(c.what);
         const QString nml = history_of(c.found, u"history_%1.nml"_s.arg(QString::fromUtf8(c.what)));
         const test::JobOutput output =
-            run({.nml_path = nml, .method = c.method,
+            run({.nml_path = nml,
+                 .method = c.method,
                  .custom_txt = c.list_names ? list_file(c.list_names) : QString(),
                  .n_tracks = c.requested});
         EXPECT_TRUE(output.texts().contains(c.found_line));
@@ -127,8 +129,11 @@ TEST_F(GenerateJob, edited_names_are_used_as_they_are_and_cycled)
     for (int i = 0; i < 15; ++i) {
         ten.append(u"Edited %1 - Name"_s.arg(i));
     }
-    const test::JobOutput cycled = run({.nml_path = nml, .method = u"txt_custom"_s,
-                                        .n_tracks = 12, .post_cross = true, .post_scramble = true,
+    const test::JobOutput cycled = run({.nml_path = nml,
+                                        .method = u"txt_custom"_s,
+                                        .n_tracks = 12,
+                                        .post_cross = true,
+                                        .post_scramble = true,
                                         .editor_names = ten.first(10)});
     EXPECT_EQ(sidecar_of(cycled), ten.first(10) + ten.first(2));
     EXPECT_TRUE(cycled.texts().contains(u"using edited names from preview."_s));
@@ -143,7 +148,8 @@ TEST_F(GenerateJob, a_full_run_logs_every_step_in_order)
 {
     const QString nml = write_history(
         HISTORY, {add_audio(u"Crate/Queen - Tipsy.mp3"_s), add_audio(u"Crate/AC-DC - Low.mp3"_s)});
-    test::write_file(history_path() + u"/mockup_history_2024y05m17d_23h41m07s.fakenames.txt"_s, "old");
+    test::write_file(history_path() + u"/mockup_history_2024y05m17d_23h41m07s.fakenames.txt"_s,
+                     "old");
     const test::JobOutput output = run({.nml_path = nml,
                                         .method = u"claude"_s,
                                         .n_tracks = 3,
@@ -161,21 +167,24 @@ TEST_F(GenerateJob, a_full_run_logs_every_step_in_order)
     const QString shipped_name = read_utf8_file(nml::sidecar_path(mockup)).split(u'\n').value(1);
     EXPECT_TRUE(non_blank_lines(read_utf8_file(resource_path(u"mockup-fake-names.txt"_s)))
                     .contains(shipped_name));
-    EXPECT_EQ(output.lines, (QList<LogLine>{
-        {u"⚠  Found leftover symlinks from a previous run — run Cleanup first if needed."_s, LogTag::warn},
-        {u"Start nudge: +5min"_s, LogTag::ok},
-        {u"End nudge: -2min"_s, LogTag::ok},
-        {u"found 2 tracks — cycling to fill 3."_s, LogTag::ok},
-        {u"asking Claude for fake names..."_s, LogTag::normal},
-        {u"Claude failed: ANTHROPIC_API_KEY not set — falling back to auto."_s, LogTag::warn},
-        {u"\nCreating 3 symlinks..."_s, LogTag::section},
-        {u"  ✓ Queen - Tipsy                     ->  Kings - Sober"_s, LogTag::ok},
-        {u"  ✓ AC-DC - Low                       ->  "_s + shipped_name, LogTag::ok},
-        {u"  ✓ Queen - Tipsy                     ->  Kings - Sober"_s, LogTag::ok},
-        {u"\nUsing fake prefix: history_2025y01m09d_23h47m27s"_s, LogTag::ok},
-        {u"\n✓ Done — 3 tracks"_s, LogTag::ok},
-        {u"-> "_s + mockup, LogTag::path},
-    }));
+    EXPECT_EQ(
+        output.lines,
+        (QList<LogLine>{
+            {u"⚠  Found leftover symlinks from a previous run — run Cleanup first if needed."_s,
+             LogTag::warn},
+            {u"Start nudge: +5min"_s, LogTag::ok},
+            {u"End nudge: -2min"_s, LogTag::ok},
+            {u"found 2 tracks — cycling to fill 3."_s, LogTag::ok},
+            {u"asking Claude for fake names..."_s, LogTag::normal},
+            {u"Claude failed: ANTHROPIC_API_KEY not set — falling back to auto."_s, LogTag::warn},
+            {u"\nCreating 3 symlinks..."_s, LogTag::section},
+            {u"  ✓ Queen - Tipsy                     ->  Kings - Sober"_s, LogTag::ok},
+            {u"  ✓ AC-DC - Low                       ->  "_s + shipped_name, LogTag::ok},
+            {u"  ✓ Queen - Tipsy                     ->  Kings - Sober"_s, LogTag::ok},
+            {u"\nUsing fake prefix: history_2025y01m09d_23h47m27s"_s, LogTag::ok},
+            {u"\n✓ Done — 3 tracks"_s, LogTag::ok},
+            {u"-> "_s + mockup, LogTag::path},
+        }));
     EXPECT_EQ(output.result(), JobResult{mockup});
     EXPECT_EQ(nml::start_times_in(nml::read_history_file(mockup)),
               (QList<int>{79500, 79580, 79780}));
@@ -187,8 +196,11 @@ TEST_F(GenerateJob, every_method_works_without_a_network)
     for (const QString& method : {u"claude"_s, u"gemini"_s, u"auto"_s, u"shuffle_mix"_s,
                                   u"word_scramble"_s, u"txt_default"_s}) {
         SCOPED_TRACE(method.toStdString());
-        const test::JobOutput output = run({.nml_path = nml, .method = method, .n_tracks = 6,
-                                            .post_cross = true, .post_scramble = true});
+        const test::JobOutput output = run({.nml_path = nml,
+                                            .method = method,
+                                            .n_tracks = 6,
+                                            .post_cross = true,
+                                            .post_scramble = true});
         EXPECT_EQ(tracks_of(output).size(), 6);
         EXPECT_EQ(output.lines.last().tag, LogTag::path);
     }
@@ -211,9 +223,10 @@ TEST_F(GenerateJob, failures_end_with_one_line_and_no_result)
         test::write_file(path, text.toUtf8());
         return path;
     };
-    const QString cut_short = u" is cut short: it ends before its playlist is closed, so it is "
-                              u"not a whole history. Was it copied while Traktor was still "
-                              u"writing it?"_s;
+    const QString cut_short =
+        u" is cut short: it ends before its playlist is closed, so it is "
+        u"not a whole history. Was it copied while Traktor was still "
+        u"writing it?"_s;
 
     const struct {
         const char* what;
@@ -224,31 +237,43 @@ TEST_F(GenerateJob, failures_end_with_one_line_and_no_result)
          {.nml_path = damaged(u"cut.nml"_s, test::cut_short_history(keys)), .method = u"auto"_s},
          {u"Error: “cut.nml”"_s + cut_short, LogTag::warn}},
         {"cut inside its last entry",
-         {.nml_path = damaged(u"cut2.nml"_s, test::cut_short_history(keys, 20)), .method = u"auto"_s},
+         {.nml_path = damaged(u"cut2.nml"_s, test::cut_short_history(keys, 20)),
+          .method = u"auto"_s},
          {u"Error: “cut2.nml”"_s + cut_short, LogTag::warn}},
         {"a whole collection",
          {.nml_path = damaged(u"collection.nml"_s, test::two_playlist_history(keys, keys)),
-          .method = u"auto"_s, .n_tracks = 1},
+          .method = u"auto"_s,
+          .n_tracks = 1},
          {u"Error: “collection.nml” holds 2 playlists, not a single history. Choose one history "
-          u"playlist from Traktor's History folder."_s, LogTag::warn}},
+          u"playlist from Traktor's History folder."_s,
+          LogTag::warn}},
         {"no tracks", {.nml_path = empty}, {u"no tracks found in NML file."_s, LogTag::warn}},
-        {"missing file", {.nml_path = history_path() + u"/gone.nml"_s},
-         {u"Error: “gone.nml” was not found at "_s + history_path() + u"/gone.nml."_s, LogTag::warn}},
-        {"not UTF-8", {.nml_path = latin},
+        {"missing file",
+         {.nml_path = history_path() + u"/gone.nml"_s},
+         {u"Error: “gone.nml” was not found at "_s + history_path() + u"/gone.nml."_s,
+          LogTag::warn}},
+        {"not UTF-8",
+         {.nml_path = latin},
          {u"Error: “latin.nml” is not UTF-8 text: it may be damaged, or not the kind of file "
-          u"expected here."_s, LogTag::warn}},
-        {"unreadable duration", {.nml_path = bad_duration},
+          u"expected here."_s,
+          LogTag::warn}},
+        {"unreadable duration",
+         {.nml_path = bad_duration},
          {u"Error: the playlist has a track length that is not a number: DURATION=\"1.2.3\""_s,
           LogTag::warn}},
-        {"a count below one", {.nml_path = history_of(2, u"count.nml"_s), .method = u"auto"_s, .n_tracks = -3},
+        {"a count below one",
+         {.nml_path = history_of(2, u"count.nml"_s), .method = u"auto"_s, .n_tracks = -3},
          {u"Error: the number of tracks must be 1 to 9999, not -3."_s, LogTag::warn}},
-        {"a count of nothing", {.nml_path = history_of(2, u"none.nml"_s), .method = u"auto"_s, .n_tracks = 0},
+        {"a count of nothing",
+         {.nml_path = history_of(2, u"none.nml"_s), .method = u"auto"_s, .n_tracks = 0},
          {u"Error: the number of tracks must be 1 to 9999, not 0."_s, LogTag::warn}},
         {"a count above the most",
          {.nml_path = history_of(2, u"many.nml"_s), .method = u"auto"_s, .n_tracks = 10000},
          {u"Error: the number of tracks must be 1 to 9999, not 10000."_s, LogTag::warn}},
-        {"missing list", {.nml_path = history_of(2, u"list.nml"_s), .method = u"txt_custom"_s,
-                          .custom_txt = missing_list},
+        {"missing list",
+         {.nml_path = history_of(2, u"list.nml"_s),
+          .method = u"txt_custom"_s,
+          .custom_txt = missing_list},
          {u"txt not found: "_s + missing_list, LogTag::warn}},
     };
     for (const auto& c : cases) {
@@ -259,7 +284,8 @@ TEST_F(GenerateJob, failures_end_with_one_line_and_no_result)
         EXPECT_TRUE(std::holds_alternative<std::monostate>(output.result()));
     }
     EXPECT_TRUE(nml::mockup_files_in(history_path()).isEmpty());
-    for (const QFileInfo& entry : QDir(path_of(u"Crate"_s)).entryInfoList(QDir::Files | QDir::System)) {
+    for (const QFileInfo& entry :
+         QDir(path_of(u"Crate"_s)).entryInfoList(QDir::Files | QDir::System)) {
         EXPECT_FALSE(entry.isSymbolicLink()) << entry.fileName().toStdString();
     }
 }
@@ -273,7 +299,8 @@ TEST_F(GenerateJob, a_read_only_music_folder_is_reported_and_no_mockup_written)
     const QString nml = history_of(3);
     QFile::setPermissions(path_of(u"Crate"_s), QFile::ReadOwner | QFile::ExeOwner);
     const test::JobOutput output = run({.nml_path = nml, .method = u"auto"_s, .n_tracks = 3});
-    QFile::setPermissions(path_of(u"Crate"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(path_of(u"Crate"_s),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     EXPECT_TRUE(output.lines.last().text.startsWith(u"Error: the link “"_s));
     EXPECT_TRUE(std::holds_alternative<std::monostate>(output.result()));
     EXPECT_TRUE(nml::mockup_files_in(history_path()).isEmpty());
@@ -288,7 +315,9 @@ TEST_F(GenerateJob, a_generated_history_becomes_a_well_formed_mockup)
     }
     const QString nml = history_path() + u'/' + HISTORY;
     test::write_file(nml, history.content.toUtf8());
-    const test::JobOutput output = run({.nml_path = nml, .method = u"auto"_s, .n_tracks = 1200,
+    const test::JobOutput output = run({.nml_path = nml,
+                                        .method = u"auto"_s,
+                                        .n_tracks = 1200,
                                         .fake_prefix = u"history_2024y06m01d_00h00m00s"_s});
     QFile file(mockup_of(output));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -315,10 +344,12 @@ TEST_F(GenerateJob, a_stopped_run_says_so_and_writes_nothing)
 
 TEST_F(GenerateJob, a_stem_is_a_track_and_keeps_its_ending)
 {
-    const QStringList keys = {add_audio(u"Crate/One.mp3"_s), add_audio(u"Stems/Two - Loop.stem.mp4"_s),
+    const QStringList keys = {add_audio(u"Crate/One.mp3"_s),
+                              add_audio(u"Stems/Two - Loop.stem.mp4"_s),
                               add_audio(u"Crate/Three.mp3"_s), add_audio(u"Crate/Four.mp3"_s)};
     QString text = test::history_with_keys(keys);
-    text.replace(u"<PRIMARYKEY TYPE=\"TRACK\" KEY=\""_s + keys[1], u"<PRIMARYKEY TYPE=\"STEM\" KEY=\""_s + keys[1]);
+    text.replace(u"<PRIMARYKEY TYPE=\"TRACK\" KEY=\""_s + keys[1],
+                 u"<PRIMARYKEY TYPE=\"STEM\" KEY=\""_s + keys[1]);
     const QString nml = history_path() + u'/' + HISTORY;
     test::write_file(nml, text.toUtf8());
 
@@ -370,9 +401,13 @@ TEST_F(GenerateJob, a_history_folder_that_refuses_the_mockup_leaves_no_links)
     // The folder refuses the run's list of links before any link is made.
     EXPECT_EQ(output.lines.last(),
               (LogLine{u"Error: “mockup_history_2024y05m17d_23h41m07s.nml” could not be written "
-                       u"(no permission to write there)."_s, LogTag::warn}));
+                       u"(no permission to write there)."_s,
+                       LogTag::warn}));
     EXPECT_TRUE(std::holds_alternative<std::monostate>(output.result()));
-    EXPECT_EQ(QDir(path_of(u"Crate"_s)).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size(), 3);
+    EXPECT_EQ(QDir(path_of(u"Crate"_s))
+                  .entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)
+                  .size(),
+              3);
     EXPECT_TRUE(nml::mockup_files_in(history_path()).isEmpty());
 }
 
@@ -389,7 +424,9 @@ TEST_F(GenerateJob, a_library_made_of_links_survives_generate_and_cleanup_twice)
     ASSERT_TRUE(QFile::link(u"Track 1.mp3"_s, path_of(u"Library/My alias.mp3"_s)));
     const QString nml = write_history(HISTORY, keys);
     const auto own_links = [this] {
-        return QDir(path_of(u"Library"_s)).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).size();
+        return QDir(path_of(u"Library"_s))
+            .entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot)
+            .size();
     };
 
     for (int round = 1; round <= 2; ++round) {
@@ -428,10 +465,12 @@ TEST_F(GenerateJob, a_full_disk_keeps_the_earlier_mockup_and_leaves_no_links)
     const test::JobOutput output = run({.nml_path = nml, .method = u"auto"_s, .n_tracks = 3});
     EXPECT_EQ(output.lines.last(),
               (LogLine{u"Error: “mockup_history_2024y05m17d_23h41m07s.nml” could not be written "
-                       u"(the disk is full)."_s, LogTag::warn}));
+                       u"(the disk is full)."_s,
+                       LogTag::warn}));
     EXPECT_TRUE(std::holds_alternative<std::monostate>(output.result()));
     EXPECT_EQ(read_utf8_file(mockup), u"the earlier mockup"_s);
-    for (const QFileInfo& entry : QDir(path_of(u"Crate"_s)).entryInfoList(QDir::Files | QDir::System)) {
+    for (const QFileInfo& entry :
+         QDir(path_of(u"Crate"_s)).entryInfoList(QDir::Files | QDir::System)) {
         EXPECT_FALSE(entry.isSymbolicLink()) << entry.fileName().toStdString();
     }
 }

@@ -42,15 +42,14 @@ TEST(LinkNames, a_name_too_long_for_the_disk_is_cut_on_a_character_keeping_its_e
     } cases[] = {
         {QString(300, u'a'), 1, u".mp3"_s, u"aaaa"_s},
         {QString(300, u'a'), 12, u".stem.mp4"_s, u"aaaa"_s},
-        {QString(150, u'č'), 1, u".flac"_s, u"čččč"_s},          // two bytes each
-        {u"🎲"_s.repeated(80), 3, u".mp3"_s, u"🎲🎲"_s},          // four bytes, two units each
+        {QString(150, u'č'), 1, u".flac"_s, u"čččč"_s},             // two bytes each
+        {u"🎲"_s.repeated(80), 3, u".mp3"_s, u"🎲🎲"_s},               // four bytes, two units each
         {QString(249, u'a') + u"  bb"_s, 1, u".mp3"_s, u"aaaa"_s},  // the cut leaves blanks
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.base.left(8).toStdString());
         const QString name = link_file_name(c.base, c.number, c.extension);
-        const QString ending =
-            (c.number > 1 ? u" (%1)"_s.arg(c.number) : QString()) + c.extension;
+        const QString ending = (c.number > 1 ? u" (%1)"_s.arg(c.number) : QString()) + c.extension;
         EXPECT_LE(name.toUtf8().size(), MAX_FILE_NAME_BYTES);
         EXPECT_GE(name.toUtf8().size(), MAX_FILE_NAME_BYTES - 4);  // as much as fits, or blanks
         EXPECT_TRUE(name.startsWith(c.starts));

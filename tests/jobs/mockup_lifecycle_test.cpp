@@ -233,8 +233,9 @@ TEST_F(MockupLifecycle, a_stop_once_the_mockup_is_in_place_undoes_nothing)
 
 TEST_F(MockupLifecycle, a_run_cut_short_leaves_its_links_listed_for_cleanup_and_the_next_run)
 {
-    const QString history = write_history(u"history_2024y05m17d_23h41m07s.nml"_s,
-                                          {add_audio(u"Crate/a.mp3"_s), add_audio(u"Crate/b.mp3"_s)});
+    const QString history =
+        write_history(u"history_2024y05m17d_23h41m07s.nml"_s,
+                      {add_audio(u"Crate/a.mp3"_s), add_audio(u"Crate/b.mp3"_s)});
     const QString journal = nml::unfinished_record_path(nml::mockup_path_for(history));
     // What a run killed half way leaves: its links, each listed before it was made.
     const auto cut_short_run = [&] {

@@ -124,8 +124,8 @@ TEST_F(MockupWriter, a_taken_name_moves_on_and_nothing_standing_is_replaced)
 {
     const QString key = add_audio(u"Crate/A.mp3"_s);
     QFile::link(path_of(u"Crate/A.mp3"_s), path_of(u"Crate/Earlier.mp3"_s));  // no record's
-    QFile::link(u"/nowhere/gone.mp3"_s, path_of(u"Crate/Broken.mp3"_s));        // the DJ's own
-    QFile::link(u"A.mp3"_s, path_of(u"Crate/Alias.mp3"_s));                     // the DJ's own
+    QFile::link(u"/nowhere/gone.mp3"_s, path_of(u"Crate/Broken.mp3"_s));      // the DJ's own
+    QFile::link(u"A.mp3"_s, path_of(u"Crate/Alias.mp3"_s));                   // the DJ's own
     test::write_file(path_of(u"Crate/Plain.mp3"_s), "user's own file");
     QDir().mkpath(path_of(u"Crate/Folder.mp3"_s));
 
@@ -175,9 +175,11 @@ TEST_F(MockupWriter, a_missing_file_gets_no_link_and_leaves_a_stale_link_alone)
     EXPECT_FALSE(QFileInfo(path_of(u"Crate/Fake (2).mp3"_s)).isSymLink());
     EXPECT_EQ(attribute_values(read_history_file(mockup), u"FILE"_s),
               (QStringList{u"Other.mp3"_s, u"Fake (2).mp3"_s}));
-    EXPECT_EQ(logged.at(2), (LogLine{u"  ⚠ Gone                              ->  Fake"_s, LogTag::warn}));
+    EXPECT_EQ(logged.at(2),
+              (LogLine{u"  ⚠ Gone                              ->  Fake"_s, LogTag::warn}));
     EXPECT_TRUE(logged.contains(LogLine{u"\n✓ Done — 1 of 2 tracks linked"_s, LogTag::ok}));
-    EXPECT_TRUE(logged.contains(LogLine{u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn}));
+    EXPECT_TRUE(
+        logged.contains(LogLine{u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn}));
 }
 
 TEST_F(MockupWriter, no_audio_found_at_all_writes_nothing_and_says_where_it_looked)
@@ -188,7 +190,8 @@ TEST_F(MockupWriter, no_audio_found_at_all_writes_nothing_and_says_where_it_look
     } cases[] = {
         {{key_of(u"Crate/a.mp3"_s), key_of(u"Crate/b.mp3"_s), key_of(u"Crate/a.mp3"_s)},
          u"none of the 2 audio files was found under %1: is the drive connected?"_s},
-        {{key_of(u"Crate/a.mp3"_s)}, u"the audio file was not found under %1: is the drive connected?"_s},
+        {{key_of(u"Crate/a.mp3"_s)},
+         u"the audio file was not found under %1: is the drive connected?"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys.join(u' ').toStdString());
@@ -215,7 +218,8 @@ TEST_F(MockupWriter, keys_without_a_safe_folder_get_no_link)
     EXPECT_FALSE(QFileInfo(path_of(u"Crate/Sub/Fake.mp3"_s)).isSymbolicLink());
     EXPECT_EQ(nml::get_history_tracks(read_history_file(mockup))[1].key,
               volume() + u"/:Crate/:Sub/:../:Fake.mp3"_s);
-    EXPECT_TRUE(logged.contains(LogLine{u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn}));
+    EXPECT_TRUE(
+        logged.contains(LogLine{u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn}));
 }
 
 TEST_F(MockupWriter, repeats_become_made_up_entries_pointing_at_the_same_links)
@@ -229,7 +233,8 @@ TEST_F(MockupWriter, repeats_become_made_up_entries_pointing_at_the_same_links)
     EXPECT_EQ(tracks[3].key, tracks[0].key);
     EXPECT_EQ(tracks[4].key, tracks[1].key);
     EXPECT_TRUE(text.contains(u"<PLAYLIST ENTRIES=\"5\""_s));
-    EXPECT_EQ(attribute_values(text, u"DECK"_s), (QStringList{u"0"_s, u"1"_s, u"0"_s, u"1"_s, u"0"_s}));
+    EXPECT_EQ(attribute_values(text, u"DECK"_s),
+              (QStringList{u"0"_s, u"1"_s, u"0"_s, u"1"_s, u"0"_s}));
     EXPECT_EQ(link_target(path_of(u"Crate/X.mp3"_s)), path_of(u"Crate/A.mp3"_s));
     EXPECT_EQ(read_utf8_file(nml::sidecar_path(mockup)), u"X\nY\nZ\nX\nY"_s);
 }
@@ -269,7 +274,8 @@ TEST_F(MockupWriter, the_output_name_takes_the_fake_prefix)
         QString output;
         bool logged_prefix;
     } cases[] = {
-        {u"history_2024y05m17d_23h41m07s.nml"_s, prefix, u"mockup_history_2024y06m01d_01h02m03s.nml"_s, true},
+        {u"history_2024y05m17d_23h41m07s.nml"_s, prefix,
+         u"mockup_history_2024y06m01d_01h02m03s.nml"_s, true},
         {u"mylist.nml"_s, prefix, u"mockup_mylist.nml"_s, true},
         {u"mylist.nml"_s, u""_s, u"mockup_mylist.nml"_s, false},
         {u"mylist.nml"_s, std::nullopt, u"mockup_mylist.nml"_s, false},
@@ -289,16 +295,17 @@ TEST_F(MockupWriter, a_full_run_logs_each_line_in_order)
                               key_of(u"Crate/Gone.mp3"_s)};
     const QString mockup = write(keys, {u"Velvet Engine - Static Bloom"_s, u"🎲 Dice"_s},
                                  u"history_2024y06m01d_01h02m03s"_s);
-    EXPECT_EQ(logged, (QList<LogLine>{
-                          {u"\nCreating 2 symlinks..."_s, LogTag::section},
-                          {u"  ✓ Deep Water - Low Tide             ->  Velvet Engine - Static Bloom"_s,
-                           LogTag::ok},
-                          {u"  ⚠ Gone                              ->  🎲 Dice"_s, LogTag::warn},
-                          {u"\nUsing fake prefix: history_2024y06m01d_01h02m03s"_s, LogTag::ok},
-                          {u"\n✓ Done — 1 of 2 tracks linked"_s, LogTag::ok},
-                          {u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn},
-                          {u"-> "_s + mockup, LogTag::path},
-                      }));
+    EXPECT_EQ(logged,
+              (QList<LogLine>{
+                  {u"\nCreating 2 symlinks..."_s, LogTag::section},
+                  {u"  ✓ Deep Water - Low Tide             ->  Velvet Engine - Static Bloom"_s,
+                   LogTag::ok},
+                  {u"  ⚠ Gone                              ->  🎲 Dice"_s, LogTag::warn},
+                  {u"\nUsing fake prefix: history_2024y06m01d_01h02m03s"_s, LogTag::ok},
+                  {u"\n✓ Done — 1 of 2 tracks linked"_s, LogTag::ok},
+                  {u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn},
+                  {u"-> "_s + mockup, LogTag::path},
+              }));
 }
 
 TEST_F(MockupWriter, the_name_column_counts_characters)
@@ -327,10 +334,13 @@ TEST_F(MockupWriter, a_read_only_music_folder_stops_the_writer_with_a_clear_erro
     }
     const QString key = add_audio(u"Locked/A.mp3"_s);
     QFile::setPermissions(path_of(u"Locked"_s), QFile::ReadOwner | QFile::ExeOwner);
-    EXPECT_THAT([&] { write({key}, {u"X"_s}); },
-                testing::ThrowsMessage<Error>(testing::HasSubstr("the link “X.mp3” could not be made")));
-    EXPECT_FALSE(QFileInfo::exists(history_path() + u"/mockup_history_2024y05m17d_23h41m07s.nml"_s));
-    QFile::setPermissions(path_of(u"Locked"_s), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_THAT(
+        [&] { write({key}, {u"X"_s}); },
+        testing::ThrowsMessage<Error>(testing::HasSubstr("the link “X.mp3” could not be made")));
+    EXPECT_FALSE(
+        QFileInfo::exists(history_path() + u"/mockup_history_2024y05m17d_23h41m07s.nml"_s));
+    QFile::setPermissions(path_of(u"Locked"_s),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 // The rules done literally, kept here only. A link name of a folder goes to one audio file,
@@ -435,9 +445,8 @@ TEST_F(MockupWriter, rewrites_agree_with_the_literal_rules_on_generated_playlist
     std::mt19937 random(7);
     for (std::uint32_t seed = 1; seed <= 25; ++seed) {
         SCOPED_TRACE(seed);
-        const bench::GeneratedHistory history =
-            bench::generate_history({.entries = 60, .folders = 3, .repeat_share = 0.3,
-                                     .volume = volume(), .seed = seed});
+        const bench::GeneratedHistory history = bench::generate_history(
+            {.entries = 60, .folders = 3, .repeat_share = 0.3, .volume = volume(), .seed = seed});
         const QString input = history_path() + u"/history_%1.nml"_s.arg(seed);
         test::write_file(input, history.content.toUtf8());
         const QList<nml::TrackRecord> tracks = nml::get_history_tracks(history.content, 9999);
@@ -451,19 +460,21 @@ TEST_F(MockupWriter, rewrites_agree_with_the_literal_rules_on_generated_playlist
         const QStringList links = link_names_literally(tracks, names);
         const int actual = int(tracks.size()) - 5;  // the last five count as repeats
         test::write_file(nml::key_to_real_path(tracks.first().key), "ID3");
-        const QString mockup = write_mockup(input, history.content, tracks, names, actual, {},
-                                            [](auto&&...) {});
+        const QString mockup =
+            write_mockup(input, history.content, tracks, names, actual, {}, [](auto&&...) {});
         const QList<nml::ExtraEntry> extras = [&] {
             QList<nml::ExtraEntry> list;
             for (qsizetype i = actual; i < tracks.size(); ++i) {
                 const QString& key = tracks[i].key;
-                list.append({key.first(key.lastIndexOf(u"/:"_s) + 2) + nml::xml_escape(links[i]), {}});
+                list.append(
+                    {key.first(key.lastIndexOf(u"/:"_s) + 2) + nml::xml_escape(links[i]), {}});
             }
             return list;
         }();
         EXPECT_EQ(nml::read_history_file(mockup),
-                  nml::_set_playlist_entries(rewrite_literally(history.content, tracks, links, names, actual),
-                                             int(tracks.size()), extras));
+                  nml::_set_playlist_entries(
+                      rewrite_literally(history.content, tracks, links, names, actual),
+                      int(tracks.size()), extras));
         // The next seed meets none of this one's links.
         remove_cleanup_targets(find_cleanup_targets(input));
     }
@@ -498,7 +509,8 @@ TEST_F(MockupWriter, a_generated_history_becomes_well_formed_xml)
     }
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_EQ(entries, 320);
-    EXPECT_FALSE(logged.contains(LogLine{u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn}));
+    EXPECT_FALSE(
+        logged.contains(LogLine{u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn}));
 }
 
 TEST_F(MockupWriter, one_file_name_in_two_folders_keeps_each_location_with_its_own_key)
@@ -508,8 +520,10 @@ TEST_F(MockupWriter, one_file_name_in_two_folders_keeps_each_location_with_its_o
     // The collection lists Techno first, the set plays House first.
     QString text = test::history_with_keys({b, a});
     const qsizetype playlist = text.indexOf(u"<PLAYLIST "_s);
-    text = text.first(playlist) + QString(text.sliced(playlist)).replace(b, u"\u0001"_s)
-                                      .replace(a, b).replace(u"\u0001"_s, a);
+    text = text.first(playlist) + QString(text.sliced(playlist))
+                                      .replace(b, u"\u0001"_s)
+                                      .replace(a, b)
+                                      .replace(u"\u0001"_s, a);
     nml_path = history_path() + u"/history_2024y05m17d_23h41m07s.nml"_s;
     test::write_file(nml_path, text.toUtf8());
     content = read_history_file(nml_path);
@@ -567,7 +581,8 @@ TEST_F(MockupWriter, a_stopped_run_takes_back_its_links_and_writes_nothing)
         EXPECT_FALSE(QFileInfo(path_of(u"Crate/"_s + name)).isSymbolicLink()) << name.toStdString();
     }
     EXPECT_TRUE(QFileInfo(path_of(u"Crate/Earlier.mp3"_s)).isSymbolicLink());
-    EXPECT_EQ(QDir(history_path()).entryList(QDir::Files), QStringList{QFileInfo(nml_path).fileName()});
+    EXPECT_EQ(QDir(history_path()).entryList(QDir::Files),
+              QStringList{QFileInfo(nml_path).fileName()});
 }
 
 }  // namespace

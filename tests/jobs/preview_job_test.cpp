@@ -66,7 +66,9 @@ TEST_F(PreviewJob, names_come_back_one_per_track_read_and_nothing_is_written)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const QString nml = history_of(c.entries);
-        const QString list = c.list > 0 ? list_of(c.list) : c.list < 0 ? list_of(0, " \n\n") : QString();
+        const QString list = c.list > 0   ? list_of(c.list)
+                             : c.list < 0 ? list_of(0, " \n\n")
+                                          : QString();
         const test::JobOutput output =
             run({.nml_path = nml,
                  .method = c.method,
@@ -78,9 +80,10 @@ TEST_F(PreviewJob, names_come_back_one_per_track_read_and_nothing_is_written)
         if (c.list > 0) {
             EXPECT_EQ(names.first(), u"Listed 0 - Name"_s);
         }
-        EXPECT_EQ(output.lines.last(),
-                  (LogLine{u"\n%1 names generated — edit below then hit generate mockup"_s.arg(c.names),
-                           LogTag::ok}));
+        EXPECT_EQ(
+            output.lines.last(),
+            (LogLine{u"\n%1 names generated — edit below then hit generate mockup"_s.arg(c.names),
+                     LogTag::ok}));
     }
     EXPECT_TRUE(QDir(history_path()).entryList({u"mockup_*"_s, u"*.fakenames.txt"_s}).isEmpty());
     EXPECT_FALSE(QDir(path_of(u"Crate"_s)).exists());
@@ -107,22 +110,30 @@ TEST_F(PreviewJob, failures_end_with_one_line_and_no_result)
         PreviewArgs args;
         LogLine last;
     } cases[] = {
-        {"no tracks", {.nml_path = write_history(u"empty.nml"_s, {})},
+        {"no tracks",
+         {.nml_path = write_history(u"empty.nml"_s, {})},
          {u"no tracks found in NML file."_s, LogTag::warn}},
-        {"path gone", {.nml_path = history_path() + u"/gone.nml"_s},
-         {u"Error: “gone.nml” was not found at "_s + history_path() + u"/gone.nml."_s, LogTag::warn}},
-        {"a count below one", {.nml_path = history_of(3), .n_tracks = -1},
+        {"path gone",
+         {.nml_path = history_path() + u"/gone.nml"_s},
+         {u"Error: “gone.nml” was not found at "_s + history_path() + u"/gone.nml."_s,
+          LogTag::warn}},
+        {"a count below one",
+         {.nml_path = history_of(3), .n_tracks = -1},
          {u"Error: the number of tracks must be 1 to 9999, not -1."_s, LogTag::warn}},
-        {"list gone", {.nml_path = history_of(3), .method = u"txt_custom"_s, .custom_txt = missing_list},
+        {"list gone",
+         {.nml_path = history_of(3), .method = u"txt_custom"_s, .custom_txt = missing_list},
          {u"txt not found: "_s + missing_list, LogTag::warn}},
-        {"cut short", {.nml_path = damaged(u"cut.nml"_s, test::cut_short_history({key_of(u"A.mp3"_s)}))},
+        {"cut short",
+         {.nml_path = damaged(u"cut.nml"_s, test::cut_short_history({key_of(u"A.mp3"_s)}))},
          {u"Error: “cut.nml” is cut short: it ends before its playlist is closed, so it is not a "
-          u"whole history. Was it copied while Traktor was still writing it?"_s, LogTag::warn}},
+          u"whole history. Was it copied while Traktor was still writing it?"_s,
+          LogTag::warn}},
         {"a whole collection",
          {.nml_path = damaged(u"all.nml"_s, test::two_playlist_history({key_of(u"A.mp3"_s)},
-                                                                         {key_of(u"B.mp3"_s)}))},
+                                                                       {key_of(u"B.mp3"_s)}))},
          {u"Error: “all.nml” holds 2 playlists, not a single history. Choose one history "
-          u"playlist from Traktor's History folder."_s, LogTag::warn}},
+          u"playlist from Traktor's History folder."_s,
+          LogTag::warn}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -67,9 +67,10 @@ QStringList VolumeFixture::logged_texts() const
 
 QString history_with_keys(const QStringList& keys)
 {
-    QString text = u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n"
-                   u"<NML VERSION=\"19\"><HEAD COMPANY=\"www.native-instruments.com\" "
-                   u"PROGRAM=\"Traktor\"></HEAD>\n<MUSICFOLDERS></MUSICFOLDERS>\n"_s;
+    QString text =
+        u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n"
+        u"<NML VERSION=\"19\"><HEAD COMPANY=\"www.native-instruments.com\" "
+        u"PROGRAM=\"Traktor\"></HEAD>\n<MUSICFOLDERS></MUSICFOLDERS>\n"_s;
     QStringList distinct;
     for (const QString& key : keys) {
         if (!distinct.contains(key)) {
@@ -85,15 +86,17 @@ QString history_with_keys(const QStringList& keys)
                 key.mid(file_start) + u"\" VOLUME=\""_s + key.left(volume_end) +
                 u"\"></LOCATION>\n<INFO KEY=\"8m\"></INFO>\n</ENTRY>\n"_s;
     }
-    text += u"</COLLECTION>\n<SETS ENTRIES=\"0\"></SETS>\n<PLAYLISTS><NODE TYPE=\"FOLDER\" "
-            u"NAME=\"$ROOT\"><SUBNODES COUNT=\"1\"><NODE TYPE=\"PLAYLIST\" NAME=\"HISTORY\">"
-            u"<PLAYLIST ENTRIES=\"%1\" TYPE=\"PROTOCOL\" UUID=\"bff6a5d179fb4a07b019f761313edf6a\">"_s
-                .arg(keys.size());
+    text +=
+        u"</COLLECTION>\n<SETS ENTRIES=\"0\"></SETS>\n<PLAYLISTS><NODE TYPE=\"FOLDER\" "
+        u"NAME=\"$ROOT\"><SUBNODES COUNT=\"1\"><NODE TYPE=\"PLAYLIST\" NAME=\"HISTORY\">"
+        u"<PLAYLIST ENTRIES=\"%1\" TYPE=\"PROTOCOL\" UUID=\"bff6a5d179fb4a07b019f761313edf6a\">"_s
+            .arg(keys.size());
     for (qsizetype i = 0; i < keys.size(); ++i) {
-        text += u"<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"%1\"></PRIMARYKEY>\n"
-                u"<EXTENDEDDATA DECK=\"%2\" DURATION=\"200.5\" EXTENDEDTYPE=\"HistoryData\" "
-                u"PLAYEDPUBLIC=\"1\" STARTDATE=\"132645137\" STARTTIME=\"%3\"></EXTENDEDDATA>\n"
-                u"</ENTRY>\n"_s.arg(keys[i], QString::number(i % 2), QString::number(79200 + 200 * i));
+        text +=
+            u"<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"%1\"></PRIMARYKEY>\n"
+            u"<EXTENDEDDATA DECK=\"%2\" DURATION=\"200.5\" EXTENDEDTYPE=\"HistoryData\" "
+            u"PLAYEDPUBLIC=\"1\" STARTDATE=\"132645137\" STARTTIME=\"%3\"></EXTENDEDDATA>\n"
+            u"</ENTRY>\n"_s.arg(keys[i], QString::number(i % 2), QString::number(79200 + 200 * i));
     }
     text += u"</PLAYLIST>\n</NODE>\n</SUBNODES>\n</NODE>\n</PLAYLISTS>\n</NML>\n"_s;
     return text;
@@ -113,8 +116,7 @@ QString two_playlist_history(const QStringList& first, const QStringList& second
     const qsizetype node = two.indexOf(u"<NODE TYPE=\"PLAYLIST\""_s);
     const qsizetype node_end = two.indexOf(u"</NODE>"_s, node) + 7;
     const qsizetype insert_at = one.indexOf(u"</SUBNODES>"_s);
-    return one.first(insert_at) + two.sliced(node, node_end - node) + u'\n' +
-           one.sliced(insert_at);
+    return one.first(insert_at) + two.sliced(node, node_end - node) + u'\n' + one.sliced(insert_at);
 }
 
 }  // namespace km::test

@@ -266,8 +266,8 @@ TEST_F(KeyStore, a_file_that_cannot_be_read_whole_is_refused_and_kept)
 {
     const test::PermissionsBind bind;
     // Valid settings beyond the reading limit: replacing them would lose every other member.
-    const QByteArray large = R"({"GEMINI_API_KEY": "g", "notes": ")" +
-                             QByteArray(5 * 1024 * 1024, 'n') + R"("})";
+    const QByteArray large =
+        R"({"GEMINI_API_KEY": "g", "notes": ")" + QByteArray(5 * 1024 * 1024, 'n') + R"("})";
     const struct {
         const char* what;
         QByteArray bytes;

@@ -78,10 +78,11 @@ TEST_F(NameDispatch, ai_methods_without_a_key_fall_back_to_auto_with_its_pool)
         ASSERT_EQ(names.size(), 2);
         EXPECT_EQ(names[0], u"Kings - Sober"_s);
         EXPECT_TRUE(shipped_names().contains(names[1])) << names[1].toStdString();
-        EXPECT_EQ(logged, (QList<LogLine>{
-                              {u"asking %1 for fake names..."_s.arg(c.service), LogTag::normal},
-                              {u"%1 failed: %2 not set — falling back to auto."_s.arg(c.service, c.key),
-                               LogTag::warn}}));
+        EXPECT_EQ(logged,
+                  (QList<LogLine>{
+                      {u"asking %1 for fake names..."_s.arg(c.service), LogTag::normal},
+                      {u"%1 failed: %2 not set — falling back to auto."_s.arg(c.service, c.key),
+                       LogTag::warn}}));
     }
 }
 
@@ -93,8 +94,9 @@ TEST_F(NameDispatch, claude_answers_are_split_cleaned_and_repaired)
 ```)~";
     const nlohmann::ordered_json body = {
         {"content", nlohmann::ordered_json::array({{{"type", "text"}, {"text", answer}}})}};
-    test::LocalHttpsServer server(u"localhost.pem"_s, u"localhost.key"_s,
-                                  test::http_response("200 OK", QByteArray::fromStdString(body.dump())));
+    test::LocalHttpsServer server(
+        u"localhost.pem"_s, u"localhost.key"_s,
+        test::http_response("200 OK", QByteArray::fromStdString(body.dump())));
     QFile ca(test::cert_path(u"ca.pem"_s));
     ASSERT_TRUE(ca.open(QIODevice::ReadOnly));
     AiServices services;
@@ -102,9 +104,8 @@ TEST_F(NameDispatch, claude_answers_are_split_cleaned_and_repaired)
     const test::ScopedEnv key("ANTHROPIC_API_KEY", QByteArray("sk-test"));
 
     const QStringList raw = {u"Deep Water - Low Tide"_s, u"Queen - Bohemian Rhapsody"_s};
-    const test::CallOutcome outcome = test::call_off_thread([&] {
-        return *_generate_names(u"claude"_s, {}, raw, raw, false, false, log(), services);
-    });
+    const test::CallOutcome outcome = test::call_off_thread(
+        [&] { return *_generate_names(u"claude"_s, {}, raw, raw, false, false, log(), services); });
     ASSERT_FALSE(outcome.failure);
     ASSERT_EQ(outcome.names.size(), 2);  // the third name has no track to pair with
     EXPECT_EQ(outcome.names[0], u"Copper Owls - Minute Hand"_s);
@@ -199,8 +200,9 @@ TEST_F(NameDispatch, list_methods_give_the_file_lines_or_nothing_when_it_is_miss
 TEST_F(NameDispatch, unreadable_list_files_fail_with_a_clear_error)
 {
     QDir(dir.path()).mkdir(u"folder.txt"_s);
-    EXPECT_THAT([&] { generate(u"txt_custom"_s, {u"A"_s}, false, false, dir.filePath(u"folder.txt"_s)); },
-                testing::ThrowsMessage<Error>(testing::HasSubstr("“folder.txt” is a folder")));
+    EXPECT_THAT(
+        [&] { generate(u"txt_custom"_s, {u"A"_s}, false, false, dir.filePath(u"folder.txt"_s)); },
+        testing::ThrowsMessage<Error>(testing::HasSubstr("“folder.txt” is a folder")));
     const QString latin = list_file("Caf\xe9 - Noir\n");
     EXPECT_THAT([&] { generate(u"txt_custom"_s, {u"A"_s}, false, false, latin); },
                 testing::ThrowsMessage<Error>(testing::HasSubstr("is not UTF-8 text")));
@@ -235,7 +237,8 @@ TEST_F(NameDispatch, no_method_that_invents_or_remixes_gives_a_real_name)
         {"mix of two", u"shuffle_mix"_s, two},
         {"mix of three", u"shuffle_mix"_s, three},
         {"scramble of single words", u"word_scramble"_s, lone_words},
-        {"auto with a real name that reads like a parody", u"auto"_s,
+        {"auto with a real name that reads like a parody",
+         u"auto"_s,
          {u"Queen - Tipsy"_s, u"Kings - Sober"_s}},
         {"both boosters on two", u"auto"_s, two, true, true},
         {"mix booster on the AI fallback", u"claude"_s, three, true, false},

@@ -115,7 +115,8 @@ TEST(AutoFakeName, unmatched_names_fall_back_to_the_pool_or_alt)
 TEST(AutoFakeName, names_are_plain_text_and_stay_so)
 {
     // Names come decoded from the file; nothing here decodes them a second time.
-    EXPECT_EQ(auto_fake_name(u"Queen \"Live\" - R&B <3 &amp;"_s), u"Kings \"Live\" - R&B <3 &Amp;"_s);
+    EXPECT_EQ(auto_fake_name(u"Queen \"Live\" - R&B <3 &amp;"_s),
+              u"Kings \"Live\" - R&B <3 &Amp;"_s);
     EXPECT_EQ(auto_fake_name(u"Oliver Dragojević - Ljubav"_s), u"Oliver Dragonević - Ljubav"_s);
     EXPECT_EQ(auto_fake_name(u"🎧Queen - Frida"_s), u"🎧Kings - Franka"_s);
 }

@@ -28,7 +28,8 @@ void expect_cleaned(std::initializer_list<Case> cases)
 TEST(SanitizeTrackName, numbers_tags_and_file_name_characters_are_removed)
 {
     expect_cleaned({
-        {u"03. Silver Lanterns - Paper Moon (Remastered 2011)"_s, u"Silver Lanterns - Paper Moon"_s},
+        {u"03. Silver Lanterns - Paper Moon (Remastered 2011)"_s,
+         u"Silver Lanterns - Paper Moon"_s},
         {u"Harbour_Lights_-_Slow_Tide_[Extended_Mix]"_s, u"Harbour Lights - Slow Tide"_s},
         {u"Glass Harbour - Open Road (feat. Night Choir) (1998)"_s, u"Glass Harbour - Open Road"_s},
         {u"Deep Water - Low Tide ( radio   EDIT )"_s, u"Deep Water - Low Tide"_s},
@@ -54,21 +55,53 @@ TEST(SanitizeTrackName, numbers_tags_and_file_name_characters_are_removed)
 TEST(SanitizeTrackName, every_edition_tag_form_is_removed)
 {
     for (const QString& tag : {
-             u"(Remaster)"_s, u"(remastered)"_s, u"[Remastered 2011]"_s, u"(2011 Remastered)"_s,
-             u"(Radio Edit)"_s, u"(Single Edit)"_s, u"(Album Version)"_s, u"(Original Mix)"_s,
-             u"(Extended Mix)"_s, u"(Extended Version)"_s, u"(Extended Edit)"_s, u"(Club Mix)"_s,
-             u"(Club Edit)"_s, u"(Club Version)"_s, u"(12\" Version)"_s, u"(12’ Mix)"_s,
-             u"(12 Single)"_s, u"(12mix)"_s, u"(7’ Edit)"_s, u"(7\" Single)"_s, u"(Video)"_s,
-             u"(Music Video)"_s, u"(Official Video)"_s, u"(Official Music Video)"_s, u"(HD)"_s,
-             u"(hq)"_s, u"(4K)"_s, u"(Live)"_s, u"(Live Version)"_s, u"(Acoustic)"_s,
-             u"(Acoustic Version)"_s, u"(Unplugged)"_s, u"(Mono)"_s, u"(Stereo Version)"_s,
-             u"(Instrumental)"_s, u"(Karaoke Version)"_s, u"(Bonus Track)"_s, u"(Deluxe)"_s,
-             u"(Deluxe Edition)"_s, u"(Anniversary Edition)"_s, u"(1998)"_s,
+             u"(Remaster)"_s,
+             u"(remastered)"_s,
+             u"[Remastered 2011]"_s,
+             u"(2011 Remastered)"_s,
+             u"(Radio Edit)"_s,
+             u"(Single Edit)"_s,
+             u"(Album Version)"_s,
+             u"(Original Mix)"_s,
+             u"(Extended Mix)"_s,
+             u"(Extended Version)"_s,
+             u"(Extended Edit)"_s,
+             u"(Club Mix)"_s,
+             u"(Club Edit)"_s,
+             u"(Club Version)"_s,
+             u"(12\" Version)"_s,
+             u"(12’ Mix)"_s,
+             u"(12 Single)"_s,
+             u"(12mix)"_s,
+             u"(7’ Edit)"_s,
+             u"(7\" Single)"_s,
+             u"(Video)"_s,
+             u"(Music Video)"_s,
+             u"(Official Video)"_s,
+             u"(Official Music Video)"_s,
+             u"(HD)"_s,
+             u"(hq)"_s,
+             u"(4K)"_s,
+             u"(Live)"_s,
+             u"(Live Version)"_s,
+             u"(Acoustic)"_s,
+             u"(Acoustic Version)"_s,
+             u"(Unplugged)"_s,
+             u"(Mono)"_s,
+             u"(Stereo Version)"_s,
+             u"(Instrumental)"_s,
+             u"(Karaoke Version)"_s,
+             u"(Bonus Track)"_s,
+             u"(Deluxe)"_s,
+             u"(Deluxe Edition)"_s,
+             u"(Anniversary Edition)"_s,
+             u"(1998)"_s,
              u"(\u3000Radio\u00a0Edit\u3000)"_s,  // Unicode white space counts
-             u"(٢٠١١)"_s,                          // so do digits of other scripts
+             u"(٢٠١١)"_s,                         // so do digits of other scripts
          }) {
         SCOPED_TRACE(tag.toStdString());
-        EXPECT_EQ(sanitize_track_name(u"Deep Water - Low Tide "_s + tag), u"Deep Water - Low Tide"_s);
+        EXPECT_EQ(sanitize_track_name(u"Deep Water - Low Tide "_s + tag),
+                  u"Deep Water - Low Tide"_s);
     }
 }
 
@@ -119,9 +152,10 @@ TEST(RemoveFeatTags, agrees_with_the_pattern_on_texts_built_to_meet_its_corners)
 {
     // Pieces that make every turn of the pattern frequent: both brackets of each kind, blanks
     // of several kinds (U+180E counts as one for the pattern), the letters in both cases.
-    const QStringList pieces = {u"("_s, u"["_s, u")"_s, u"]"_s, u" "_s, u"\t"_s, u"\u180e"_s,
-                                u"\u3000"_s, u"f"_s, u"F"_s, u"ea"_s, u"EA"_s, u"e"_s, u"t"_s,
-                                u"T"_s, u"."_s, u"x"_s, u"🎲"_s, u"feat. "_s, u"(ft "_s};
+    const QStringList pieces = {u"("_s,  u"["_s,      u")"_s,      u"]"_s,      u" "_s,
+                                u"\t"_s, u"\u180e"_s, u"\u3000"_s, u"f"_s,      u"F"_s,
+                                u"ea"_s, u"EA"_s,     u"e"_s,      u"t"_s,      u"T"_s,
+                                u"."_s,  u"x"_s,      u"🎲"_s,      u"feat. "_s, u"(ft "_s};
     std::mt19937 random(11);
     for (int round = 0; round < 20000; ++round) {
         QString text;
@@ -149,8 +183,7 @@ QString cleaned_by_patterns(const QString& name)
 {
     static const QRegularExpression patterns[] = {
         unicode_regex(uR"~(^\d+[\s._-]+)~"_s), unicode_regex(uR"~(^[\s._-]+)~"_s),
-        unicode_regex(uR"~([/\\:*?"<>|])~"_s), unicode_regex(u"-{2,}"_s),
-        unicode_regex(u"  +"_s)};
+        unicode_regex(uR"~([/\\:*?"<>|])~"_s), unicode_regex(u"-{2,}"_s), unicode_regex(u"  +"_s)};
     QString text = replace_literal(name, patterns[0], QString());
     text = replace_literal(text, patterns[1], QString());
     text.replace(u'_', u' ');
@@ -164,10 +197,10 @@ QString cleaned_by_patterns(const QString& name)
 
 TEST(SanitizeTrackName, agrees_with_the_nine_pattern_passes)
 {
-    const QStringList pieces = {u"03"_s, u"٣"_s, u" "_s, u"  "_s, u"\u180e"_s, u"."_s, u"_"_s,
-                                u"-"_s, u"--"_s, u"/"_s, u"\\"_s, u":"_s, u"?"_s, u"\""_s,
-                                u"("_s, u")"_s, u"["_s, u"]"_s, u"Radio Edit"_s, u"feat. X"_s,
-                                u"1998"_s, u"A"_s, u"🎲"_s, u"\t"_s};
+    const QStringList pieces = {
+        u"03"_s, u"٣"_s, u" "_s,          u"  "_s,      u"\u180e"_s, u"."_s,  u"_"_s, u"-"_s,
+        u"--"_s, u"/"_s, u"\\"_s,         u":"_s,       u"?"_s,      u"\""_s, u"("_s, u")"_s,
+        u"["_s,  u"]"_s, u"Radio Edit"_s, u"feat. X"_s, u"1998"_s,   u"A"_s,  u"🎲"_s, u"\t"_s};
     std::mt19937 random(13);
     for (int round = 0; round < 20000; ++round) {
         QString text;

@@ -58,10 +58,11 @@ TEST(AttributeRewrite, agrees_with_the_literal_rule_on_random_texts)
 {
     // Small alphabets make every odd case frequent: values that end in "FILE=" and so open the
     // next value, empty values, unclosed quotes, names inside names.
-    const QStringList pieces = {u"FILE=\""_s, u"KEY=\""_s, u"\""_s, u"a"_s, u"b"_s, u"FILE="_s,
-                                u"KEY="_s, u" "_s, u"PROFILE=\""_s, u"\n"_s, u"=\""_s};
-    const QStringList values = {u""_s, u"a"_s, u"b"_s, u"ab"_s, u"aFILE="_s, u"bKEY="_s,
-                                u"FILE="_s, u"KEY="_s, u" a"_s, u"a b"_s};
+    const QStringList pieces = {u"FILE=\""_s,    u"KEY=\""_s, u"\""_s,   u"a"_s,
+                                u"b"_s,          u"FILE="_s,  u"KEY="_s, u" "_s,
+                                u"PROFILE=\""_s, u"\n"_s,     u"=\""_s};
+    const QStringList values = {u""_s,      u"a"_s,     u"b"_s,    u"ab"_s, u"aFILE="_s,
+                                u"bKEY="_s, u"FILE="_s, u"KEY="_s, u" a"_s, u"a b"_s};
     std::mt19937 random(20241215);
     const auto pick = [&random](const QStringList& list) {
         return list[std::uniform_int_distribution<qsizetype>(0, list.size() - 1)(random)];

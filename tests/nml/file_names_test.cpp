@@ -78,10 +78,10 @@ TEST(MockupNames, a_sidecar_never_takes_the_mockup_name)
 TEST(MockupFiles, folder_listing_matches_names_case_sensitively)
 {
     const QTemporaryDir dir;
-    for (const QString& name :
-         {u"mockup_history_2024y05m17d_23h41m07s.nml"_s, u"mockup_history_2024y06m01d_01h02m03s.nml"_s,
-          u"mockup_x.NML"_s, u"Mockup_y.nml"_s, u"history.nml"_s, u"a.fakenames.txt"_s,
-          u"b.FAKENAMES.TXT"_s, u".hidden.fakenames.txt"_s}) {
+    for (const QString& name : {u"mockup_history_2024y05m17d_23h41m07s.nml"_s,
+                                u"mockup_history_2024y06m01d_01h02m03s.nml"_s, u"mockup_x.NML"_s,
+                                u"Mockup_y.nml"_s, u"history.nml"_s, u"a.fakenames.txt"_s,
+                                u"b.FAKENAMES.TXT"_s, u".hidden.fakenames.txt"_s}) {
         test::write_file(dir.filePath(name), "x");
     }
     QDir(dir.path()).mkdir(u"mockup_folder.nml"_s);

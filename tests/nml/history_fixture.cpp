@@ -6,9 +6,10 @@ namespace km::test {
 
 QString history_text(const QList<Entry>& entries)
 {
-    QString text = u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n"
-                   u"<NML VERSION=\"19\"><HEAD COMPANY=\"www.native-instruments.com\" "
-                   u"PROGRAM=\"Traktor\"></HEAD>\n<MUSICFOLDERS></MUSICFOLDERS>\n"_s;
+    QString text =
+        u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n"
+        u"<NML VERSION=\"19\"><HEAD COMPANY=\"www.native-instruments.com\" "
+        u"PROGRAM=\"Traktor\"></HEAD>\n<MUSICFOLDERS></MUSICFOLDERS>\n"_s;
     text += u"<COLLECTION ENTRIES=\"%1\">"_s.arg(entries.size());
     for (const Entry& entry : entries) {
         const qsizetype last = entry.key.lastIndexOf(u"/:"_s);
@@ -18,9 +19,10 @@ QString history_text(const QList<Entry>& entries)
                 u"<INFO BITRATE=\"320000\" KEY=\"8m\"></INFO>\n</ENTRY>\n"_s;
     }
     text += u"</COLLECTION>\n<SETS ENTRIES=\"0\"></SETS>\n"_s;
-    text += u"<PLAYLISTS><NODE TYPE=\"FOLDER\" NAME=\"$ROOT\"><SUBNODES COUNT=\"1\">"
-            u"<NODE TYPE=\"PLAYLIST\" NAME=\"HISTORY\"><PLAYLIST ENTRIES=\"%1\" "
-            u"TYPE=\"PROTOCOL\" UUID=\"bff6a5d179fb4a07b019f761313edf6a\">"_s.arg(entries.size());
+    text +=
+        u"<PLAYLISTS><NODE TYPE=\"FOLDER\" NAME=\"$ROOT\"><SUBNODES COUNT=\"1\">"
+        u"<NODE TYPE=\"PLAYLIST\" NAME=\"HISTORY\"><PLAYLIST ENTRIES=\"%1\" "
+        u"TYPE=\"PROTOCOL\" UUID=\"bff6a5d179fb4a07b019f761313edf6a\">"_s.arg(entries.size());
     for (const Entry& entry : entries) {
         text += u"<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\""_s + entry.key +
                 u"\"></PRIMARYKEY>\n<EXTENDEDDATA DECK=\""_s + entry.deck + u"\" DURATION=\""_s +

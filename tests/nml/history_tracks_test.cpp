@@ -102,7 +102,8 @@ TEST(KeyToRealPath, volume_and_segments_become_a_path_under_the_volume_root)
         QString key;
         QString path;
     } cases[] = {
-        {u"Music SSD/:Sets/:2024/:Artist - Title.mp3"_s, u"/Music SSD/Sets/2024/Artist - Title.mp3"_s},
+        {u"Music SSD/:Sets/:2024/:Artist - Title.mp3"_s,
+         u"/Music SSD/Sets/2024/Artist - Title.mp3"_s},
         // Blanks at either end are part of a name: real folders end in one.
         {u"Music SSD/:Sets/: Old Stuff /:Tom &amp; Jerry - Song.mp3"_s,
          u"/Music SSD/Sets/ Old Stuff /Tom & Jerry - Song.mp3"_s},
@@ -111,7 +112,8 @@ TEST(KeyToRealPath, volume_and_segments_become_a_path_under_the_volume_root)
         {u"Music SSD/:Andi continuing /: - Track03.mp3"_s,
          u"/Music SSD/Andi continuing / - Track03.mp3"_s},
         {u"Vol &amp; Co/:a.mp3"_s, u"/Vol & Co/a.mp3"_s},  // a volume "Vol & Co"
-        {u"Vol/:&#0;&#xD800;&bogus;&#x110000;&#1a;.mp3"_s, u"/Vol/&#0;&#xD800;&bogus;&#x110000;&#1a;.mp3"_s},
+        {u"Vol/:&#0;&#xD800;&bogus;&#x110000;&#1a;.mp3"_s,
+         u"/Vol/&#0;&#xD800;&bogus;&#x110000;&#1a;.mp3"_s},
         {u"D:/:Música/:Čaša 🎲.flac"_s, u"/D:/Música/Čaša 🎲.flac"_s},
         {u"nokey.mp3"_s, u"/nokey.mp3/"_s},
     };
@@ -165,15 +167,15 @@ QList<TrackRecord> tracks_by_pattern(const QString& content)
 {
     static const QRegularExpression entry(uR"~(<ENTRY><PRIMARYKEY\b[^>]*? KEY="([^"]+)")~"_s,
                                           QRegularExpression::UseUnicodePropertiesOption);
-    static const QRegularExpression ending(uR"~(\.(stem\.mp4|mp3|m4a|flac|wav|aiff|ogg)\z)~"_s,
-                                           QRegularExpression::UseUnicodePropertiesOption |
-                                               QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ending(
+        uR"~(\.(stem\.mp4|mp3|m4a|flac|wav|aiff|ogg)\z)~"_s,
+        QRegularExpression::UseUnicodePropertiesOption | QRegularExpression::CaseInsensitiveOption);
     QList<TrackRecord> records;
     for (auto it = entry.globalMatch(content); it.hasNext();) {
         const QString key = it.next().captured(1);
         const qsizetype separator = key.lastIndexOf(u"/:"_s);
-        const QString file = separator >= 0 ? key.sliced(separator + 2)
-                                            : key.sliced(key.lastIndexOf(u'/') + 1);
+        const QString file =
+            separator >= 0 ? key.sliced(separator + 2) : key.sliced(key.lastIndexOf(u'/') + 1);
         records.append({replace_literal(file, ending, QString()), file, key});
     }
     return records;
@@ -194,10 +196,26 @@ TEST(HistoryTracks, the_track_list_and_the_times_agree_with_the_patterns)
     // Pieces that make every turn of the patterns frequent: entries with and without a
     // boundary, keys empty and unclosed, ">" inside and outside values, digits of other
     // scripts and beyond the BMP, stems, line breaks.
-    const QStringList pieces = {
-        u"<ENTRY><PRIMARYKEY"_s, u" TYPE=\"STEM\""_s, u" KEY=\""_s, u"\""_s, u">"_s,
-        u"V/:a.mp3"_s, u"/:"_s, u"x.STEM.MP4"_s, u".OGG"_s, u"\n"_s, u"é"_s, u"_"_s, u"Y"_s,
-        u" "_s, u"STARTTIME=\""_s, u"DURATION=\""_s, u"12"_s, u"."_s, u"٣"_s, u"𝟘"_s};
+    const QStringList pieces = {u"<ENTRY><PRIMARYKEY"_s,
+                                u" TYPE=\"STEM\""_s,
+                                u" KEY=\""_s,
+                                u"\""_s,
+                                u">"_s,
+                                u"V/:a.mp3"_s,
+                                u"/:"_s,
+                                u"x.STEM.MP4"_s,
+                                u".OGG"_s,
+                                u"\n"_s,
+                                u"é"_s,
+                                u"_"_s,
+                                u"Y"_s,
+                                u" "_s,
+                                u"STARTTIME=\""_s,
+                                u"DURATION=\""_s,
+                                u"12"_s,
+                                u"."_s,
+                                u"٣"_s,
+                                u"𝟘"_s};
     std::mt19937 random(5);
     for (int round = 0; round < 20000; ++round) {
         QString text;
@@ -234,9 +252,12 @@ QString path_by_splitting(const QString& key)
         QString plain;
         for (qsizetype i = 0; i < joined.size();) {
             bool done = false;
-            for (const auto& [reference, character] :
-                 {std::pair{u"&amp;"_s, u"&"_s}, {u"&quot;"_s, u"\""_s}, {u"&#39;"_s, u"'"_s},
-                  {u"&lt;"_s, u"<"_s}, {u"&gt;"_s, u">"_s}, {u"&apos;"_s, u"'"_s}}) {
+            for (const auto& [reference, character] : {std::pair{u"&amp;"_s, u"&"_s},
+                                                       {u"&quot;"_s, u"\""_s},
+                                                       {u"&#39;"_s, u"'"_s},
+                                                       {u"&lt;"_s, u"<"_s},
+                                                       {u"&gt;"_s, u">"_s},
+                                                       {u"&apos;"_s, u"'"_s}}) {
                 if (QStringView(joined).sliced(i).startsWith(reference)) {
                     plain += character;
                     i += reference.size();
@@ -256,9 +277,9 @@ QString path_by_splitting(const QString& key)
 
 TEST(KeyToRealPath, agrees_with_splitting_joining_and_decoding_on_odd_keys)
 {
-    const QStringList pieces = {u"/:"_s, u"/"_s, u":"_s, u" "_s, u"."_s, u".."_s, u"&amp;"_s,
-                                u"&"_s, u"amp;"_s, u"quot;"_s, u"&#39;"_s, u"a"_s, u"é"_s,
-                                u"🎲"_s, QString(QChar(u'\0'))};
+    const QStringList pieces = {u"/:"_s,    u"/"_s,     u":"_s, u" "_s,    u"."_s,
+                                u".."_s,    u"&amp;"_s, u"&"_s, u"amp;"_s, u"quot;"_s,
+                                u"&#39;"_s, u"a"_s,     u"é"_s, u"🎲"_s,    QString(QChar(u'\0'))};
     std::mt19937 random(3);
     for (int round = 0; round < 20000; ++round) {
         QString key;

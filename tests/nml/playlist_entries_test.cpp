@@ -70,8 +70,8 @@ TEST(SetPlaylistEntries, cutting_keeps_the_first_entries_and_sets_the_count)
 
 TEST(SetPlaylistEntries, equal_count_changes_only_the_count_attributes)
 {
-    const QString input = history_text(three_entries()).replace(u"ENTRIES=\"3\" TYPE"_s,
-                                                                u"ENTRIES=\"9\" TYPE"_s);
+    const QString input =
+        history_text(three_entries()).replace(u"ENTRIES=\"3\" TYPE"_s, u"ENTRIES=\"9\" TYPE"_s);
     EXPECT_EQ(_set_playlist_entries(input, 3, {}),
               QString(input).replace(u"ENTRIES=\"9\" TYPE"_s, u"ENTRIES=\"3\" TYPE"_s));
 }
@@ -94,8 +94,8 @@ TEST(SetPlaylistEntries, more_than_found_without_extras_appends_nothing)
 TEST(SetPlaylistEntries, extras_follow_the_last_entry_at_the_average_duration)
 {
     // Durations 200.5, 201.0 and 210.0 average 203.83, written as "203.0".
-    const QString output = _set_playlist_entries(history_text(three_entries()), 5,
-                                                 {{u"V/:a.mp3"_s, {}}, {u"V/:b &amp; c.mp3"_s, {}}});
+    const QString output = _set_playlist_entries(
+        history_text(three_entries()), 5, {{u"V/:a.mp3"_s, {}}, {u"V/:b &amp; c.mp3"_s, {}}});
     const QString expected =
         u"STARTTIME=\"3600\"></EXTENDEDDATA>\n</ENTRY>\n"
         u"<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"V/:a.mp3\"></PRIMARYKEY>\n"
@@ -167,8 +167,8 @@ TEST(SetPlaylistEntries, made_up_decks_and_times_follow_their_rules)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const QString output = _set_playlist_entries(history_text(c.entries),
-                                                     int(c.entries.size() + c.extras.size()), c.extras);
+        const QString output = _set_playlist_entries(
+            history_text(c.entries), int(c.entries.size() + c.extras.size()), c.extras);
         const qsizetype first_new = c.entries.size();
         EXPECT_EQ(captures(output, uR"~(DECK="(-?\d+)")~"_s).mid(first_new), c.decks);
         EXPECT_EQ(captures(output, uR"~(STARTTIME="(\d+)")~"_s).mid(first_new), c.times);
@@ -185,14 +185,16 @@ TEST(SetPlaylistEntries, missing_values_take_their_defaults)
         u"<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"V/:a.mp3\"></PRIMARYKEY>"
         u"<EXTENDEDDATA DECK=\"1\"></EXTENDEDDATA></ENTRY>\n</PLAYLIST></PLAYLISTS>"_s;
     const QString output = _set_playlist_entries(input, 3, {{u"V/:x"_s, {}}, {u"V/:y"_s, {}}});
-    EXPECT_EQ(captures(output, uR"~(DURATION="([\d.]+)")~"_s), (QStringList{u"210.0"_s, u"210.0"_s}));
+    EXPECT_EQ(captures(output, uR"~(DURATION="([\d.]+)")~"_s),
+              (QStringList{u"210.0"_s, u"210.0"_s}));
     EXPECT_EQ(captures(output, uR"~(STARTTIME="(\d+)")~"_s), (QStringList{u"210"_s, u"420"_s}));
     EXPECT_EQ(captures(output, uR"~(STARTDATE="(\d+)")~"_s), (QStringList{u"0"_s, u"0"_s}));
     EXPECT_EQ(captures(output, uR"~(DECK="(-?\d+)")~"_s), (QStringList{u"1"_s, u"0"_s, u"1"_s}));
 
     const QString empty = u"<PLAYLISTS><PLAYLIST ENTRIES=\"0\"></PLAYLIST></PLAYLISTS>"_s;
-    EXPECT_EQ(captures(_set_playlist_entries(empty, 1, {{u"V/:x"_s, {}}}), uR"~(DECK="(-?\d+)")~"_s),
-              QStringList{u"1"_s});
+    EXPECT_EQ(
+        captures(_set_playlist_entries(empty, 1, {{u"V/:x"_s, {}}}), uR"~(DECK="(-?\d+)")~"_s),
+        QStringList{u"1"_s});
 }
 
 TEST(SetPlaylistEntries, every_playlist_count_of_the_section_is_set)
@@ -203,15 +205,17 @@ TEST(SetPlaylistEntries, every_playlist_count_of_the_section_is_set)
         u"<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"V/:b\"></PRIMARYKEY></ENTRY></PLAYLIST>"
         u"<PLAYLIST TYPE=\"B\" ENTRIES=\"7\"></PLAYLIST></PLAYLISTS>"_s;
     const QString output = _set_playlist_entries(input, 1, {});
-    EXPECT_EQ(output,
-              u"<COLLECTION ENTRIES=\"2\"></COLLECTION><PLAYLISTS><PLAYLIST ENTRIES=\"1\" TYPE=\"A\">"
-              u"<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"V/:a\"></PRIMARYKEY></ENTRY></PLAYLIST>"
-              u"<PLAYLIST TYPE=\"B\" ENTRIES=\"1\"></PLAYLIST></PLAYLISTS>"_s);
+    EXPECT_EQ(
+        output,
+        u"<COLLECTION ENTRIES=\"2\"></COLLECTION><PLAYLISTS><PLAYLIST ENTRIES=\"1\" TYPE=\"A\">"
+        u"<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"V/:a\"></PRIMARYKEY></ENTRY></PLAYLIST>"
+        u"<PLAYLIST TYPE=\"B\" ENTRIES=\"1\"></PLAYLIST></PLAYLISTS>"_s);
 }
 
 TEST(SetPlaylistEntries, cutting_wins_over_extras)
 {
-    const QString output = _set_playlist_entries(history_text(three_entries()), 1, {{u"V/:x"_s, {}}});
+    const QString output =
+        _set_playlist_entries(history_text(three_entries()), 1, {{u"V/:x"_s, {}}});
     EXPECT_EQ(keys_in(output), QStringList{u"V/:a.mp3"_s});
     EXPECT_EQ(entry_counts(output), QStringList{u"1"_s});
 }
@@ -227,8 +231,9 @@ TEST(SetPlaylistEntries, stems_count_as_entries_here)
 
 TEST(SetPlaylistEntries, text_without_playlists_section_comes_back_unchanged)
 {
-    const QString input = u"<NML><COLLECTION ENTRIES=\"3\"></COLLECTION><PLAYLIST ENTRIES=\"3\">"
-                          u"</PLAYLIST></NML>"_s;
+    const QString input =
+        u"<NML><COLLECTION ENTRIES=\"3\"></COLLECTION><PLAYLIST ENTRIES=\"3\">"
+        u"</PLAYLIST></NML>"_s;
     EXPECT_EQ(_set_playlist_entries(input, 1, {{u"V/:x"_s, {}}}), input);
     const QString backwards = u"</PLAYLISTS><PLAYLISTS><PLAYLIST ENTRIES=\"3\">"_s;
     EXPECT_EQ(_set_playlist_entries(backwards, 1, {}), backwards);
@@ -247,13 +252,19 @@ TEST(SetPlaylistEntries, unreadable_values_fail_only_when_entries_are_added)
 {
     const QList<Entry> bad_duration = {{u"V/:a.mp3"_s, u"0"_s, u"1.2.3"_s, u"10"_s}};
     EXPECT_NO_THROW(_set_playlist_entries(history_text(bad_duration), 1, {}));
-    EXPECT_THAT([&] { _set_playlist_entries(history_text(bad_duration), 2, {{u"V/:x"_s, {}}}); },
-                testing::ThrowsMessage<Error>(testing::HasSubstr("DURATION=\"1.2.3\"")));
+    EXPECT_THAT(
+        [&] {
+            _set_playlist_entries(history_text(bad_duration), 2, {{u"V/:x"_s, {}}});
+        },
+        testing::ThrowsMessage<Error>(testing::HasSubstr("DURATION=\"1.2.3\"")));
 
     const QList<Entry> no_deck = {{u"V/:a.mp3"_s, u"x"_s, u"100"_s, u"10"_s}};
     EXPECT_NO_THROW(_set_playlist_entries(history_text(no_deck), 1, {}));
-    EXPECT_THAT([&] { _set_playlist_entries(history_text(no_deck), 2, {{u"V/:x"_s, {}}}); },
-                testing::ThrowsMessage<Error>(testing::HasSubstr("no deck")));
+    EXPECT_THAT(
+        [&] {
+            _set_playlist_entries(history_text(no_deck), 2, {{u"V/:x"_s, {}}});
+        },
+        testing::ThrowsMessage<Error>(testing::HasSubstr("no deck")));
 }
 
 }  // namespace

@@ -116,11 +116,10 @@ TEST(RealFiles, a_stem_and_a_track_played_twice_are_entries_like_any_other)
     for (const TrackRecord& track : get_history_tracks(text, 9999)) {
         names.append(track.track_name);
     }
-    EXPECT_EQ(names,
-              (QStringList{u"Halden Moor - Nocturne Drive (Extended Mix)"_s,
-                           u"Kessa & Lune - Don't Look Back"_s, u"Varo Sund - Glasshouse"_s,
-                           u"Halden Moor - Nocturne Drive (Extended Mix)"_s,
-                           u"Émile Arnaud - Café Électrique"_s, u"Ostra - Signal Fade"_s}));
+    EXPECT_EQ(names, (QStringList{u"Halden Moor - Nocturne Drive (Extended Mix)"_s,
+                                  u"Kessa & Lune - Don't Look Back"_s, u"Varo Sund - Glasshouse"_s,
+                                  u"Halden Moor - Nocturne Drive (Extended Mix)"_s,
+                                  u"Émile Arnaud - Café Électrique"_s, u"Ostra - Signal Fade"_s}));
     const QList<TrackRecord> tracks = get_history_tracks(text, 9999);
     EXPECT_EQ(tracks[2].file_name, u"Varo Sund - Glasshouse.stem.mp4"_s);
     EXPECT_EQ(tracks[1].file_name, u"Kessa &amp; Lune - Don't Look Back.flac"_s);

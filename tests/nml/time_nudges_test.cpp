@@ -18,7 +18,10 @@ namespace {
 
 struct LogRecorder {
     QList<LogLine> lines;
-    LogFn fn() { return [this](const QString& text, LogTag tag) { lines.append({text, tag}); }; }
+    LogFn fn()
+    {
+        return [this](const QString& text, LogTag tag) { lines.append({text, tag}); };
+    }
 };
 
 QString with_times(const QList<std::pair<QString, QString>>& starts_and_durations)
@@ -101,9 +104,8 @@ TEST(Nudges, times_wrap_around_midnight_both_ways)
 
 TEST(Nudges, starts_outside_the_playlists_section_move_too)
 {
-    const QString output =
-        apply_nudges(u"<X STARTTIME=\"10\"/><PLAYLISTS>STARTTIME=\"20\"</PLAYLISTS>"_s, 5, 1,
-                     [](auto&&...) {});
+    const QString output = apply_nudges(
+        u"<X STARTTIME=\"10\"/><PLAYLISTS>STARTTIME=\"20\"</PLAYLISTS>"_s, 5, 1, [](auto&&...) {});
     EXPECT_EQ(output, u"<X STARTTIME=\"15\"/><PLAYLISTS>STARTTIME=\"26\"</PLAYLISTS>"_s);
 }
 
@@ -170,12 +172,14 @@ TEST(EndTime, prefix_gets_the_end_of_the_mockup_set)
 TEST(EndTime, prefixes_the_pattern_does_not_match_keep_their_time)
 {
     const QString content = with_times({{u"100"_s, u"100"_s}});
-    for (const QString& prefix : {u"history_2025y1m9d_23h41m07s"_s, u"history_2024y05m17d_23H41M07S"_s,
-                                  u"HISTORY_2024y05m17d_23h41m07s"_s}) {
+    for (const QString& prefix :
+         {u"history_2025y1m9d_23h41m07s"_s, u"history_2024y05m17d_23H41M07S"_s,
+          u"HISTORY_2024y05m17d_23h41m07s"_s}) {
         EXPECT_EQ(stamp_end_time(prefix, content, 1, 1, 0, [](auto&&...) {}), prefix);
     }
-    EXPECT_EQ(stamp_end_time(u"a history_2024y05m17d_23h41m07s b"_s, content, 1, 1, 0, [](auto&&...) {}),
-              u"a history_2024y05m17d_00h03m20s b"_s);
+    EXPECT_EQ(
+        stamp_end_time(u"a history_2024y05m17d_23h41m07s b"_s, content, 1, 1, 0, [](auto&&...) {}),
+        u"a history_2024y05m17d_00h03m20s b"_s);
 }
 
 TEST(EndTime, any_count_and_length_are_added_modulo_a_day)
@@ -198,7 +202,8 @@ TEST(EndTime, missing_values_keep_the_prefix_and_failures_are_logged)
     EXPECT_TRUE(quiet.lines.isEmpty());
 
     LogRecorder log;
-    EXPECT_EQ(stamp_end_time(prefix, with_times({{u"100"_s, u"1.2.3"_s}}), 5, 1, 0, log.fn()), prefix);
+    EXPECT_EQ(stamp_end_time(prefix, with_times({{u"100"_s, u"1.2.3"_s}}), 5, 1, 0, log.fn()),
+              prefix);
     ASSERT_EQ(log.lines.size(), 1);
     EXPECT_TRUE(log.lines[0].text.startsWith(u"end time calc error: "_s));
     EXPECT_EQ(log.lines[0].tag, LogTag::warn);

@@ -35,9 +35,18 @@ TEST(Utf8Text, the_search_finds_what_a_plain_search_finds_near_and_far)
 
 TEST(Utf8Text, numbers_read_as_their_characters_do)
 {
-    const QString cases[] = {u"0"_s,     u"200.5"_s, u"5."_s,    u".5"_s,   u"."_s,
-                             u"1.2.3"_s, u"٣٫"_s,    u"٣.٥"_s,   u"𝟙𝟚.𝟛"_s,  u"12a"_s,
-                             QString(400, u'9'),     u"0."_s + QString(400, u'0') + u"1"_s};
+    const QString cases[] = {u"0"_s,
+                             u"200.5"_s,
+                             u"5."_s,
+                             u".5"_s,
+                             u"."_s,
+                             u"1.2.3"_s,
+                             u"٣٫"_s,
+                             u"٣.٥"_s,
+                             u"𝟙𝟚.𝟛"_s,
+                             u"12a"_s,
+                             QString(400, u'9'),
+                             u"0."_s + QString(400, u'0') + u"1"_s};
     for (const QString& text : cases) {
         SCOPED_TRACE(text.left(12).toStdString());
         EXPECT_EQ(utf8_decimal_value(text.toUtf8()), decimal_value(text));

@@ -8,7 +8,8 @@ namespace km::test {
 /// application object exists: HOME and KESTRINE_MOCKUP_VOLUME_ROOT point at fresh folders
 /// inside one temporary folder that lives as long as this object, the API keys and AI
 /// settings are unset so nothing can reach a real AI service, and proxy variables are cleared
-/// because test servers listen on loopback. The user's home, settings and volumes are never touched.
+/// because test servers listen on loopback. The user's home, settings and volumes are never
+/// touched.
 class Sandbox {
 public:
     Sandbox();

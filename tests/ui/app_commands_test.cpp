@@ -1,6 +1,6 @@
 #include "../jobs/volume_fixture.h"
-#include "jobs/link_record.h"
 #include "app_fixture.h"
+#include "jobs/link_record.h"
 #include "pointer.h"
 #include "support/qt_printers.h"
 #include "support/test_environment.h"
@@ -55,7 +55,10 @@ protected:
         recorded.append({path_of(u"Crate"_s), name, path_of(u"Crate/a.mp3"_s)});
         jobs::write_record(record(), recorded);
     }
-    QString record() const { return in_history(u"mockup_"_s + PLAYLIST.chopped(4) + u".links.tsv"_s); }
+    QString record() const
+    {
+        return in_history(u"mockup_"_s + PLAYLIST.chopped(4) + u".links.tsv"_s);
+    }
     // The cleanup looks, asks and removes on workers (run inline here); each answer waits for
     // a poll.
     void cleanup()
@@ -469,15 +472,16 @@ TEST_F(Commands, an_editor_left_without_names_refuses_to_generate)
     poll();
     write_names(u"  \n\n"_s);
     press(GENERATE);
-    EXPECT_EQ(log_lines().last(), u"the name editor holds no names: preview again, or press "
-                                  u"“clear” to let the method make them."_s);
+    EXPECT_EQ(log_lines().last(),
+              u"the name editor holds no names: preview again, or press "
+              u"“clear” to let the method make them."_s);
     EXPECT_EQ(jobs_started, 1);  // the preview alone
 }
 
 TEST_F(Commands, another_playlist_drops_previewed_names_and_asks_about_edited_ones)
 {
-    const QString other = write_history(u"history_2024y06m01d_22h00m00s.nml"_s,
-                                        {add_audio(u"Crate/Other.mp3"_s)});
+    const QString other =
+        write_history(u"history_2024y06m01d_22h00m00s.nml"_s, {add_audio(u"Crate/Other.mp3"_s)});
     preview_job = [](const jobs::PreviewArgs&, LogQueue&, DoneQueue& done) {
         done.put(QStringList{u"A - B"_s, u"C - D"_s});
     };

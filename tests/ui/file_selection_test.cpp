@@ -114,8 +114,7 @@ TEST_F(FileSelection, a_playlist_without_times_shows_none_of_the_one_before)
 TEST_F(FileSelection, a_mockup_is_refused_as_the_playlist)
 {
     choose_playlist(write(u"mockup_history_2024y05m17d_23h41m07s.nml"_s, example_playlist()));
-    EXPECT_EQ(log_lines(),
-              QStringList{u"this is a mockup; choose the history it was made from"_s});
+    EXPECT_EQ(log_lines(), QStringList{u"this is a mockup; choose the history it was made from"_s});
     EXPECT_EQ(chosen_playlist(), QString());
 }
 

@@ -155,7 +155,8 @@ TEST(Questions, return_answers_no_and_closing_answers_cancel)
                             [&answer](ui::Answer given) { answer = given; });
         auto* box = parent.findChild<QMessageBox*>();
         ASSERT_NE(box, nullptr);
-        EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()), box->button(QMessageBox::No));
+        EXPECT_EQ(static_cast<QAbstractButton*>(box->defaultButton()),
+                  box->button(QMessageBox::No));
         box->reject();  // Esc, or the box's close button
         EXPECT_EQ(answer, with_cancel ? ui::Answer::cancel : ui::Answer::no);
     }
