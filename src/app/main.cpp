@@ -8,6 +8,9 @@
 
 #ifdef KM_WINDOW_MODULE
 #include <dlfcn.h>
+
+#include <filesystem>
+#include <string>
 #endif
 
 namespace {
@@ -26,13 +29,33 @@ bool display_expected()
 #endif
 }
 
+#ifdef KM_WINDOW_MODULE
+// Where the window's module is: in ../lib/kestrine-mockup when installed, beside the program
+// when built. Found from the program's own place rather than by the loader's run path, which
+// a sanitizer's dlopen takes from its own library instead of the program.
+std::string window_module_path()
+{
+    std::error_code error;
+    const std::filesystem::path folder =
+        std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+    if (!error) {
+        for (const std::filesystem::path& place :
+             {folder / "../lib/kestrine-mockup" / KM_WINDOW_MODULE, folder / KM_WINDOW_MODULE}) {
+            if (std::filesystem::is_regular_file(place, error)) {
+                return place.lexically_normal().string();
+            }
+        }
+    }
+    return KM_WINDOW_MODULE;  // the run path's search, whose failure names what it missed
+}
+#endif
+
 int run_window(int argc, char* argv[])
 {
 #ifdef KM_WINDOW_MODULE
     // The window and the widget libraries live in a module of their own, loaded only here, so
-    // that a command never pays for loading them. It is found through the program's run
-    // path: beside the program when built, in ../lib/kestrine-mockup when installed.
-    void* module = dlopen(KM_WINDOW_MODULE, RTLD_NOW | RTLD_LOCAL);
+    // that a command never pays for loading them.
+    void* module = dlopen(window_module_path().c_str(), RTLD_NOW | RTLD_LOCAL);
     const auto window_main = module ? reinterpret_cast<decltype(&kestrine_mockup_window_main)>(
                                           dlsym(module, "kestrine_mockup_window_main"))
                                     : nullptr;

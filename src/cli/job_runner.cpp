@@ -58,14 +58,15 @@ JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& sh
     poll.callOnTimeout(take_lines_and_result);
     {
         const SignalsHeldBack held_back;
-        worker = std::jthread(
-            [&job, &log_q, &done_q, &poll, &take_lines_and_result](std::stop_token stop) {
-                job(std::move(stop), log_q, done_q);
-                // Wakes this thread's loop at once rather than at its next poll. Should the poll
-                // take the result first, the call is dropped with the timer, which outlives the
-                // loop's end only until this function returns.
-                QMetaObject::invokeMethod(&poll, take_lines_and_result, Qt::QueuedConnection);
-            });
+        worker = std::jthread([&job, &log_q, &done_q, &poll](std::stop_token stop) {
+            job(std::move(stop), log_q, done_q);
+            // Wakes this thread's loop at once rather than at its next poll: the timer goes
+            // off at once and takes the result. Asked by name, so that only Qt's own event
+            // crosses the threads, none of this function's state. Should the poll take
+            // the result first, the call is dropped with the timer, which outlives the
+            // loop's end only until this function returns.
+            QMetaObject::invokeMethod(&poll, "start", Qt::QueuedConnection, Q_ARG(int, 0));
+        });
     }
     poll.start(POLL_MS);
     loop.exec();
