@@ -208,7 +208,7 @@ QString bash_completion()
 
 // --- zsh ---------------------------------------------------------------------------------
 
-// A text inside an _arguments spec's brackets, within single quotes.
+// A text inside an _arguments item's brackets, within single quotes.
 QString zsh_text(QString text)
 {
     text.replace(u'\'', u"'\\''"_s);
@@ -237,19 +237,19 @@ QString zsh_option(const OptionSyntax& option)
 {
     const QStringList flags = flags_of(option);
     const bool value = !option.value_name.isEmpty();
-    QString spec;
+    QString item;
     const QString exclusive = u"(%1)"_s.arg(flags.join(u' '));
     if (flags.size() == 1) {
-        spec = u"'"_s + flags.first() + (value ? u"="_s : QString());
+        item = u"'"_s + flags.first() + (value ? u"="_s : QString());
     } else {
-        spec = u"'%1'{%2,%3}'"_s.arg(exclusive, flags[0] + (value ? u"+"_s : QString()),
+        item = u"'%1'{%2,%3}'"_s.arg(exclusive, flags[0] + (value ? u"+"_s : QString()),
                                      flags[1] + (value ? u"="_s : QString()));
     }
-    spec += u"["_s + zsh_text(option.help) + u"]"_s;
+    item += u"["_s + zsh_text(option.help) + u"]"_s;
     if (value) {
-        spec += u":"_s + zsh_text(option.value_name) + u":"_s + zsh_value_action(option.value);
+        item += u":"_s + zsh_text(option.value_name) + u":"_s + zsh_value_action(option.value);
     }
-    return spec + u"'"_s;
+    return item + u"'"_s;
 }
 
 QString zsh_completion()
