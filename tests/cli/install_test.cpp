@@ -23,6 +23,21 @@ namespace {
 
 using Install = VolumeFixture;
 
+// Qt starts pgrep, as the window does to look for Lexicon, with a vfork-like clone that
+// ThreadSanitizer takes for a fork of the whole process: the window's next thread then ends
+// it. The window is started by the other builds' run of this test.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool thread_sanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool thread_sanitized = true;
+#else
+constexpr bool thread_sanitized = false;
+#endif
+#else
+constexpr bool thread_sanitized = false;
+#endif
+
 // One install into a prefix with a space in it, as a user's folder may have.
 TEST_F(Install, puts_the_program_where_the_desktop_finds_it_and_the_program_finds_its_list)
 {
@@ -60,15 +75,17 @@ TEST_F(Install, puts_the_program_where_the_desktop_finds_it_and_the_program_find
     // The window is a module of its own that the installed program finds and opens: still
     // running after two seconds, it did not stop at "the window could not be loaded".
     EXPECT_TRUE(QFileInfo::exists(prefix + u"/lib/kestrine-mockup/kestrine-mockup-window.so"_s));
-    QProcess window;
-    set_up_program(window, program, {});
-    QProcessEnvironment environment = window.processEnvironment();
-    environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
-    window.setProcessEnvironment(environment);
-    window.start();
-    EXPECT_FALSE(window.waitForFinished(2000)) << window.readAllStandardError().toStdString();
-    window.kill();
-    window.waitForFinished();
+    if (!thread_sanitized) {
+        QProcess window;
+        set_up_program(window, program, {});
+        QProcessEnvironment environment = window.processEnvironment();
+        environment.insert(u"QT_QPA_PLATFORM"_s, u"offscreen"_s);
+        window.setProcessEnvironment(environment);
+        window.start();
+        EXPECT_FALSE(window.waitForFinished(2000)) << window.readAllStandardError().toStdString();
+        window.kill();
+        window.waitForFinished();
+    }
 #endif
     EXPECT_TRUE(QFileInfo::exists(list));
     EXPECT_TRUE(QFileInfo::exists(prefix + u"/share/kestrine-mockup/Orlo.png"_s));

@@ -52,8 +52,9 @@ TEST(JobRunner, a_signal_asks_the_job_to_stop_and_is_reported)
 
 TEST(JobRunner, returns_as_soon_as_the_job_ends_with_every_line_before)
 {
-    // The poll runs every 25 ms; a job that is over at once must not wait for it. The median
-    // of several runs keeps a busy machine from deciding.
+    // The poll's first tick comes 25 ms after the start; a job that is over at once must not
+    // wait for it. A runner that waits can never be quicker than that, so the quickest of
+    // several runs decides, which a busy machine slows only when it slows every run.
     std::vector<double> elapsed;
     for (int run = 0; run < 9; ++run) {
         QStringList shown;
@@ -71,8 +72,7 @@ TEST(JobRunner, returns_as_soon_as_the_job_ends_with_every_line_before)
         EXPECT_EQ(shown, (QStringList{u"one"_s, u"two"_s}));
         EXPECT_EQ(std::get<QString>(outcome.result), u"/m.nml"_s);
     }
-    std::sort(elapsed.begin(), elapsed.end());
-    EXPECT_LT(elapsed[elapsed.size() / 2], 15.0);
+    EXPECT_LT(*std::min_element(elapsed.begin(), elapsed.end()), 20.0);
 }
 
 TEST(JobRunnerDeathTest, a_second_signal_ends_the_process_at_once)
