@@ -9,6 +9,7 @@
 #include "base/log.h"
 #include "base/random.h"
 #include "base/resource_path.h"
+#include "base/safe_text.h"
 #include "base/text_rules.h"
 #include "base/thread_safe_queue.h"
 #include "base/utf8_file.h"

@@ -22,6 +22,7 @@ const QString GENERATE = u"generate"_s;
 const QString PREVIEW = u"preview"_s;
 const QString CLEANUP = u"cleanup"_s;
 const QString CHECK = u"check"_s;
+const QString VERIFY = u"verify"_s;
 const QString HELP_COMMAND = u"help"_s;
 
 const QString CUSTOM_LIST_METHOD = u"txt_custom"_s;
@@ -248,6 +249,9 @@ Command read_command(const QString& command, const QCommandLineParser& parser, b
     const QString nml_path = history_argument(parser);
     if (command == CLEANUP) {
         return CleanupCommand{nml_path, parser.isSet(YES), quiet};
+    }
+    if (command == VERIFY) {
+        return VerifyCommand{nml_path, quiet};
     }
     const QString method_id = method(parser);
     const QString custom_txt = parser.isSet(LIST) ? file_argument(parser, LIST) : QString();

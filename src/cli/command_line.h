@@ -37,6 +37,12 @@ struct CleanupCommand {
     bool quiet = false;
 };
 
+/// `verify`: the mockup to check.
+struct VerifyCommand {
+    QString mockup_path;
+    bool quiet = false;
+};
+
 /// `check`: the AI services to ask, in order.
 struct CheckCommand {
     QList<names::AiServiceId> services;
@@ -51,7 +57,8 @@ struct Reply {
     int status = success;
 };
 
-using Command = std::variant<GenerateCommand, PreviewCommand, CleanupCommand, CheckCommand, Reply>;
+using Command = std::variant<GenerateCommand, PreviewCommand, CleanupCommand, CheckCommand,
+                             VerifyCommand, Reply>;
 
 /// Reads a command line: the program first, then the options any command takes (help,
 /// version, quiet), the command and its arguments, as the table of command_syntax.h has

@@ -3,6 +3,7 @@
 #include "cli/check_command.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/verify_command.h"
 
 #include <QCoreApplication>
 
@@ -53,6 +54,7 @@ int run_command_line(int argc, char* argv[])
             [&](const PreviewCommand& c) { return run_preview(c, terminal); },
             [&](const CleanupCommand& c) { return run_cleanup(c, terminal); },
             [&](const CheckCommand& c) { return run_check(c, terminal); },
+            [&](const VerifyCommand& c) { return run_verify(c, terminal); },
             [&](const Reply& reply) {
                 const LogLine line{reply.text.endsWith(u'\n') ? reply.text.chopped(1) : reply.text};
                 reply.status == success ? terminal.out(line) : terminal.err(line);

@@ -102,6 +102,17 @@ QList<CommandSyntax> make_commands()
          u".links.tsv) and the links each recorded when it made them, never links of your "
          u"own. Removes them only with --yes; never the files the links lead to."_s,
          {u"yes"_s}},
+        {u"verify"_s,
+         u"MOCKUP.nml"_s,
+         ValueKind::history,
+         u"Check that a mockup is safe to share: no real name, every entry whole."_s,
+         u"Reads a mockup as any reader of the file would and checks it against the history "
+         u"beside it that it was made from: well-formed XML, each entry with one collection "
+         u"entry, no real title, artist, album or file name of the set in it (only the folders "
+         u"of its paths stay real), times in order, and each link leading to its own audio. "
+         u"Prints “✓ safe to share” or what is wrong; exits with 0 when it is "
+         u"safe."_s,
+         {}},
         {u"check"_s,
          u"[SERVICE]"_s,
          ValueKind::service,

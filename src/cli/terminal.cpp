@@ -1,5 +1,7 @@
 #include "cli/terminal.h"
 
+#include "base/safe_text.h"
+
 #include <QStringList>
 
 #include <cerrno>
@@ -74,7 +76,8 @@ QByteArray terminal_line(const LogLine& line, bool colour)
 {
     const char* start = colour ? start_of(line.tag) : nullptr;
     QByteArray bytes;
-    const QStringList parts = line.text.split(u'\n');
+    // Names and paths come from outside: none may carry an escape sequence to the terminal.
+    const QStringList parts = printable_text(line.text).split(u'\n');
     for (qsizetype i = 0; i < parts.size(); ++i) {
         if (i > 0) {
             bytes += '\n';

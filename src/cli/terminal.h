@@ -13,7 +13,8 @@ bool colour_wanted(bool is_terminal, const QString& no_color, const QString& ter
 
 /// A log line as UTF-8 ending in a line feed; with `colour`, each of its lines in the colour
 /// of its tag (the nearest of the terminal's 256 colours to the window's), sections in bold.
-/// A text that begins with a line feed begins with an empty line, as in the window. Pure.
+/// A text that begins with a line feed begins with an empty line, as in the window. Control
+/// characters of the text are left out (printable_text). Pure.
 QByteArray terminal_line(const LogLine& line, bool colour);
 
 /// The two streams of the command line.

@@ -2,10 +2,12 @@
 
 #include "base/error.h"
 #include "base/job_stop.h"
+#include "base/safe_text.h"
 #include "jobs/job_guard.h"
 #include "jobs/mockup_writer.h"
 #include "names/name_dispatch.h"
 #include "names/track_name_cleaning.h"
+#include "nml/collection_rebuild.h"
 #include "nml/history_tracks.h"
 #include "nml/nml.h"
 
@@ -35,6 +37,26 @@ QList<T> cycled(const QList<T>& items, qsizetype period, qsizetype count)
         result.append(items[i % period]);
     }
     return result;
+}
+
+// The DJ's own names, made safe; one that is no name at all is refused in words rather than
+// dropped, which would pair every later name with the wrong track.
+QStringList usable_editor_names(const QStringList& given)
+{
+    QStringList names;
+    names.reserve(given.size());
+    for (qsizetype i = 0; i < given.size(); ++i) {
+        QString name = safe_name_text(given[i]);
+        if (!is_usable_name(name)) {
+            throw Error(
+                u"name %1 of %2, “%3”, is not a name: write a name there, or delete "
+                u"the line."_s.arg(i + 1)
+                    .arg(given.size())
+                    .arg(name));
+        }
+        names.append(std::move(name));
+    }
+    return names;
 }
 
 std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
@@ -67,8 +89,9 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
 
     std::optional<QString> fake_prefix = args.fake_prefix;
     if (fake_prefix && !fake_prefix->isEmpty()) {
-        fake_prefix = nml::stamp_end_time(*fake_prefix, *times, args.n_tracks, actual_count,
-                                          shutdown_offset, log);
+        fake_prefix =
+            nml::stamp_end_time(*fake_prefix, *times, args.n_tracks, actual_count, shutdown_offset,
+                                log, qint64(args.start_nudge_secs) + args.end_nudge_secs);
     }
 
     QList<nml::KeySpan> tracks;
@@ -81,10 +104,20 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
         log(u"found %1 tracks."_s.arg(actual_count), LogTag::ok);
     }
 
+    // What stays real, said before anything is made.
+    qsizetype distinct = 0;
+    if (const qsizetype named = nml::tracks_in_named_folders(content, tracks, &distinct);
+        named > 0) {
+        log(u"⚠ %1 of %2 tracks sit in folders named after their artist or album; the mockup's "
+            u"file paths show those folders."_s.arg(named)
+                .arg(distinct),
+            LogTag::warn);
+    }
+
     QStringList fake_names;
     if (args.editor_names && !args.editor_names->isEmpty()) {
         log(u"using edited names from preview."_s, LogTag::ok);
-        fake_names = *args.editor_names;
+        fake_names = usable_editor_names(*args.editor_names);
         if (args.n_tracks > fake_names.size()) {
             fake_names = cycled(fake_names, fake_names.size(), args.n_tracks);
         }

@@ -8,9 +8,11 @@
 #include "jobs/entry_rewrites.h"
 #include "jobs/link_names.h"
 #include "jobs/link_record.h"
+#include "jobs/mockup_check.h"
 #include "jobs/mockup_links.h"
 #include "jobs/run_links.h"
 #include "names/track_name_cleaning.h"
+#include "nml/collection_rebuild.h"
 #include "nml/file_names.h"
 #include "nml/playlist_entries.h"
 #include "nml/playlists_section.h"
@@ -217,6 +219,8 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
         QList<nml::TextEdit> edits;
         QList<nml::ExtraEntry> extras;
         QList<RecordedLink> recorded;
+        QList<nml::ShownEntry> shown;
+        shown.reserve(n);
         qsizetype skipped = 0;
         {
             const QList<nml::KeySpan> entry_keys =
@@ -267,6 +271,8 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                     recorded.append(link);
                 }
                 QByteArray escaped_link = nml::xml_escape(placed.link_name).toUtf8();
+                shown.append({key_bytes, key_folder_part(key_bytes).toByteArray() + escaped_link,
+                              fake_names[i]});
                 if (i < source.actual_count) {
                     escaped_links.append(std::move(escaped_link));
                 } else {
@@ -283,17 +289,24 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
             log(u"\nUsing fake prefix: "_s + *fake_prefix, LogTag::ok);
         }
 
+        // The collection holds the mockup's tracks and nothing else; then the mockup is read
+        // back as its readers will read it, and kept only when it keeps its promises.
+        QByteArray text;
+        text.reserve(source.content.size() + source.content.size() / 8);
+        write_rewritten(source.content, edits, int(n), extras,
+                        [&text](QByteArrayView piece) { text.append(piece); });
+        text = nml::with_collection_of(text, source.content, shown);
+        const MockupCheck check = check_mockup(text, source.content, root);
+        if (!check.ok()) {
+            throw Error(u"the mockup failed its check, so nothing was kept: %1."_s.arg(
+                check.problems.join(u"; "_s)));
+        }
+
         // All three files are written whole before any takes its place, so that a full disk
         // or a stop leaves the earlier mockup, its sidecar and its record as they were.
         throw_if_stopped(stop);
         PendingFile mockup(
-            mockup_path,
-            [&](QIODevice& file) {
-                write_rewritten(
-                    source.content, edits, int(n), extras,
-                    [&file](QByteArrayView piece) { file.write(piece.data(), piece.size()); });
-            },
-            AtLink::refuse);
+            mockup_path, [&](QIODevice& file) { file.write(text); }, AtLink::refuse);
         PendingFile sidecar(
             sidecar_path,
             [&](QIODevice& file) { file.write(fake_names.first(n).join(u'\n').toUtf8()); },
@@ -339,6 +352,7 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
         if (skipped > 0) {
             log(u"⚠  %1 files not found (symlinks skipped)"_s.arg(skipped), LogTag::warn);
         }
+        log(check.summary(), LogTag::ok);
         log(u"-> "_s + mockup_path, LogTag::path);
         return mockup_path;
     } catch (...) {

@@ -4,6 +4,7 @@
 #include "base/random.h"
 #include "base/resource_path.h"
 #include "base/utf8_file.h"
+#include "names/editor_names.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -54,7 +55,7 @@ FakeNamePool::FakeNamePool(RealNames real) : m_real(std::move(real))
             u"installation is incomplete: install it again."_s.arg(
                 quoted_file_name(path), default_list_places().join(u", "_s)));
     }
-    for (const QString& name : non_blank_lines(read_utf8_file(path))) {
+    for (const QString& name : list_names_from(read_utf8_file(path))) {
         if (!m_real.shown_in(name) && !m_names.contains(name)) {
             m_names.append(name);
         }

@@ -3,8 +3,10 @@
 #include "base/error.h"
 #include "base/random.h"
 #include "base/resource_path.h"
+#include "base/safe_text.h"
 #include "base/utf8_file.h"
 #include "names/ai_repair.h"
+#include "names/editor_names.h"
 #include "names/fake_name_pool.h"
 #include "names/name_methods.h"
 #include "names/real_names.h"
@@ -29,7 +31,7 @@ constexpr int MAX_DRAWS = 5;
 
 QStringList read_name_list(const QString& path)
 {
-    return non_blank_lines(read_utf8_file(path));
+    return list_names_from(read_utf8_file(path));
 }
 
 // The swap rules, with the shipped list for the names no rule touches.
@@ -68,16 +70,21 @@ QStringList ai_names(const QString& service, const Request& request, bool split_
     }
 }
 
-// Each name that shows a real one is drawn again, a few times, and then taken from the pool.
+// Each name that shows a real one, or is no name at all once made safe, is drawn again, a few
+// times, and then taken from the pool.
 void replace_real_names(QStringList& names, const RealNames& real,
                         const std::function<QString(qsizetype)>& redraw,
                         const std::function<FakeNamePool&()>& pool)
 {
+    const auto unfit = [&real](QString& name) {
+        name = safe_name_text(name);
+        return !is_usable_name(name) || real.shown_in(name);
+    };
     for (qsizetype i = 0; i < names.size(); ++i) {
-        for (int draw = 0; draw < MAX_DRAWS && real.shown_in(names[i]) && redraw; ++draw) {
+        for (int draw = 0; draw < MAX_DRAWS && unfit(names[i]) && redraw; ++draw) {
             names[i] = redraw(i);
         }
-        if (real.shown_in(names[i])) {
+        if (unfit(names[i])) {
             names[i] = pool().next();
         }
     }
@@ -189,6 +196,10 @@ std::optional<QStringList> _generate_names(const QString& method, const QString&
     }
     if (redraw) {
         replace_real_names(names, real, redraw, pool_of);
+    }
+    // The lists were made safe as they were read; a name from anywhere else is made safe now.
+    for (QString& name : names) {
+        name = safe_name_text(name);
     }
     return names;
 }

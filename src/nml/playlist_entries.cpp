@@ -2,6 +2,7 @@
 
 #include "base/code_points.h"
 #include "base/error.h"
+#include "nml/packed_dates.h"
 #include "nml/playlists_section.h"
 #include "nml/utf8_text.h"
 
@@ -51,6 +52,16 @@ std::optional<QByteArrayView> first_number(QByteArrayView text, QByteArrayView n
     return first;
 }
 
+// The last `NAME="digits"` of a text, as its digits.
+std::optional<QByteArrayView> last_number(QByteArrayView text, QByteArrayView name_and_quote)
+{
+    std::optional<QByteArrayView> last;
+    for_each_number(text, name_and_quote, false, [&](qsizetype start, qsizetype end) {
+        last = text.sliced(start, end - start);
+    });
+    return last;
+}
+
 qint64 deck_of(QByteArrayView entry)
 {
     const std::optional<QByteArrayView> digits = first_number(entry, "DECK=\"");
@@ -97,14 +108,23 @@ QByteArray made_up_entries(QByteArrayView section, const QList<TextRange>& entri
         const TextRange last = entries.last();
         deck = deck_of(section.sliced(last.start, last.end - last.start));
     }
-    const QByteArrayView date = first_number(section, "STARTDATE=\"").value_or("0");
+    // The made-up entries follow the last entry, so they start on its day and move on a day
+    // at each midnight they pass.
+    const QByteArrayView date = last_number(section, "STARTDATE=\"").value_or("0");
+    qint64 days = 0;
+    QByteArray date_text = date.toByteArray();
 
     QByteArray text;
     for (const ExtraEntry& extra : extras) {
-        time = seconds_of_day(time + average);
+        const qint64 next = qint64(time) + average;
+        if (next >= 86400) {
+            days += days_of(next);
+            date_text = shift_packed_date(date, days);
+        }
+        time = seconds_of_day(next);
         // Arithmetic, not a bit flip: after deck 2 the made-up decks go -1, 2, -1, ...
         deck = extra.deck ? *extra.deck : 1 - deck;
-        append_made_up_entry(text, extra.key, deck, average, date, time);
+        append_made_up_entry(text, extra.key, deck, average, date_text, time);
     }
     return text;
 }

@@ -21,7 +21,8 @@ struct ExtraEntry {
 /// Makes the playlist of a history playlist's text hold `n` entries (a negative n counts as 0):
 /// surplus entries are cut, or, when `extra_keys_and_decks` is not empty and no entry has to be
 /// cut, one made-up entry per extra entry is appended before the first </PLAYLIST>, at intervals of
-/// the average duration after the last start time. Every ENTRIES count of the playlists section is
+/// the average duration after the last start time, dated the last entry's day and a day later
+/// for each midnight passed. Every ENTRIES count of the playlists section is
 /// then set. Text outside that section comes back unchanged, and so does a text without one. Throws
 /// km::Error when entries are to be appended and a duration cannot be read or the last entry has no
 /// deck. Pure; linear in the text's length.

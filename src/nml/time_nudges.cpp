@@ -4,11 +4,16 @@
 #include "base/error.h"
 #include "base/text_rules.h"
 #include "nml/file_names.h"
+#include "nml/packed_dates.h"
 #include "nml/playlists_section.h"
+#include "nml/tag_attributes.h"
+#include "nml/text_edits.h"
 #include "nml/utf8_text.h"
 
+#include <QDate>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -28,6 +33,49 @@ QString nudge_minutes(int nudge_secs)
     // Minutes round down, as the window's whole-minute nudges always divide evenly.
     const auto minutes = static_cast<qint64>(std::floor(nudge_secs / 60.0));
     return (nudge_secs > 0 ? u"+"_s : QString()) + QString::number(minutes) + u"min"_s;
+}
+
+// The edit that moves by `days` the STARTDATE of the tag in which a STARTTIME value starts at
+// `time_at`; nothing when that tag has no STARTDATE that names a day.
+std::optional<TextEdit> date_moved(QByteArrayView content, qsizetype time_at, qint64 days)
+{
+    const qsizetype tag = content.first(time_at).lastIndexOf('<');
+    if (tag < 0) {
+        return std::nullopt;
+    }
+    qsizetype name_end = tag + 1;
+    while (name_end < time_at && content[name_end] != ' ' && content[name_end] != '>') {
+        ++name_end;
+    }
+    const TagAttributes attributes = read_tag_attributes(content, name_end);
+    const TagAttribute* date = attributes.find("STARTDATE");
+    if (!date || attributes.end <= time_at) {
+        return std::nullopt;
+    }
+    QByteArray moved = shift_packed_date(date->value, days);
+    if (moved == date->value) {
+        return std::nullopt;
+    }
+    return TextEdit{date->value_start, date->value_start + date->value.size(), std::move(moved)};
+}
+
+// "history_2024y05m17d_" moved by `days`; as it was when its numbers name no calendar day.
+QString date_part_moved(const QString& date_part, qint64 days)
+{
+    static const QRegularExpression numbers =
+        unicode_regex(u"^history_(\\d{4})y(\\d{2})m(\\d{2})d_$"_s);
+    const QRegularExpressionMatch match = numbers.match(date_part);
+    if (!match.hasMatch()) {
+        return date_part;
+    }
+    const QDate moved =
+        QDate(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt())
+            .addDays(days);
+    if (!moved.isValid() || moved.year() < 1000 || moved.year() > 9999) {
+        return date_part;
+    }
+    return u"history_"_s + QString::number(moved.year()) + u'y' + two_digits(moved.month()) + u'm' +
+           two_digits(moved.day()) + u"d_"_s;
 }
 
 }  // namespace
@@ -109,19 +157,24 @@ QByteArray apply_nudges(QByteArrayView content, int start_nudge_secs, int end_nu
         return content.toByteArray();
     }
 
-    QByteArray result;
-    result.reserve(content.size() + 8);
-    qsizetype copied = 0;
+    QList<TextEdit> edits;
+    edits.reserve(found.size());
     for (qsizetype i = 0; i < found.size(); ++i) {
         const qint64 shift =
             qint64(start_nudge_secs) + (i == found.size() - 1 ? end_nudge_secs : 0);
         const QByteArrayView digits = content.sliced(found[i].start, found[i].end - found[i].start);
-        const int old_time = static_cast<int>(*utf8_digits_modulo(digits, 86400));
-        result += content.sliced(copied, found[i].start - copied);
-        result += QByteArray::number(shift_time(old_time, shift));
-        copied = found[i].end;
+        const qint64 moved = *utf8_digits_modulo(digits, 86400) + shift;
+        // A time moved past a midnight moves its entry's date with it.
+        if (const qint64 days = days_of(moved); days != 0) {
+            if (const std::optional<TextEdit> date = date_moved(content, found[i].start, days)) {
+                edits.append(*date);
+            }
+        }
+        edits.append({found[i].start, found[i].end, QByteArray::number(seconds_of_day(moved))});
     }
-    result += content.sliced(copied);
+    std::sort(edits.begin(), edits.end(),
+              [](const TextEdit& a, const TextEdit& b) { return a.start < b.start; });
+    QByteArray result = apply_edits(content, edits);
 
     if (start_nudge_secs != 0) {
         log(u"Start nudge: "_s + nudge_minutes(start_nudge_secs), LogTag::ok);
@@ -154,23 +207,40 @@ QString stamp_end_time(const QString& fake_prefix, QByteArrayView content, int n
 }
 
 QString stamp_end_time(const QString& fake_prefix, const SectionTimes& section_times, int n_tracks,
-                       int actual_count, int shutdown_offset, const LogFn& log)
+                       int actual_count, int shutdown_offset, const LogFn& log,
+                       qint64 last_start_nudge)
 {
     try {
         const std::optional<SectionTimes::Values>& times = section_times.values();
         if (!times) {
             return fake_prefix;
         }
-        const qint64 average = whole_average(times->durations);
+        // Counted from the midnight before the unnudged last start, so that the days the set
+        // passes can be told: the prefix's date is that of the history's own end, and moves
+        // on a day for each midnight the mockup's end passes beyond it.
         const qint64 last_start = times->starts.last();
+        const qint64 original_start = seconds_of_day(last_start - last_start_nudge);
+        const auto last_duration = static_cast<qint64>(times->durations.last());
         const qint64 extra = std::max<qint64>(qint64(n_tracks) - actual_count, 0);
-        // Any count may be asked for and a damaged file may hold any length, so the made-up
-        // entries' time is taken modulo a day before it could overflow.
-        const qint64 added = seconds_of_day(seconds_of_day(extra + 1) * seconds_of_day(average));
-        const int end =
-            extra > 0 ? seconds_of_day(last_start + added + shutdown_offset)
-                      : seconds_of_day(static_cast<qint64>(last_start + times->durations.last()) +
-                                       shutdown_offset);
+        const qint64 average = whole_average(times->durations);
+        const qint64 history_end = original_start + last_duration + shutdown_offset;
+        qint64 added = last_duration;
+        qint64 mockup_end = 0;
+        qint64 days = 0;
+        int end = 0;
+        if ((extra > 0 && __builtin_mul_overflow(extra + 1, average, &added)) ||
+            __builtin_add_overflow(original_start + last_start_nudge + shutdown_offset, added,
+                                   &mockup_end)) {
+            // Any count may be asked for and a damaged file may hold any length: past 64 bits
+            // the time is still taken modulo a day, and the date is left as it is.
+            const qint64 step =
+                extra > 0 ? seconds_of_day(seconds_of_day(extra + 1) * seconds_of_day(average))
+                          : seconds_of_day(last_duration);
+            end = seconds_of_day(original_start + last_start_nudge + step + shutdown_offset);
+        } else {
+            days = days_of(mockup_end) - days_of(history_end);
+            end = seconds_of_day(mockup_end);
+        }
         const QString time_part = two_digits(end / 3600) + u'h' + two_digits(end % 3600 / 60) +
                                   u'm' + two_digits(end % 60) + u's';
 
@@ -179,7 +249,7 @@ QString stamp_end_time(const QString& fake_prefix, const SectionTimes& section_t
         for (auto it = stamp_date_part_pattern().globalMatch(fake_prefix); it.hasNext();) {
             const QRegularExpressionMatch match = it.next();
             result += QStringView(fake_prefix).sliced(copied, match.capturedStart() - copied);
-            result += match.capturedView(1);
+            result += days == 0 ? match.captured(1) : date_part_moved(match.captured(1), days);
             result += time_part;
             copied = match.capturedEnd();
         }

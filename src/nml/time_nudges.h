@@ -28,9 +28,9 @@ std::optional<int> nudge_seconds(QStringView minutes);
 int shift_time(int start_time, qint64 shift);
 
 /// Moves every STARTTIME of the text by the start nudge, and the last one also by the end
-/// nudge, modulo 86400; logs "Start nudge: +5min" / "End nudge: -2min" for each nudge that is
-/// not 0. A text without start times comes back unchanged and nothing is logged. Pure but
-/// for the log.
+/// nudge, modulo 86400, and the STARTDATE of its tag by a day for each midnight it passes; logs
+/// "Start nudge: +5min" / "End nudge: -2min" for each nudge that is not 0. A text without start
+/// times comes back unchanged and nothing is logged. Pure but for the log.
 QString apply_nudges(const QString& content, int start_nudge_secs, int end_nudge_secs,
                      const LogFn& log);
 QByteArray apply_nudges(QByteArrayView content, int start_nudge_secs, int end_nudge_secs,
@@ -38,7 +38,8 @@ QByteArray apply_nudges(QByteArrayView content, int start_nudge_secs, int end_nu
 
 /// The fake prefix with its time part set to the end of the mockup's set: the last start plus
 /// the last duration, or, when more tracks are requested than found, plus (extra + 1) average
-/// durations; then plus the shutdown offset. Any failure is logged as "end time calc error: "
+/// durations; then plus the shutdown offset. Its date moves on a day for each midnight that
+/// end passes beyond the history's own. Any failure is logged as "end time calc error: "
 /// with the tag warn and leaves the prefix unchanged. Never throws.
 QString stamp_end_time(const QString& fake_prefix, const QString& content, int n_tracks,
                        int actual_count, int shutdown_offset, const LogFn& log);
@@ -67,9 +68,13 @@ private:
     mutable std::optional<std::optional<Values>> m_values;
 };
 
-/// As above, from times already read.
+/// As above, from times already read. `last_start_nudge` is how far the nudges moved the last
+/// start (start and end nudge together), so that the prefix's date moves on a day for each
+/// midnight the mockup's end passes beyond the history's own end (a prefix whose date names
+/// no calendar day keeps it).
 int get_shutdown_offset(const QString& nml_name, const SectionTimes& times);
 QString stamp_end_time(const QString& fake_prefix, const SectionTimes& times, int n_tracks,
-                       int actual_count, int shutdown_offset, const LogFn& log);
+                       int actual_count, int shutdown_offset, const LogFn& log,
+                       qint64 last_start_nudge = 0);
 
 }  // namespace km::nml

@@ -7,6 +7,7 @@
 #include "volume_fixture.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTcpServer>
@@ -74,7 +75,8 @@ TEST_F(Program, generate_runs_without_a_display_with_the_window_defaults)
 
     ASSERT_EQ(run.status, 0) << run.err.toStdString();
     const QString mockup = run.out_lines().last();
-    EXPECT_TRUE(QFileInfo(mockup).fileName().startsWith(u"mockup_history_2024y05m17d_"_s))
+    // Three tracks from 22:00 made 35 end after midnight: the name carries the next day.
+    EXPECT_TRUE(QFileInfo(mockup).fileName().startsWith(u"mockup_history_2024y05m18d_01h"_s))
         << mockup.toStdString();
     EXPECT_EQ(nml::get_history_tracks(read_utf8_file(mockup), 9999).size(), 35);
     // Without any API key the default is auto, said once, and no service is asked.
@@ -450,6 +452,54 @@ TEST_F(Program, help_for_each_command_and_the_version)
                     .match(version.out)
                     .hasMatch())
         << version.out.toStdString();
+}
+
+}  // namespace
+}  // namespace km::test
+
+namespace km::test {
+namespace {
+
+TEST_F(Program, verify_says_a_mockup_is_safe_to_share_or_what_is_wrong)
+{
+    const QString history = history_of(3);
+    const ProgramRun made =
+        run_program({u"generate"_s, history, u"-t"_s, u"3"_s, u"-m"_s, u"auto"_s});
+    ASSERT_EQ(made.status, 0) << made.err.toStdString();
+    const QString mockup = made.out_lines().last();
+    EXPECT_THAT(made.out.toStdString(), HasSubstr("✓ safe to share: 3 entries"));
+
+    const ProgramRun good = run_program({u"verify"_s, mockup});
+    EXPECT_EQ(good.status, 0) << good.out.toStdString();
+    EXPECT_THAT(
+        good.out_lines(),
+        ElementsAre(u"✓ safe to share: “%1” — 3 entries, each whole, no real name, times "
+                    u"in order, 3 of 3 linked to their audio"_s.arg(QFileInfo(mockup).fileName())));
+
+    // Edited by hand to show a real title again.
+    const QString text = read_utf8_file(mockup);
+    const QString first_name = sidecar_names(mockup).first();
+    QString edited = text;
+    edited.replace(u"TITLE=\""_s + nml::xml_escape(first_name.section(u" - "_s, 1)) +
+                       u"\" ARTIST=\""_s + nml::xml_escape(first_name.section(u" - "_s, 0, 0)) +
+                       u'"',
+                   u"TITLE=\"Nothing\" ARTIST=\"Nobody 0\""_s);
+    ASSERT_NE(edited, text);
+    write_file(mockup, edited.toUtf8());
+    const ProgramRun shows_real = run_program({u"verify"_s, mockup});
+    EXPECT_EQ(shows_real.status, 1);
+    EXPECT_THAT(shows_real.out.toStdString(), HasSubstr("is not safe to share"));
+    EXPECT_THAT(shows_real.out.toStdString(),
+                HasSubstr("the real name “Nobody 0 - Nothing” (an entry of its collection)"));
+
+    // A link removed: its entry leads nowhere.
+    write_file(mockup, text.toUtf8());
+    const QStringList made_links = links();
+    ASSERT_EQ(made_links.size(), 3);
+    ASSERT_TRUE(QFile::remove(path_of(u"Crate/"_s + made_links.first())));
+    const ProgramRun broken = run_program({u"verify"_s, mockup});
+    EXPECT_EQ(broken.status, 1);
+    EXPECT_THAT(broken.err.toStdString(), HasSubstr("leads nowhere"));
 }
 
 }  // namespace

@@ -183,6 +183,9 @@ TEST_F(GenerateJob, a_full_run_logs_every_step_in_order)
             {u"  ✓ Queen - Tipsy                     ->  Kings - Sober"_s, LogTag::ok},
             {u"\nUsing fake prefix: history_2025y01m09d_23h47m27s"_s, LogTag::ok},
             {u"\n✓ Done — 3 tracks"_s, LogTag::ok},
+            {u"✓ safe to share: 3 entries, each whole, no real name, times in order, 3 of 3 "
+             u"linked to their audio"_s,
+             LogTag::ok},
             {u"-> "_s + mockup, LogTag::path},
         }));
     EXPECT_EQ(output.result(), JobResult{mockup});

@@ -366,9 +366,9 @@ TEST_F(MockupLifecycle, the_mockup_holds_no_real_name_of_a_played_track)
         result.contains(u"GENRE=\"Bass\" COMMENT=\"\" LABEL=\"\" REMIXER=\"\" PRODUCER=\"\" "
                         u"KEY=\"7A\" KEY_LYRICS=\"\""_s));
     EXPECT_TRUE(result.contains(u"<ALBUM TRACK=\"1\" TITLE=\"\">"_s));
-    // The entry of a track the mockup does not play keeps its own names.
-    EXPECT_TRUE(result.contains(
-        u"<ENTRY TITLE=\"t\" ARTIST=\"a\"><LOCATION DIR=\"/:Crate/:\" FILE=\"Unplayed.mp3\""_s));
+    // A track the mockup does not play has no entry in it at all.
+    EXPECT_FALSE(result.contains(u"Unplayed"_s));
+    EXPECT_TRUE(result.contains(u"<COLLECTION ENTRIES=\"1\">"_s));
     QXmlStreamReader xml(result);
     while (!xml.atEnd()) {
         xml.readNext();

@@ -41,6 +41,14 @@ QStringList attribute_values(const QString& text, const QString& name)
     return values;
 }
 
+// A text with what its COLLECTION holds taken out.
+QString without_collection(const QString& text)
+{
+    const qsizetype start = text.indexOf(u"<COLLECTION"_s);
+    const qsizetype end = text.indexOf(u"</COLLECTION>"_s);
+    return start < 0 || end < 0 ? text : text.first(start) + text.sliced(end);
+}
+
 QString link_target(const QString& path)
 {
     return QFileInfo(path).symLinkTarget();
@@ -133,27 +141,36 @@ TEST_F(MockupWriter, a_taken_name_moves_on_and_nothing_standing_is_replaced)
         QString fake;
         QString link;  // the link made, or empty when none is
     } cases[] = {
-        {u"Earlier"_s, u"Earlier (2).mp3"_s},
-        {u"Broken"_s, u"Broken (2).mp3"_s},
-        {u"Alias"_s, u"Alias (2).mp3"_s},
-        {u"Plain"_s, u"Plain (2).mp3"_s},
+        {u"Earlier"_s, u"Earlier (2).mp3"_s}, {u"Broken"_s, u"Broken (2).mp3"_s},
+        {u"Alias"_s, u"Alias (2).mp3"_s},     {u"Plain"_s, u"Plain (2).mp3"_s},
         {u"Folder"_s, u"Folder (2).mp3"_s},
-        {u"A"_s, u"A (2).mp3"_s},  // the real file itself
-        {u"."_s, QString()},
-        {u".."_s, QString()},
-        {u""_s, QString()},
-        {u"a\0b"_s, QString()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.fake.toStdString());
         logged.clear();
         const QString mockup = write({key}, {c.fake});
-        EXPECT_EQ(logged_texts().contains(u"⚠  1 files not found (symlinks skipped)"_s),
-                  c.link.isEmpty());
-        if (!c.link.isEmpty()) {
-            EXPECT_EQ(link_target(path_of(u"Crate/"_s + c.link)), path_of(u"Crate/A.mp3"_s));
-            EXPECT_EQ(attribute_values(read_history_file(mockup), u"FILE"_s), QStringList{c.link});
+        EXPECT_EQ(link_target(path_of(u"Crate/"_s + c.link)), path_of(u"Crate/A.mp3"_s));
+        EXPECT_EQ(attribute_values(read_history_file(mockup), u"FILE"_s), QStringList{c.link});
+    }
+    // A name that is the real one, or no name at all, would make a mockup that shows the set
+    // or an entry that leads nowhere: the run is refused and leaves no link.
+    const struct {
+        QString fake;
+        const char* said;
+    } refused[] = {
+        {u"A"_s, "shows the real name “A”"},  // the real file's own name
+        {u"."_s, "leads nowhere"},           {u".."_s, "leads nowhere"}, {u""_s, "leads nowhere"},
+        {u"a\0b"_s, "not well-formed XML"},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.fake.toStdString());
+        try {
+            write({key}, {c.fake});
+            ADD_FAILURE() << "written";
+        } catch (const Error& error) {
+            EXPECT_THAT(error_text(error).toStdString(), testing::HasSubstr(c.said));
         }
+        EXPECT_FALSE(QFileInfo(path_of(u"Crate/A (2).mp3"_s)).isSymLink());
     }
     EXPECT_EQ(read_utf8_file(path_of(u"Crate/Plain.mp3"_s)), u"user's own file"_s);
     EXPECT_TRUE(QFileInfo(path_of(u"Crate/Folder.mp3"_s)).isDir());
@@ -250,8 +267,9 @@ TEST_F(MockupWriter, one_file_played_twice_gets_a_link_per_entry)
     EXPECT_EQ(tracks[4].file_name, u"Y.mp3"_s);
     EXPECT_EQ(link_target(path_of(u"Crate/X.mp3"_s)), path_of(u"Crate/A.mp3"_s));
     EXPECT_EQ(link_target(path_of(u"Crate/Y.mp3"_s)), path_of(u"Crate/A.mp3"_s));
-    // The collection lists A once: its FILE takes the first name.
-    EXPECT_EQ(attribute_values(text, u"FILE"_s), (QStringList{u"P.mp3"_s, u"X.mp3"_s}));
+    // Each entry has a collection entry of its own, under its own link's name.
+    EXPECT_EQ(attribute_values(text, u"FILE"_s),
+              (QStringList{u"P.mp3"_s, u"X.mp3"_s, u"Q.mp3"_s, u"R.mp3"_s, u"Y.mp3"_s}));
 }
 
 TEST_F(MockupWriter, nothing_to_pair_empties_the_playlist)
@@ -260,8 +278,11 @@ TEST_F(MockupWriter, nothing_to_pair_empties_the_playlist)
     EXPECT_EQ(nml::get_history_tracks(read_history_file(mockup)).size(), 0);
     EXPECT_TRUE(read_history_file(mockup).contains(u"<PLAYLIST ENTRIES=\"0\""_s));
     EXPECT_EQ(read_utf8_file(nml::sidecar_path(mockup)), QString());
-    EXPECT_EQ(logged_texts(), (QStringList{u"\nCreating 0 symlinks..."_s, u"\n✓ Done — 0 tracks"_s,
-                                           u"-> "_s + mockup}));
+    EXPECT_EQ(
+        logged_texts(),
+        (QStringList{u"\nCreating 0 symlinks..."_s, u"\n✓ Done — 0 tracks"_s,
+                     u"✓ safe to share: 0 entries, each whole, no real name, times in order"_s,
+                     u"-> "_s + mockup}));
 }
 
 TEST_F(MockupWriter, the_output_name_takes_the_fake_prefix)
@@ -304,6 +325,9 @@ TEST_F(MockupWriter, a_full_run_logs_each_line_in_order)
                   {u"\nUsing fake prefix: history_2024y06m01d_01h02m03s"_s, LogTag::ok},
                   {u"\n✓ Done — 1 of 2 tracks linked"_s, LogTag::ok},
                   {u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn},
+                  {u"✓ safe to share: 2 entries, each whole, no real name, times in order, 1 of "
+                   u"2 linked to their audio"_s,
+                   LogTag::ok},
                   {u"-> "_s + mockup, LogTag::path},
               }));
 }
@@ -449,16 +473,19 @@ TEST_F(MockupWriter, rewrites_agree_with_the_literal_rules_on_generated_playlist
             {.entries = 60, .folders = 3, .repeat_share = 0.3, .volume = volume(), .seed = seed});
         const QString input = history_path() + u"/history_%1.nml"_s.arg(seed);
         test::write_file(input, history.content.toUtf8());
-        const QList<nml::TrackRecord> tracks = nml::get_history_tracks(history.content, 9999);
+        const QList<nml::TrackRecord> found = nml::get_history_tracks(history.content, 9999);
+        const QList<nml::TrackRecord> tracks = found + found.first(5);  // five played again
 
-        // Fake names taken from other tracks' file names, so links and rewrites collide.
+        // Fake names that meet each other, and other tracks' names with a word more, so that
+        // links and rewrites collide (a real name itself the mockup would refuse to show).
         QStringList names;
         for (qsizetype i = 0; i < tracks.size(); ++i) {
             const nml::TrackRecord& other = tracks[random() % tracks.size()];
-            names.append(random() % 2 ? other.track_name : u"Fake %1"_s.arg(random() % 7));
+            names.append(random() % 2 ? other.track_name + u" Again"_s
+                                      : u"Fake %1"_s.arg(random() % 7));
         }
         const QStringList links = link_names_literally(tracks, names);
-        const int actual = int(tracks.size()) - 5;  // the last five count as repeats
+        const int actual = int(found.size());
         test::write_file(nml::key_to_real_path(tracks.first().key), "ID3");
         const QString mockup =
             write_mockup(input, history.content, tracks, names, actual, {}, [](auto&&...) {});
@@ -471,10 +498,11 @@ TEST_F(MockupWriter, rewrites_agree_with_the_literal_rules_on_generated_playlist
             }
             return list;
         }();
-        EXPECT_EQ(nml::read_history_file(mockup),
-                  nml::_set_playlist_entries(
+        // The collection is made anew from the mockup's entries; the rest follows the rules.
+        EXPECT_EQ(without_collection(nml::read_history_file(mockup)),
+                  without_collection(nml::_set_playlist_entries(
                       rewrite_literally(history.content, tracks, links, names, actual),
-                      int(tracks.size()), extras));
+                      int(tracks.size()), extras)));
         // The next seed meets none of this one's links.
         remove_cleanup_targets(find_cleanup_targets(input));
     }

@@ -92,11 +92,15 @@ QString history_with_keys(const QStringList& keys)
         u"<PLAYLIST ENTRIES=\"%1\" TYPE=\"PROTOCOL\" UUID=\"bff6a5d179fb4a07b019f761313edf6a\">"_s
             .arg(keys.size());
     for (qsizetype i = 0; i < keys.size(); ++i) {
+        // A long set goes on past midnight, on the next day.
+        const qint64 start = 79200 + 200 * i;
         text +=
             u"<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"%1\"></PRIMARYKEY>\n"
             u"<EXTENDEDDATA DECK=\"%2\" DURATION=\"200.5\" EXTENDEDTYPE=\"HistoryData\" "
-            u"PLAYEDPUBLIC=\"1\" STARTDATE=\"132645137\" STARTTIME=\"%3\"></EXTENDEDDATA>\n"
-            u"</ENTRY>\n"_s.arg(keys[i], QString::number(i % 2), QString::number(79200 + 200 * i));
+            u"PLAYEDPUBLIC=\"1\" STARTDATE=\"%3\" STARTTIME=\"%4\"></EXTENDEDDATA>\n"
+            u"</ENTRY>\n"_s.arg(keys[i], QString::number(i % 2),
+                                QString::number(132645137 + start / 86400),
+                                QString::number(start % 86400));
     }
     text += u"</PLAYLIST>\n</NODE>\n</SUBNODES>\n</NODE>\n</PLAYLISTS>\n</NML>\n"_s;
     return text;

@@ -3,6 +3,7 @@
 #include "ai_fixtures.h"
 #include "base/error.h"
 #include "base/random.h"
+#include "base/safe_text.h"
 #include "base/utf8_file.h"
 #include "jobs/host_probes.h"
 #include "local_https_server.h"
@@ -285,6 +286,87 @@ TEST_F(NameDispatch, boosters_log_what_they_do_and_work_on_the_whole_list)
     generate(u"no_such_method"_s, {u"A - B"_s}, false, true);
     EXPECT_EQ(logged, (QList<LogLine>{{u"\napplying chaos boosters..."_s, LogTag::section},
                                       {u"  🎲 word scramble"_s, LogTag::ok}}));
+}
+
+}  // namespace
+}  // namespace km::names
+
+namespace km::names {
+namespace {
+
+// Names as outside sources send them: every control character class, marks no one sees, line
+// breaks inside a name, names that are no names, and one longer than a file name may be.
+const QStringList HOSTILE_NAMES = {
+    u"Null\u0000Byte - Title"_s,
+    u"Start\u0001Of - Heading"_s,
+    u"\u001B[31mRed\u001B[0m - Escape"_s,
+    u"Bell\u0007 - Ring"_s,
+    u"Del\u007F - Ete"_s,
+    u"C1\u0085Next - Line\u009B"_s,
+    u"\uFEFFMarked - Order"_s,
+    u"Carriage\rReturn - Split"_s,
+    u"Line\nFeed - Split"_s,
+    u"Tab\tbed - Name"_s,
+    u"."_s,
+    u".."_s,
+    u"   "_s,
+    QString(100, u'x').replace(u'x', u"🎛"_s) + u" - Long"_s,
+};
+
+bool is_safe(const QString& name)
+{
+    for (const QChar c : name) {
+        if (c.category() == QChar::Other_Control || c == QChar(0xFEFF) ||
+            c == QChar::LineSeparator || c == QChar::ParagraphSeparator) {
+            return false;
+        }
+    }
+    return is_usable_name(name) && name == name.trimmed();
+}
+
+TEST_F(NameDispatch, hostile_names_from_every_source_come_out_as_safe_names)
+{
+    const QStringList raw = {u"Deep Water - Low Tide"_s, u"Queen - Bohemian Rhapsody"_s};
+    // An AI service's answer holding them.
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const QString& name : HOSTILE_NAMES) {
+        array.push_back(name.toStdString());
+    }
+    test::LocalHttpsServer server(u"localhost.pem"_s, u"localhost.key"_s,
+                                  test::http_response("200 OK", test::claude_answer(array.dump())));
+    QFile ca(test::cert_path(u"ca.pem"_s));
+    ASSERT_TRUE(ca.open(QIODevice::ReadOnly));
+    AiServices services;
+    services.claude = AiService{server.base_url(), {QSslCertificate(ca.readAll())}, 10000};
+    const test::ScopedEnv key("ANTHROPIC_API_KEY", QByteArray("sk-test"));
+    QStringList many;
+    for (qsizetype i = 0; i < HOSTILE_NAMES.size(); ++i) {
+        many.append(raw[i % 2] + QString::number(i));
+    }
+    const test::CallOutcome outcome = test::call_off_thread([&] {
+        return *_generate_names(u"claude"_s, {}, many, many, false, false, log(), services);
+    });
+    ASSERT_FALSE(outcome.failure);
+    ASSERT_EQ(outcome.names.size(), HOSTILE_NAMES.size());
+
+    // A list file of them, the DJ's own and the boosters over it.
+    QByteArray list = "\xEF\xBB\xBF";  // a byte-order mark, as some editors save
+    for (const QString& name : HOSTILE_NAMES) {
+        list += name.toUtf8() + '\n';
+    }
+    const QString file = list_file(list);
+    const QStringList from_list = *generate(u"txt_custom"_s, raw, false, false, file);
+    const QStringList boosted = *generate(u"txt_custom"_s, raw, true, true, file);
+    EXPECT_EQ(from_list.first(), u"NullByte - Title"_s);
+    EXPECT_FALSE(from_list.contains(u"."_s));
+    EXPECT_TRUE(from_list.contains(u"Marked - Order"_s));
+    EXPECT_TRUE(from_list.contains(u"Carriage"_s) && from_list.contains(u"Return - Split"_s));
+
+    for (const QStringList& names : {outcome.names, from_list, boosted}) {
+        for (const QString& name : names) {
+            EXPECT_TRUE(is_safe(name)) << name.toStdString();
+        }
+    }
 }
 
 }  // namespace

@@ -102,6 +102,29 @@ TEST(Nudges, times_wrap_around_midnight_both_ways)
     }
 }
 
+TEST(Nudges, a_start_moved_past_midnight_moves_its_date_with_it)
+{
+    const struct {
+        int start, nudge;
+        QString date, moved_date;
+        int moved;
+    } cases[] = {
+        {86300, 300, u"132645137"_s, u"132645138"_s, 200},
+        {100, -600, u"132645138"_s, u"132645137"_s, 85900},
+        {100, 3 * 86400, u"132645137"_s, u"132645140"_s, 100},
+        {100, 600, u"0"_s, u"0"_s, 700},  // a date that names no day stays
+        {86300, 300, u"0"_s, u"0"_s, 200},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.start);
+        const QString entry =
+            u"<EXTENDEDDATA DECK=\"0\" STARTDATE=\"%1\" STARTTIME=\"%2\"></EXTENDEDDATA>"_s;
+        const QString output =
+            apply_nudges(entry.arg(c.date).arg(c.start), c.nudge, 0, [](auto&&...) {});
+        EXPECT_EQ(output, entry.arg(c.moved_date).arg(c.moved));
+    }
+}
+
 TEST(Nudges, starts_outside_the_playlists_section_move_too)
 {
     const QString output = apply_nudges(
@@ -159,7 +182,7 @@ TEST(EndTime, prefix_gets_the_end_of_the_mockup_set)
         {"two extra tracks", 12, 267, u"history_2024y05m17d_23h46m57s"_s},
         {"as many as found", 10, 267, u"history_2024y05m17d_23h41m07s"_s},
         {"fewer than found", 5, 267, u"history_2024y05m17d_23h41m07s"_s},
-        {"past midnight", 30, 267, u"history_2024y05m17d_00h46m57s"_s},
+        {"past midnight, on the next day", 30, 267, u"history_2024y05m18d_00h46m57s"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,0 +1,44 @@
+#include "cli/verify_command.h"
+
+#include "base/error.h"
+#include "base/utf8_file.h"
+#include "jobs/mockup_check.h"
+
+#include <QFileInfo>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::cli {
+
+Ending run_verify(const VerifyCommand& command, const Terminal& terminal)
+{
+    const QString path = QFileInfo(command.mockup_path).absoluteFilePath();
+    const auto fail = [&terminal](const QString& text) {
+        const LogLine line{text, LogTag::warn};
+        if (terminal.quiet()) {
+            terminal.err(line);
+        } else {
+            terminal.out(line);
+            terminal.also_err(line);
+        }
+        return Ending{failure};
+    };
+    try {
+        const jobs::MockupCheck check = jobs::verify_mockup_file(path);
+        if (!check.ok()) {
+            QString text = u"✗ %1 is not safe to share:"_s.arg(quoted_file_name(path));
+            for (const QString& problem : check.problems) {
+                text += u"\n  - "_s + problem;
+            }
+            return fail(text);
+        }
+        terminal.log({u"✓ safe to share: %1 — %2"_s.arg(quoted_file_name(path), check.details()),
+                      LogTag::ok},
+                     Stream::out);
+        return {success};
+    } catch (const std::exception& error) {
+        return fail(u"Error: "_s + error_text(error));
+    }
+}
+
+}  // namespace km::cli
