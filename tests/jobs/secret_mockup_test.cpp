@@ -296,6 +296,29 @@ TEST_F(SecretMockup, hostile_names_give_a_well_formed_mockup_or_a_refusal_in_wor
     }
 }
 
+TEST_F(SecretMockup, folders_named_after_their_tracks_are_said_once_before_generating)
+{
+    const struct {
+        QString history;
+        QString said;  // empty: nothing to say
+    } cases[] = {
+        {u"named-folders/history_2022y08m20d_00h36m11s.nml"_s,
+         u"⚠ 27 of 36 tracks sit in folders named after their artist or album; the mockup's "
+         u"file paths show those folders."_s},
+        {u"stem-set/history_2024y05m18d_00h13m36s.nml"_s, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.history.toStdString());
+        LogQueue log_q;
+        DoneQueue done_q;
+        do_generate(
+            {.nml_path = place(test::data_file(c.history)), .method = u"auto"_s, .n_tracks = 40},
+            log_q, done_q);
+        const QStringList said = test::drain(log_q, done_q).texts().filter(u"sit in folders"_s);
+        EXPECT_EQ(said, c.said.isEmpty() ? QStringList() : QStringList{c.said});
+    }
+}
+
 TEST_F(SecretMockup, a_set_extended_past_midnight_moves_on_a_day_and_so_does_its_name)
 {
     const QString history =
@@ -319,6 +342,9 @@ TEST_F(SecretMockup, a_set_extended_past_midnight_moves_on_a_day_and_so_does_its
     for (qsizetype i = 1; i < shown.playlist.size(); ++i) {
         EXPECT_GT(*shown.playlist[i].moment, *shown.playlist[i - 1].moment) << i;
     }
+    // Named for another day than its history, it is still found to be that history's.
+    EXPECT_EQ(history_of_mockup(*mockup), history);
+    EXPECT_TRUE(verify_mockup_file(*mockup).ok());
 }
 
 }  // namespace
