@@ -23,7 +23,7 @@ seeds="$root/fuzz/seeds"
 
 all_targets=(history_tracks_fuzz key_paths_fuzz playlist_entries_fuzz time_nudges_fuzz
              attribute_rewrite_fuzz name_cleaning_fuzz rule_names_fuzz ai_answer_fuzz
-             ai_repair_fuzz)
+             ai_repair_fuzz outside_names_fuzz settings_file_fuzz service_answers_fuzz)
 targets=("${@:-${all_targets[@]}}")
 
 # Targets that read numbers from the end of their input get 64 bytes to read them from, so
@@ -59,7 +59,9 @@ family_of() {
         echo histories ;;
     key_paths_fuzz) echo keys ;;
     name_cleaning_fuzz | rule_names_fuzz | ai_repair_fuzz) echo names ;;
-    ai_answer_fuzz) echo answers ;;
+    ai_answer_fuzz | outside_names_fuzz) echo answers ;;
+    settings_file_fuzz) echo settings ;;
+    service_answers_fuzz) echo services ;;
     *) echo "no seeds known for $1" >&2; return 1 ;;
     esac
 }
@@ -108,6 +110,15 @@ seed() {
         for file in $(sample_files); do
             answer_of "$file" > "$corpus/seed-$(basename "$file" .nml)"
         done
+        if [ "$target" = outside_names_fuzz ]; then
+            # Lists of names too, as list files and the editor hold them.
+            for file in "$seeds"/names/*; do
+                cp "$file" "$corpus/list-$(basename "$file")"
+            done
+        fi
+        ;;
+    settings | services)
+        cp "$seeds/$family"/* "$corpus/"
         ;;
     esac
 }

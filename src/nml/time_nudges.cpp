@@ -12,6 +12,7 @@
 
 #include <QDate>
 #include <QRegularExpression>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -158,6 +159,7 @@ QByteArray apply_nudges(QByteArrayView content, int start_nudge_secs, int end_nu
     }
 
     QList<TextEdit> edits;
+    QList<TextEdit> dates;
     edits.reserve(found.size());
     for (qsizetype i = 0; i < found.size(); ++i) {
         const qint64 shift =
@@ -166,11 +168,26 @@ QByteArray apply_nudges(QByteArrayView content, int start_nudge_secs, int end_nu
         const qint64 moved = *utf8_digits_modulo(digits, 86400) + shift;
         // A time moved past a midnight moves its entry's date with it.
         if (const qint64 days = days_of(moved); days != 0) {
-            if (const std::optional<TextEdit> date = date_moved(content, found[i].start, days)) {
-                edits.append(*date);
+            if (std::optional<TextEdit> date = date_moved(content, found[i].start, days)) {
+                dates.append(std::move(*date));
             }
         }
         edits.append({found[i].start, found[i].end, QByteArray::number(seconds_of_day(moved))});
+    }
+    // A tag holds one date: one that a second time in the same tag would move again, or that
+    // holds a time itself (only a damaged file has either), is moved once or not at all.
+    const qsizetype times_count = edits.size();  // in text order
+    QSet<qsizetype> dated;
+    for (const TextEdit& date : dates) {
+        const auto next = std::lower_bound(
+            edits.begin(), edits.begin() + times_count, date.start,
+            [](const TextEdit& edit, qsizetype start) { return edit.start < start; });
+        const bool meets = (next != edits.begin() + times_count && next->start < date.end) ||
+                           (next != edits.begin() && std::prev(next)->end > date.start);
+        if (!meets && !dated.contains(date.start)) {
+            dated.insert(date.start);
+            edits.append(date);
+        }
     }
     std::sort(edits.begin(), edits.end(),
               [](const TextEdit& a, const TextEdit& b) { return a.start < b.start; });

@@ -125,6 +125,16 @@ TEST(Nudges, a_start_moved_past_midnight_moves_its_date_with_it)
     }
 }
 
+// Found by fuzzing: two times in one tag moved its one date twice, edits that overlapped.
+TEST(Nudges, a_tag_with_two_times_moves_its_date_once)
+{
+    const QString output = apply_nudges(
+        u"<EXTENDEDDATA STARTDATE=\"132645137\" STARTTIME=\"86300\" STARTTIME=\"86350\">"_s, 300, 0,
+        [](auto&&...) {});
+    EXPECT_EQ(output,
+              u"<EXTENDEDDATA STARTDATE=\"132645138\" STARTTIME=\"200\" STARTTIME=\"250\">"_s);
+}
+
 TEST(Nudges, starts_outside_the_playlists_section_move_too)
 {
     const QString output = apply_nudges(
