@@ -146,8 +146,8 @@ QStringList list_from(AiServiceId id, const AiService& service, const QString& k
     Headers headers = headers_for(id, key);
     headers.removeIf([](const auto& header) { return header.first == "content-type"; });
     return with_server_hint(id, [&] {
-        return model_ids_in(
-            id, https_get(url, headers, service.extra_ca, service.timeout_ms, service.stop));
+        return model_ids_in(id, https_get(url, headers, service.extra_ca, service.timeout_ms,
+                                          service.stop, service.answer_timeout_ms));
     });
 }
 
@@ -290,7 +290,8 @@ QStringList call_claude(const QStringList& real_names, const AiService& service)
             };
             return https_post(endpoint(service, u"/v1/messages"_s),
                               headers_for(AiServiceId::claude, key), json_bytes(body),
-                              service.extra_ca, service.timeout_ms, service.stop);
+                              service.extra_ca, service.timeout_ms, service.stop,
+                              service.answer_timeout_ms);
         });
     return parse_ai_response(claude_answer_text(answer));
 }
@@ -315,7 +316,8 @@ QStringList call_gemini(const QStringList& real_names, const AiService& service)
                 return https_post(endpoint(service, u"/v1beta/models/%1:generateContent"_s.arg(
                                                         path_segment(gemini_model_id(model)))),
                                   headers_for(AiServiceId::gemini, key), json_bytes(body),
-                                  service.extra_ca, service.timeout_ms, service.stop);
+                                  service.extra_ca, service.timeout_ms, service.stop,
+                                  service.answer_timeout_ms);
             };
             const ordered_json thinking = gemini_thinking(model);
             try {
@@ -342,7 +344,8 @@ QStringList call_openai_compatible(const QStringList& real_names, const AiServic
                 return with_server_hint(AiServiceId::openai, [&] {
                     return https_post(endpoint(service, u"/chat/completions"_s),
                                       headers_for(AiServiceId::openai, key), json_bytes(body),
-                                      service.extra_ca, service.timeout_ms, service.stop);
+                                      service.extra_ca, service.timeout_ms, service.stop,
+                                      service.answer_timeout_ms);
                 });
             };
             try {
@@ -385,7 +388,7 @@ bool has_model(AiServiceId id, const AiService& service, const QString& model)
     headers.removeIf([](const auto& header) { return header.first == "content-type"; });
     try {
         https_get(endpoint(service, path), headers, service.extra_ca, service.timeout_ms,
-                  service.stop);
+                  service.stop, service.answer_timeout_ms);
         return true;
     } catch (const HttpError& error) {
         if (error.status() == 404) {

@@ -21,7 +21,7 @@ struct AiService {
     /// Certificates trusted on top of the system trust store; only tests set them, to trust
     /// their own local server. Verification itself can never be turned off.
     QList<QSslCertificate> extra_ca;
-    /// Bounds the connection and each wait for data; the request as a whole is unbounded.
+    /// Bounds the connection and each wait for data (answer_timeout_ms bounds the whole).
     int timeout_ms = 30000;
     /// The job's stop: a request under way is aborted at once, and the call throws
     /// JobStopped. A default token never asks.
@@ -34,6 +34,8 @@ struct AiService {
     /// Where a call says which model it uses in place of a retired default (tag warn); none:
     /// nowhere.
     LogFn log;
+    /// Bounds each whole answer, however it trickles in; the answer is then cut off in words.
+    int answer_timeout_ms = 120000;
 };
 
 /// The Anthropic Messages API.

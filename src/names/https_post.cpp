@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QHash>
 #include <QHostAddress>
+#include <QHostInfo>
 #include <QIODevice>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -13,6 +14,7 @@
 #include <QSslConfiguration>
 #include <QSslError>
 #include <QSslSocket>
+#include <QTimer>
 
 #include <algorithm>
 #include <memory>
@@ -56,15 +58,33 @@ private:
     qint64 m_read = 0;
 };
 
+// The certificates an administrator trusts besides the system's, as OpenSSL's own tools take
+// them: SSL_CERT_FILE (a PEM file) and SSL_CERT_DIR (a folder of PEM files).
+QList<QSslCertificate> environment_ca()
+{
+    QList<QSslCertificate> certificates;
+    if (const QString file = qEnvironmentVariable("SSL_CERT_FILE"); !file.isEmpty()) {
+        certificates += QSslCertificate::fromPath(file, QSsl::Pem);
+    }
+    if (const QString folder = qEnvironmentVariable("SSL_CERT_DIR"); !folder.isEmpty()) {
+        for (const QString& part : folder.split(u':', Qt::SkipEmptyParts)) {
+            certificates += QSslCertificate::fromPath(part + u"/*"_s, QSsl::Pem,
+                                                      QSslCertificate::PatternSyntax::Wildcard);
+        }
+    }
+    return certificates;
+}
+
 QSslConfiguration tls_configuration(const QList<QSslCertificate>& extra_ca)
 {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
     tls.setProtocol(QSsl::SecureProtocols);
-    if (!extra_ca.isEmpty()) {
+    const QList<QSslCertificate> added = extra_ca + environment_ca();
+    if (!added.isEmpty()) {
         // Set together with the system's roots: adding to the default list alone would stop
         // Qt from loading those roots when they are needed.
-        tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra_ca);
+        tls.setCaCertificates(QSslConfiguration::systemCaCertificates() + added);
     }
     return tls;
 }
@@ -129,14 +149,32 @@ QString network_failure(QNetworkReply::NetworkError error, const QList<QSslError
     }
 }
 
-bool is_this_computer(const QString& host)
+// The names that stand for this computer by convention; what they resolve to is checked
+// all the same, since a hosts file or a resolver may send them anywhere.
+bool is_loopback_name(const QString& host)
 {
     const QString name = host.toLower();
-    if (name == u"localhost"_s || name == u"localhost."_s || name.endsWith(u".localhost"_s)) {
-        return true;
+    return name == u"localhost"_s || name == u"localhost."_s || name.endsWith(u".localhost"_s) ||
+           name.endsWith(u".localhost."_s);
+}
+
+bool is_loopback(const QHostAddress& address)
+{
+    bool mapped = false;
+    const quint32 ipv4 = address.toIPv4Address(&mapped);
+    if (mapped) {
+        return (ipv4 >> 24) == 127;
     }
-    const QHostAddress address(host);
     return !address.isNull() && address.isLoopback();
+}
+
+const QString PLAIN_HTTP_REFUSED =
+    u"plain http is allowed only to this computer (localhost, 127.0.0.1, ::1); another "
+    u"computer needs an https:// address"_s;
+
+QList<QHostAddress> system_resolver(const QString& host)
+{
+    return QHostInfo::fromName(host).addresses();
 }
 
 QString http_failure(int status, const QByteArray& sent_phrase)
@@ -152,14 +190,14 @@ QString http_failure(int status, const QByteArray& sent_phrase)
 // One request: a POST when there is a body, else a GET.
 QByteArray send(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers,
                 const std::optional<QByteArray>& body, const QList<QSslCertificate>& extra_ca,
-                int timeout_ms, const std::stop_token& stop)
+                int timeout_ms, int answer_timeout_ms, const std::stop_token& stop)
 {
     throw_if_stopped(stop);
-    check_address(url);
+    const QUrl target = plain_http_target(url, system_resolver);
     QEventLoop loop;
     QNetworkAccessManager manager;
 
-    QNetworkRequest request(url);
+    QNetworkRequest request(target);
     request.setTransferTimeout(timeout_ms);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::ManualRedirectPolicy);
@@ -182,6 +220,25 @@ QByteArray send(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& hea
     QObject::connect(reply.get(), &QNetworkReply::sslErrors,
                      [&ssl_errors](const QList<QSslError>& errors) { ssl_errors += errors; });
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    // An answer without end, or one that drips, is cut off: neither may hold the run or
+    // the memory for longer than an answer can need.
+    enum class CutOff { no, too_large, too_slow } cut_off = CutOff::no;
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress,
+                     [&cut_off, reply = reply.get()](qint64 received, qint64) {
+                         if (received > MAX_ANSWER_BYTES && cut_off == CutOff::no) {
+                             cut_off = CutOff::too_large;
+                             reply->abort();
+                         }
+                     });
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&cut_off, reply = reply.get()] {
+        if (cut_off == CutOff::no) {
+            cut_off = CutOff::too_slow;
+            reply->abort();
+        }
+    });
+    deadline.start(std::max(answer_timeout_ms, 1));
     // The stop comes from another thread; the abort must happen on this one, in its loop.
     const std::stop_callback abort_on_stop(stop, [&loop, reply = reply.get()] {
         QMetaObject::invokeMethod(
@@ -191,6 +248,14 @@ QByteArray send(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& hea
         loop.exec();
     }
     throw_if_stopped(stop);
+    if (cut_off == CutOff::too_large) {
+        throw NetworkError(u"the service's answer was larger than %1 MB, so it was cut off"_s.arg(
+            MAX_ANSWER_BYTES / (1024 * 1024)));
+    }
+    if (cut_off == CutOff::too_slow) {
+        throw NetworkError(u"the service gave no whole answer within %1 seconds"_s.arg(
+            answer_timeout_ms / 1000.0));
+    }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (status.isValid() && (status.toInt() < 200 || status.toInt() > 299)) {
@@ -279,25 +344,45 @@ void check_address(const QUrl& url)
             u"the service's address holds a user name or password, which would travel with "
             u"every request; leave them out"_s);
     }
-    if (scheme == u"http"_s && !is_this_computer(url.host())) {
-        throw AddressRefused(
-            u"plain http is allowed only to this computer (localhost, 127.0.0.1, ::1); "
-            u"another computer needs an https:// address"_s);
+    if (scheme == u"http"_s) {
+        const QHostAddress literal(url.host());
+        if (literal.isNull() ? !is_loopback_name(url.host()) : !is_loopback(literal)) {
+            throw AddressRefused(PLAIN_HTTP_REFUSED);
+        }
     }
+}
+
+QUrl plain_http_target(const QUrl& url, const HostResolver& resolve)
+{
+    check_address(url);
+    if (url.scheme().toLower() != u"http"_s || !QHostAddress(url.host()).isNull()) {
+        return url;
+    }
+    const QList<QHostAddress> addresses = resolve(url.host());
+    if (addresses.isEmpty() ||
+        !std::all_of(addresses.begin(), addresses.end(),
+                     [](const QHostAddress& address) { return is_loopback(address); })) {
+        throw AddressRefused(PLAIN_HTTP_REFUSED);
+    }
+    // The connection goes to the address that was checked: no second lookup can send it
+    // elsewhere.
+    QUrl target = url;
+    target.setHost(addresses.first().toString());
+    return target;
 }
 
 QByteArray https_post(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers,
                       const QByteArray& body, const QList<QSslCertificate>& extra_ca,
-                      int timeout_ms, const std::stop_token& stop)
+                      int timeout_ms, const std::stop_token& stop, int answer_timeout_ms)
 {
-    return send(url, headers, body, extra_ca, timeout_ms, stop);
+    return send(url, headers, body, extra_ca, timeout_ms, answer_timeout_ms, stop);
 }
 
 QByteArray https_get(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& headers,
                      const QList<QSslCertificate>& extra_ca, int timeout_ms,
-                     const std::stop_token& stop)
+                     const std::stop_token& stop, int answer_timeout_ms)
 {
-    return send(url, headers, std::nullopt, extra_ca, timeout_ms, stop);
+    return send(url, headers, std::nullopt, extra_ca, timeout_ms, answer_timeout_ms, stop);
 }
 
 }  // namespace km::names

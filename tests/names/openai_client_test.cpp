@@ -5,7 +5,11 @@
 #include "support/qt_printers.h"
 #include "support/scoped_env.h"
 
+#include <QHash>
+#include <QHostAddress>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
 
 #include <nlohmann/json.hpp>
 
@@ -159,6 +163,127 @@ TEST(OpenAiCompatible, a_model_that_refuses_the_classic_settings_is_asked_once_m
     const ordered_json retry = ordered_json::parse(server.requests()[1].body.toStdString());
     EXPECT_FALSE(retry.contains("temperature"));
     EXPECT_EQ(retry["max_completion_tokens"], 4000);
+}
+
+}  // namespace
+}  // namespace km::names
+
+namespace km::names {
+namespace {
+
+// A name is only a promise: where it resolves decides, and the request goes to the address
+// that was checked.
+TEST(OpenAiCompatible, plain_http_goes_only_to_a_loopback_address_that_was_checked)
+{
+    const QHash<QString, QList<QHostAddress>> table = {
+        {u"localhost"_s, {QHostAddress(u"127.0.0.1"_s), QHostAddress(u"::1"_s)}},
+        {u"localhost."_s, {QHostAddress(u"127.0.0.1"_s)}},
+        {u"models.localhost"_s, {QHostAddress(u"10.9.9.9"_s)}},
+        {u"mixed.localhost"_s, {QHostAddress(u"127.0.0.1"_s), QHostAddress(u"10.9.9.9"_s)}},
+        {u"ok.localhost"_s, {QHostAddress(u"127.0.0.2"_s)}},
+        {u"nothing.localhost"_s, {}},
+    };
+    const HostResolver resolve = [&table](const QString& host) { return table.value(host); };
+    const struct {
+        const char* address;
+        const char* connects_to;  // nullptr: refused
+    } cases[] = {
+        {"http://localhost:11434/v1", "127.0.0.1"},
+        {"http://localhost.:11434/v1", "127.0.0.1"},
+        {"http://ok.localhost/v1", "127.0.0.2"},
+        {"http://models.localhost:11434/v1", nullptr},
+        {"http://mixed.localhost/v1", nullptr},
+        {"http://nothing.localhost/v1", nullptr},
+        {"http://127.0.0.1:8080/v1", "127.0.0.1"},
+        {"http://[::1]:8080/v1", "::1"},
+        {"http://[::ffff:127.0.0.1]/v1", "::ffff:127.0.0.1"},
+        {"http://[::ffff:10.9.9.9]/v1", nullptr},
+        {"http://2130706433/v1", "127.0.0.1"},  // the address itself, as decimal
+        {"http://0x7f000001/v1", "127.0.0.1"},  // and as hex
+        {"http://167381257/v1", nullptr},       // 9.249.9.9
+        {"http://10.9.9.9/v1", nullptr},
+        {"https://models.localhost/v1", "models.localhost"},  // checked by its certificate
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        try {
+            const QUrl target = plain_http_target(QUrl(QString::fromUtf8(c.address)), resolve);
+            ASSERT_TRUE(c.connects_to) << "allowed to " << target.host().toStdString();
+            EXPECT_EQ(target.host(), QString::fromUtf8(c.connects_to));
+        } catch (const AddressRefused&) {
+            EXPECT_FALSE(c.connects_to) << "refused";
+        }
+    }
+}
+
+// A plain http server that answers every request with the head of a chunked answer and then
+// sends a chunk of `chunk` bytes every `every_ms`, without end.
+class EndlessServer {
+public:
+    EndlessServer(qsizetype chunk, int every_ms) : m_chunk(chunk, 'x')
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        QObject::connect(&m_server, &QTcpServer::newConnection, [this, every_ms] {
+            QTcpSocket* socket = m_server.nextPendingConnection();
+            socket->write(
+                "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n"
+                "Transfer-Encoding: chunked\r\n\r\n");
+            auto* timer = new QTimer(socket);
+            QObject::connect(timer, &QTimer::timeout, socket, [this, socket] {
+                if (socket->bytesToWrite() < 4 * m_chunk.size()) {
+                    socket->write(QByteArray::number(m_chunk.size(), 16) + "\r\n" + m_chunk +
+                                  "\r\n");
+                }
+            });
+            timer->start(every_ms);
+        });
+    }
+    QString base_url() const { return u"http://127.0.0.1:%1/v1"_s.arg(m_server.serverPort()); }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_chunk;
+};
+
+TEST(OpenAiCompatible, an_answer_without_end_or_one_that_drips_is_cut_off_in_words)
+{
+    const test::ScopedEnv model("KESTRINE_MOCKUP_OPENAI_MODEL", QByteArray("m"));
+    {
+        EndlessServer endless(64 * 1024, 1);
+        AiService service{endless.base_url(), {}, 10000};
+        const test::CallOutcome outcome =
+            test::call_off_thread([&] { return call_openai_compatible(NAMES, service); });
+        EXPECT_EQ(outcome.failure,
+                  u"the service's answer was larger than 8 MB, so it was cut off"_s);
+    }
+    {
+        EndlessServer drip(1, 100);
+        AiService service{drip.base_url(), {}, 1000};
+        service.answer_timeout_ms = 1500;
+        const test::CallOutcome outcome =
+            test::call_off_thread([&] { return call_openai_compatible(NAMES, service); });
+        EXPECT_EQ(outcome.failure, u"the service gave no whole answer within 1.5 seconds"_s);
+    }
+}
+
+TEST(OpenAiCompatible, a_private_certificate_authority_is_trusted_through_ssl_cert_file)
+{
+    LocalHttpsServer server(u"localhost.pem"_s, u"localhost.key"_s, [](const ReceivedRequest&) {
+        return test::openai_answer(R"(["Copper Owls - Minute Hand"])");
+    });
+    const test::ScopedEnv model("KESTRINE_MOCKUP_OPENAI_MODEL", QByteArray("m"));
+    AiService service{server.base_url() + u"/v1"_s, {}, 10000};
+    {
+        const test::ScopedEnv ca("SSL_CERT_FILE", std::nullopt);
+        const test::CallOutcome untrusted =
+            test::call_off_thread([&] { return call_openai_compatible(NAMES, service); });
+        EXPECT_EQ(untrusted.failure, u"the service's certificate is not trusted"_s);
+    }
+    const test::ScopedEnv ca("SSL_CERT_FILE", test::cert_path(u"ca.pem"_s).toUtf8());
+    const test::CallOutcome trusted =
+        test::call_off_thread([&] { return call_openai_compatible(NAMES, service); });
+    ASSERT_FALSE(trusted.failure) << trusted.failure->toStdString();
+    EXPECT_EQ(trusted.names, QStringList{u"Copper Owls - Minute Hand"_s});
 }
 
 }  // namespace
