@@ -82,9 +82,11 @@ uninstall:
 package: build
 	cmake --build "$(BUILD_DIR)" --target package
 
-# Not part of `test`: installs the .deb into this machine with apt-get (as root), runs the
-# installed program, removes the package again and checks that nothing of it is left.
+# Not part of `test`: checks the .deb with lintian, installs it into this machine with
+# apt-get (as root), runs the installed program, removes the package again and checks that
+# nothing of it is left.
 package-test: package
+	./scripts/install-deps.sh package
 	./tests/scripts/package_test.sh "$(BUILD_DIR)"
 
 bench: build

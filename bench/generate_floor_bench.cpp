@@ -90,11 +90,12 @@ qint64 make_history(const QString& volume_root, const QString& nml)
         file.open(QIODevice::WriteOnly);
         const qint64 size = file.write(history.content.toUtf8());
         file.close();
-        write(pipe_ends[1], &size, sizeof size);
-        _exit(0);
+        _exit(write(pipe_ends[1], &size, sizeof size) == sizeof size ? 0 : 1);
     }
     qint64 size = 0;
-    read(pipe_ends[0], &size, sizeof size);
+    if (read(pipe_ends[0], &size, sizeof size) != sizeof size) {
+        size = 0;
+    }
     waitpid(pid, nullptr, 0);
     close(pipe_ends[0]);
     close(pipe_ends[1]);

@@ -4,6 +4,14 @@
 set(KM_RESOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/../resources")
 cmake_path(ABSOLUTE_PATH KM_RESOURCE_DIR NORMALIZE)
 
+# Where the window's module is installed below the prefix: the multiarch library folder of a
+# Debian system, where a package keeps a private library without asking for ldconfig.
+if(CMAKE_LIBRARY_ARCHITECTURE)
+    set(KM_MODULE_DIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}/kestrine-mockup")
+else()
+    set(KM_MODULE_DIR "lib/kestrine-mockup")
+endif()
+
 function(km_target_defaults target)
     target_compile_features(${target} PUBLIC cxx_std_20)
     set_target_properties(${target} PROPERTIES CXX_EXTENSIONS OFF)
@@ -18,6 +26,13 @@ function(km_target_defaults target)
         # Designated initialisers leave the other members at their defaults on purpose.
         target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
                                                  -Wno-missing-field-initializers)
+    endif()
+    if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang" AND NOT APPLE)
+        # The hardening a distribution builds its own packages with. Fortified functions need
+        # an optimised build.
+        target_compile_options(${target} PRIVATE -fstack-protector-strong
+            "$<$<CONFIG:Release,RelWithDebInfo,MinSizeRel>:-U_FORTIFY_SOURCE;-D_FORTIFY_SOURCE=2>")
+        target_link_options(${target} PRIVATE "LINKER:-z,relro" "LINKER:-z,now")
     endif()
     if(KESTRINE_MOCKUP_SANITIZERS)
         # A finding stops the program like a crash, so that no test can pass over it.

@@ -14,9 +14,13 @@ if(APPLE)
     install(SCRIPT "${CMAKE_CURRENT_LIST_DIR}/deploy_qt_into_bundle.cmake")
 else()
     # The window's module, where the program's run path looks for it.
-    install(TARGETS kestrine-mockup-window LIBRARY DESTINATION lib/kestrine-mockup)
-    # The man page, and the completions where each shell looks for them under a prefix.
-    install(FILES "${KM_DOCS_DIR}/kestrine-mockup.1" DESTINATION share/man/man1)
+    install(TARGETS kestrine-mockup-window LIBRARY DESTINATION "${KM_MODULE_DIR}")
+    # The man page, compressed as man pages are kept, and the completions where each shell
+    # looks for them under a prefix.
+    install(FILES "${KM_DOCS_DIR}/kestrine-mockup.1.gz" DESTINATION share/man/man1)
+    # What a distribution keeps of every package: its licence and its history.
+    install(FILES "${PROJECT_SOURCE_DIR}/packaging/copyright" "${KM_DOCS_DIR}/changelog.gz"
+        DESTINATION share/doc/kestrine-mockup)
     install(FILES "${KM_DOCS_DIR}/kestrine-mockup.bash"
         DESTINATION share/bash-completion/completions RENAME kestrine-mockup)
     install(FILES "${KM_DOCS_DIR}/_kestrine-mockup" DESTINATION share/zsh/site-functions)

@@ -4,12 +4,14 @@
 # Applications.
 set(CPACK_PACKAGE_NAME kestrine-mockup)
 set(CPACK_PACKAGE_VENDOR "kestrine")
-set(CPACK_PACKAGE_CONTACT "kestrine mockup developers")
+set(CPACK_PACKAGE_CONTACT "kestrine mockup developers <mockup@kestrine.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${PROJECT_DESCRIPTION}")
+# Lines of at most 80 characters, as a package's description is shown in a terminal.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Drop a Traktor history playlist on its window and it writes a mockup copy beside it in
-which every track shows an invented “Artist - Title”, so that a set list can be shown in
-screenshots while the music still plays. It also runs from a terminal.")
+    "Drop a Traktor history playlist on its window and it writes a mockup copy
+beside it in which every track shows an invented “Artist - Title”, so that a
+set list can be shown in screenshots while the music still plays. It also runs
+from a terminal.")
 set(CPACK_STRIP_FILES ON)
 
 if(APPLE)

@@ -7,6 +7,8 @@
 #   scripts/install-deps.sh fuzz     that, and clang with libFuzzer for `make fuzz` (Linux)
 #   scripts/install-deps.sh check    that, and for `make check` and `make format` clang-format
 #                                    and (Linux; Apple's has them) clang with its sanitizers
+#   scripts/install-deps.sh package  that, and lintian, which `make package-test` runs on the
+#                                    .deb (Linux)
 set -euo pipefail
 
 # macOS: Qt 6, the build tools and the test and benchmark libraries from Homebrew, which
@@ -22,7 +24,9 @@ install_with_homebrew() {
             ;;
         # Homebrew's is a newer clang-format than the 14 that the format is checked with.
         check) formulae+=(clang-format) ;;
-        *) echo "unknown group: $group (known: fuzz, check)" >&2; exit 2 ;;
+        # A .dmg needs nothing more; lintian is for the .deb.
+        package) ;;
+        *) echo "unknown group: $group (known: fuzz, check, package)" >&2; exit 2 ;;
         esac
     done
     if ! command -v brew >/dev/null 2>&1; then
@@ -70,7 +74,9 @@ for group in "$@"; do
     fuzz) packages+=(clang libclang-rt-dev) ;;
     # clang builds the sanitized checks; the format is checked with clang-format 14.
     check) packages+=(clang libclang-rt-dev clang-format-14) ;;
-    *) echo "unknown group: $group (known: fuzz, check)" >&2; exit 2 ;;
+    # what a distribution checks its packages with
+    package) packages+=(lintian) ;;
+    *) echo "unknown group: $group (known: fuzz, check, package)" >&2; exit 2 ;;
     esac
 done
 

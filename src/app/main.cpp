@@ -30,9 +30,9 @@ bool display_expected()
 }
 
 #ifdef KM_WINDOW_MODULE
-// Where the window's module is: in ../lib/kestrine-mockup when installed, beside the program
-// when built. Found from the program's own place rather than by the loader's run path, which
-// a sanitizer's dlopen takes from its own library instead of the program.
+// Where the window's module is: in the module folder below the prefix when installed, beside
+// the program when built. Found from the program's own place rather than by the loader's run path,
+// which a sanitizer's dlopen takes from its own library instead of the program.
 std::string window_module_path()
 {
     std::error_code error;
@@ -40,7 +40,7 @@ std::string window_module_path()
         std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
     if (!error) {
         for (const std::filesystem::path& place :
-             {folder / "../lib/kestrine-mockup" / KM_WINDOW_MODULE, folder / KM_WINDOW_MODULE}) {
+             {folder / KM_WINDOW_MODULE_DIR / KM_WINDOW_MODULE, folder / KM_WINDOW_MODULE}) {
             if (std::filesystem::is_regular_file(place, error)) {
                 return place.lexically_normal().string();
             }

@@ -74,7 +74,8 @@ TEST_F(Install, puts_the_program_where_the_desktop_finds_it_and_the_program_find
 #ifndef __APPLE__
     // The window is a module of its own that the installed program finds and opens: still
     // running after two seconds, it did not stop at "the window could not be loaded".
-    EXPECT_TRUE(QFileInfo::exists(prefix + u"/lib/kestrine-mockup/kestrine-mockup-window.so"_s));
+    EXPECT_TRUE(QFileInfo::exists(prefix + u'/' + QString::fromUtf8(KM_MODULE_DIR) +
+                                  u"/kestrine-mockup-window.so"_s));
     if (!thread_sanitized) {
         QProcess window;
         set_up_program(window, program, {});
@@ -117,10 +118,12 @@ TEST_F(Install, puts_the_program_where_the_desktop_finds_it_and_the_program_find
     EXPECT_EQ(names.size(), 2);
     EXPECT_THAT(names, IsSubsetOf(non_blank_lines(read_utf8_file(list))));
 
-    for (const QString& installed : {u"/share/man/man1/kestrine-mockup.1"_s,
-                                     u"/share/bash-completion/completions/kestrine-mockup"_s,
-                                     u"/share/zsh/site-functions/_kestrine-mockup"_s,
-                                     u"/share/fish/vendor_completions.d/kestrine-mockup.fish"_s}) {
+    for (const QString& installed :
+         {u"/share/man/man1/kestrine-mockup.1.gz"_s, u"/share/doc/kestrine-mockup/copyright"_s,
+          u"/share/doc/kestrine-mockup/changelog.gz"_s,
+          u"/share/bash-completion/completions/kestrine-mockup"_s,
+          u"/share/zsh/site-functions/_kestrine-mockup"_s,
+          u"/share/fish/vendor_completions.d/kestrine-mockup.fish"_s}) {
         EXPECT_TRUE(QFileInfo::exists(prefix + installed)) << installed.toStdString();
     }
 

@@ -53,7 +53,9 @@ dpkg-deb --contents "$deb" | awk '{ print substr($0, index($0, "./") + 1) }' |
     sed -e 's|/$||' -e '/^$/d' > "$work/contents"
 for expected in /usr/bin/kestrine-mockup /usr/share/kestrine-mockup/mockup-fake-names.txt \
     /usr/share/kestrine-mockup/Orlo.png /usr/share/applications/kestrine-mockup.desktop \
-    /usr/share/icons/hicolor/256x256/apps/kestrine-mockup.png; do
+    /usr/share/icons/hicolor/256x256/apps/kestrine-mockup.png \
+    /usr/share/man/man1/kestrine-mockup.1.gz /usr/share/doc/kestrine-mockup/copyright \
+    /usr/share/doc/kestrine-mockup/changelog.gz; do
     grep -qx "$expected" "$work/contents" || fail "the package lacks $expected"
 done
 while read -r path; do
@@ -62,6 +64,14 @@ done < "$work/contents" > "$work/there-before"
 dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/applications/kestrine-mockup.desktop |
     grep -qx 'Exec="/usr/bin/kestrine-mockup"' || fail "the desktop entry does not start /usr/bin/kestrine-mockup"
 ok "$(basename "$deb") holds the program, its list, its icon and a desktop entry for /usr/bin"
+
+# What a distribution asks of a package, at lintian's own level: any error or warning fails.
+# Root is told not to run it, which it says on its own line; that line is no finding.
+lintian --no-tag-display-limit "$deb" > "$work/lintian.log" 2>&1 || true
+if grep -E '^[EW]: ' "$work/lintian.log"; then
+    fail "lintian finds fault with the package"
+fi
+ok "lintian finds no error or warning"
 
 cp "$deb" "$work/"
 $sudo env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
@@ -112,5 +122,6 @@ while read -r path; do
     fi
 done < "$work/contents"
 [ -e /usr/share/kestrine-mockup ] && fail "/usr/share/kestrine-mockup is left"
+dpkg-query -W "$package" > /dev/null 2>&1 && fail "dpkg still knows the package after purge"
 ok "apt-get removed it, and nothing of it is left"
 echo "package test passed"
