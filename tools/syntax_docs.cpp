@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 using namespace km::cli;
@@ -124,9 +125,42 @@ QString man_page()
     for (const ExitSyntax& status : exit_syntaxes()) {
         page += u".TP\n.B %1\n%2\n"_s.arg(roff(status.status), roff(status.help));
     }
-    page +=
-        u".SH FILES\n.TP\n.I ~/.config/kestrine\\-mockup/config.json\nThe settings: the AI "
-        u"services' keys, models and address (in $XDG_CONFIG_HOME when it is set).\n"_s;
+    page += u".SH FILES\n"_s;
+    const std::pair<QString, QString> files[] = {
+        {u"mockup_HISTORY.nml"_s,
+         u"The mockup, beside the history it was made from; with a new date or end time its "
+         u"name carries them."_s},
+        {u"mockup_HISTORY.fakenames.txt"_s, u"The mockup's fake names, one per line."_s},
+        {u"mockup_HISTORY.links.tsv"_s,
+         u"The record of the links the mockup made (folder, name, target), which cleanup "
+         u"removes them by."_s},
+        {u"NAME.mp3 beside each audio file"_s,
+         u"A symbolic link named with the track's fake name, leading to the real file."_s},
+        {u"~/.config/kestrine-mockup/config.json"_s,
+         u"The settings: the AI services' keys, models and address (in $XDG_CONFIG_HOME when it "
+         u"is set), readable by its owner alone."_s},
+    };
+    for (const auto& [file, what] : files) {
+        page += u".TP\n.I %1\n%2\n"_s.arg(roff(file), roff(what));
+    }
+    page += u".SH EXAMPLES\n"_s;
+    const std::pair<QString, QString> examples[] = {
+        {u"Make a mockup of 30 tracks with names from the swap rules:"_s,
+         u"kestrine-mockup generate history_2024y05m17d_23h41m07s.nml -m auto -t 30"_s},
+        {u"Look at the names first, edit them, then make the mockup with them:"_s,
+         u"kestrine-mockup preview HISTORY.nml -m gemini > names.txt\n"
+         u"kestrine-mockup generate HISTORY.nml --names names.txt"_s},
+        {u"Check that a mockup made earlier is safe to share:"_s,
+         u"kestrine-mockup verify mockup_history_2024y05m17d_23h41m07s.nml"_s},
+        {u"See what a cleanup would remove, then remove it:"_s,
+         u"kestrine-mockup cleanup HISTORY.nml\nkestrine-mockup cleanup HISTORY.nml --yes"_s},
+        {u"Ask whether names can come from a model on this computer:"_s,
+         u"kestrine-mockup check openai"_s},
+    };
+    for (const auto& [what, lines] : examples) {
+        page += u".PP\n"_s + roff(what) + u"\n.PP\n.RS\n.nf\n"_s + roff(lines) +
+                u"\n.fi\n.RE\n"_s;
+    }
     return page;
 }
 
@@ -144,6 +178,11 @@ QString bash_completion()
         u"        %1) command=${COMP_WORDS[i]}; break ;;\n"
         u"        esac\n"
         u"    done\n"
+        // "--method=au": bash splits the word at "=" (COMP_WORDBREAKS), and the value is
+        // completed as after "--method au".
+        u"    if [[ $prev == = && $COMP_CWORD -ge 2 ]]; then\n"
+        u"        prev=${COMP_WORDS[COMP_CWORD-2]}\n"
+        u"    fi\n"
         u"    case $prev in\n"_s.arg(command_names().join(u'|'));
     for (const OptionSyntax& option : option_syntaxes()) {
         if (option.value_name.isEmpty()) {
@@ -323,12 +362,14 @@ QString fish_completion()
         }
         line += u" -l "_s + option.name;
         if (!option.value_name.isEmpty()) {
-            line += u" -r"_s;
             const QStringList words = words_of(option.value);
             if (!words.isEmpty()) {
-                line += u" -a '%1'"_s.arg(words.join(u' '));
+                // Exclusive: the words alone, no file names.
+                line += u" -x -a '%1'"_s.arg(words.join(u' '));
             } else if (option.value == ValueKind::file) {
-                line += u" -F"_s;
+                line += u" -r -F"_s;
+            } else {
+                line += u" -x"_s;
             }
         }
         script += line + u" -d "_s + fish_text(option.help) + u'\n';

@@ -68,6 +68,8 @@ TEST(SyntaxDocs, bash_completes_commands_options_and_methods)
         {u"kestrine-mockup pre"_s, {u"preview"_s}},
         {u"kestrine-mockup cleanup h.nml --y"_s, {u"--yes"_s}},
         {u"kestrine-mockup generate h.nml -m word"_s, {u"word_scramble"_s}},
+        // As bash splits "--method=tx" at its "=".
+        {u"kestrine-mockup generate h.nml --method = tx"_s, {u"txt_default"_s, u"txt_custom"_s}},
         {u"kestrine-mockup check g"_s, {u"gemini"_s}},
         {u"kestrine-mockup help ch"_s, {u"check"_s}},
     };
