@@ -80,6 +80,7 @@ AiServicesDialog::AiServicesDialog(QWidget* owner, Seams seams)
         {.bottom = 4}, Qt::AlignHCenter);
 
     m_status = make_label(this, QString(), make_font(FONT_UI, 10), WARN, BG);
+    m_status->setObjectName(u"settingsStatus"_s);
     m_status->setWordWrap(true);
     m_status->setAlignment(Qt::AlignHCenter);
     m_status->setFixedWidth(TEXT_WIDTH);
@@ -95,7 +96,11 @@ AiServicesDialog::AiServicesDialog(QWidget* owner, Seams seams)
     add_service(AiServiceId::openai, u"Local or OpenAI-compatible model"_s);
 
     m_close = new RoundedButton(this, u"Close"_s, [this] { close(); });
+    m_close->setObjectName(u"closeButton"_s);
     add_spaced(column, m_close, {.top = 16, .bottom = 16}, Qt::AlignHCenter);
+    // Keys typed as the window opens (a Return or Space meant for the main window) find no
+    // field to land in: the focus starts on Close until a field is chosen.
+    m_close->setFocus(Qt::OtherFocusReason);
     fit_height();
 }
 
@@ -228,6 +233,14 @@ void AiServicesDialog::store(Field& field)
 {
     const QString value = field.entry->text();
     if (value == field.stored) {
+        return;
+    }
+    // Blanks are no key, model or address: a setting is never replaced by what a stray Space
+    // typed (an empty field is how a DJ removes one).
+    if (!value.isEmpty() && value.trimmed().isEmpty()) {
+        m_status->setText(u"a field of blanks is not stored; nothing changed."_s);
+        m_status->show();
+        fit_height();
         return;
     }
     try {

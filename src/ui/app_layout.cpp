@@ -158,6 +158,9 @@ void App::_build_main_ui()
     build_actions(window_column);
     build_panes(window_column);
     build_keyboard();
+    // The window starts where a DJ starts, at choosing a playlist: a Return or Space that
+    // lands before anything was chosen opens the file browser, never a window of settings.
+    browse_btn->setFocus(Qt::OtherFocusReason);
     _poll_queue();
 }
 

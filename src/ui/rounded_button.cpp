@@ -49,8 +49,9 @@ RoundedButton::RoundedButton(QWidget* parent, const QString& text, std::function
     setFont(options.font);
     setFixedSize(width_for(text, options), LINE_H + 2 * options.pady);
     setCursor(Qt::PointingHandCursor);  // Qt shows none over a disabled widget
-    // As Qt's own buttons on macOS: Tab reaches it, a click does not take the focus.
-    setFocusPolicy(Qt::TabFocus);
+    // Tab reaches it, and a click gives it the focus it then shows, so that Return and Space
+    // press what was pressed last rather than whatever the window's focus rested on.
+    setFocusPolicy(Qt::StrongFocus);
     // The release ends the hover look before any click handler runs.
     connect(this, &QAbstractButton::released, this, [this] {
         m_hover_look = false;
@@ -108,7 +109,7 @@ void RoundedButton::paintEvent(QPaintEvent* /*event*/)
     painter.drawRect(QRectF(r, 0, w - d, h));
     painter.drawRect(QRectF(0, r, w, h - d));
 
-    if (hasFocus() && m_keyboard_focus) {
+    if (hasFocus()) {
         constexpr qreal inset = 2;
         painter.setPen(QPen(QColor::fromString(m_focus_ring), 2));
         painter.setBrush(Qt::NoBrush);
@@ -181,23 +182,16 @@ void RoundedButton::keyPressEvent(QKeyEvent* event)
     }
 }
 
-// The ring shows where a person put the focus, not where the window put it on being shown:
-// the focus a window gets back on being raised keeps the look it had.
+// Every focus shows: a ring the window put on being shown is where Return and Space act too.
 void RoundedButton::focusInEvent(QFocusEvent* event)
 {
     QAbstractButton::focusInEvent(event);
-    if (event->reason() != Qt::ActiveWindowFocusReason) {
-        m_keyboard_focus = true;
-    }
     update();
 }
 
 void RoundedButton::focusOutEvent(QFocusEvent* event)
 {
     QAbstractButton::focusOutEvent(event);
-    if (event->reason() != Qt::ActiveWindowFocusReason) {
-        m_keyboard_focus = false;
-    }
     update();
 }
 

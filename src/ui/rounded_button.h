@@ -71,7 +71,6 @@ private:
     bool m_hover_look = false;      ///< the pointer came over it and no click has come since
     bool m_pointer_inside = false;  ///< as far as the events tell
     bool m_left_since_press = false;
-    bool m_keyboard_focus = false;  ///< the focus came from Tab, a shortcut or the program
 };
 
 }  // namespace km::ui

@@ -125,6 +125,26 @@ TEST_F(AiServices, each_field_is_stored_on_return_and_on_leaving_it)
     EXPECT_EQ(names::get_api_key(GEMINI), u"gm-key"_s);
 }
 
+// A stray Space is no key: blanks never replace what is stored, and a window opened by a key
+// takes no more keys into its fields.
+TEST_F(AiServices, blanks_are_never_stored_and_the_window_opens_outside_its_fields)
+{
+    names::save_api_key(CLAUDE, u"sk-kept"_s);
+    ui::AiServicesDialog* dialog = open_dialog();
+    EXPECT_FALSE(dialog->key_entry(AiServiceId::claude)->hasFocus());
+    EXPECT_EQ(dialog->focusWidget(), dialog->findChild<QWidget*>(u"closeButton"_s));
+    for (QLineEdit* entry : {dialog->key_entry(AiServiceId::claude),
+                             dialog->model_entry(AiServiceId::gemini), dialog->address_entry()}) {
+        entry->setText(u"  "_s);
+        QTest::keyClick(entry, Qt::Key_Return);
+        leave(entry);
+    }
+    EXPECT_EQ(names::get_api_key(CLAUDE), u"sk-kept"_s);
+    EXPECT_EQ(names::get_setting(u"KESTRINE_MOCKUP_GEMINI_MODEL"_s, u"gemini_model"_s), QString());
+    EXPECT_EQ(dialog->findChild<QLabel*>(u"settingsStatus"_s)->text(),
+              u"a field of blanks is not stored; nothing changed."_s);
+}
+
 TEST_F(AiServices, two_dialogs_are_independent_and_close_stores_nothing)
 {
     names::save_api_key(CLAUDE, u"old"_s);

@@ -1,9 +1,11 @@
 #include "app_fixture.h"
+#include "names/api_key_store.h"
 #include "support/qt_printers.h"
 #include "support/test_environment.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QFile>
 #include <QKeySequence>
 #include <QMessageBox>
 #include <QPushButton>
@@ -12,6 +14,8 @@
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -159,6 +163,87 @@ TEST(Questions, return_answers_no_and_closing_answers_cancel)
                   box->button(QMessageBox::No));
         box->reject();  // Esc, or the box's close button
         EXPECT_EQ(answer, with_cancel ? ui::Answer::cancel : ui::Answer::no);
+    }
+}
+
+}  // namespace
+}  // namespace km::test
+
+namespace km::test {
+namespace {
+
+// A window with a playlist chosen that has no mockup yet, shown and active.
+class KeyTrap : public AppTest {
+protected:
+    void SetUp() override
+    {
+        playlist = dir.filePath(u"History/history_2024y05m17d_23h41m07s.nml"_s);
+        write_file(playlist, "<NML></NML>");
+        root.resize(600, 1100);
+        root.show();
+        root.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&root));
+        choose_playlist(playlist);
+        choose_method(u"auto-generate  (swap rules)"_s);
+    }
+
+    static QByteArray bytes_of(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    QTemporaryDir dir;
+    QString playlist;
+};
+
+// Return, Return, Space, Space once a job is done, however it was started: the keys act where
+// the focus shows, and never reach a field of the settings.
+TEST_F(KeyTrap, keys_after_a_job_change_no_setting_however_the_job_was_started)
+{
+    names::save_api_key(u"ANTHROPIC_API_KEY"_s, u"sk-kept"_s);
+    const QString config = names::settings_dir() + u"/config.json"_s;
+    const QByteArray settings = bytes_of(config);
+    ASSERT_FALSE(settings.isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), button(u"browse…"_s));
+
+    const struct {
+        const char* how;
+        std::function<void()> start;
+    } ways[] = {
+        {"a click", [this] { QTest::mouseClick(button(GENERATE), Qt::LeftButton); }},
+        {"its shortcut", [this] { QTest::keyClick(&root, Qt::Key_G, Qt::ControlModifier); }},
+        {"the keyboard",
+         [this] {
+             button(GENERATE)->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(button(GENERATE), Qt::Key_Space);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        const int started = jobs_started;
+        way.start();
+        ASSERT_EQ(jobs_started, started + 1);
+        poll();
+        ASSERT_FALSE(job_runs());
+        // A key that lands on "browse…" opens a picker, which is then cancelled.
+        for (int i = 0; i < 4; ++i) {
+            dialogs->set_next_file(std::nullopt);
+        }
+        for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Return, Qt::Key_Space, Qt::Key_Space}) {
+            QWidget* focused = QApplication::focusWidget();
+            QTest::keyClick(focused ? focused : &root, key);
+            poll();
+        }
+        EXPECT_EQ(bytes_of(config), settings);
+        for (QWidget* window : QApplication::topLevelWidgets()) {
+            EXPECT_FALSE(window->isVisible() && window != &root)
+                << "a window opened: " << window->windowTitle().toStdString();
+        }
+        if (QWidget* focused = QApplication::focusWidget()) {
+            focused->clearFocus();
+        }
+        button(u"browse…"_s)->setFocus(Qt::OtherFocusReason);
     }
 }
 

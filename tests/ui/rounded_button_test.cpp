@@ -244,7 +244,8 @@ TEST(RoundedButton, space_and_return_press_an_enabled_button)
     QTest::keyClick(&button, Qt::Key_Enter, Qt::KeypadModifier);
     QTest::keyClick(&button, Qt::Key_Space, Qt::ControlModifier);
     EXPECT_EQ(clicks, 3);
-    EXPECT_EQ(button.focusPolicy(), Qt::TabFocus);
+    // Tab and a click both give it the focus, so the keys act on what was pressed last.
+    EXPECT_EQ(button.focusPolicy(), Qt::StrongFocus);
 
     button.setEnabled(false);
     QTest::keyClick(&button, Qt::Key_Space);
@@ -308,14 +309,19 @@ TEST(RoundedButton, a_ring_inside_shows_the_focus)
     };
     plain.clearFocus();
     EXPECT_EQ(ring_of(plain), fill_of(plain));
-    plain.setFocus(Qt::ActiveWindowFocusReason);  // the window's choice, not a person's
-    EXPECT_EQ(ring_of(plain), fill_of(plain));
+    // The window's own choice shows too: Return and Space act there as well.
+    plain.setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(ring_of(plain), u"#fdc400"_s);
     plain.clearFocus();
     plain.setFocus(Qt::TabFocusReason);
     EXPECT_EQ(ring_of(plain), u"#fdc400"_s);
     accented.setFocus(Qt::TabFocusReason);
     EXPECT_EQ(ring_of(plain), fill_of(plain));
     EXPECT_EQ(ring_of(accented), u"#1b1b1b"_s);
+    // A click gives the focus, and the ring, to the button pressed.
+    QTest::mouseClick(&plain, Qt::LeftButton);
+    EXPECT_TRUE(plain.hasFocus());
+    EXPECT_EQ(ring_of(plain), u"#fdc400"_s);
 }
 
 }  // namespace
