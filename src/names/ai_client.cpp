@@ -52,7 +52,7 @@ QString key_for(const AiServiceInfo& service)
 {
     const QString key = get_api_key(service.key_name);
     if (key.isEmpty() && service.key_required) {
-        throw Error(service.key_name + u" not set"_s);
+        throw MissingKey(service.key_name + u" not set"_s);
     }
     check_fits_in_header(service, key);
     return key;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/error.h"
 #include "base/log.h"
 #include "names/ai_settings.h"
 
@@ -36,6 +37,12 @@ struct AiService {
     LogFn log;
     /// Bounds each whole answer, however it trickles in; the answer is then cut off in words.
     int answer_timeout_ms = 120000;
+};
+
+/// An AI method chosen without the API key its service needs ("ANTHROPIC_API_KEY not set").
+class MissingKey : public Error {
+public:
+    using Error::Error;
 };
 
 /// The Anthropic Messages API.

@@ -5,6 +5,7 @@
 #include "base/resource_path.h"
 #include "base/safe_text.h"
 #include "base/utf8_file.h"
+#include "names/ai_client.h"
 #include "names/ai_repair.h"
 #include "names/editor_names.h"
 #include "names/fake_name_pool.h"
@@ -48,8 +49,9 @@ QStringList swap_rule_names(const QStringList& real_names, FakeNamePool& pool)
 
 // An AI service's names, repaired, or the swap rules' names when anything on the way fails.
 template <class Request>
-QStringList ai_names(const QString& service, const Request& request, bool split_doubled,
-                     const QStringList& raw_names, const QStringList& real_names, const LogFn& log,
+QStringList ai_names(const QString& service, const QString& key_name, const Request& request,
+                     bool split_doubled, const QStringList& raw_names,
+                     const QStringList& real_names, const LogFn& log,
                      const std::function<FakeNamePool&()>& pool)
 {
     log(u"asking %1 for fake names..."_s.arg(service), LogTag::normal);
@@ -64,7 +66,15 @@ QStringList ai_names(const QString& service, const Request& request, bool split_
         return fix_unchanged_artists(names, raw_names);
     } catch (const std::exception& error) {
         const QString who = service.front().toUpper() + service.sliced(1);
-        log(u"%1 failed: %2 — falling back to auto."_s.arg(who, error_text(error)), LogTag::warn);
+        if (dynamic_cast<const MissingKey*>(&error)) {
+            // Most often the method was only the default: say how to give it a key, or leave it.
+            log(u"%1 has no API key: set %2 (in “AI services”, or in the environment), or choose "
+                u"another method — names come from auto."_s.arg(who, key_name),
+                LogTag::warn);
+        } else {
+            log(u"%1 failed: %2 — falling back to auto."_s.arg(who, error_text(error)),
+                LogTag::warn);
+        }
         // What the line says: auto, pool included, so that no real name shows in the mockup.
         return swap_rule_names(real_names, pool());
     }
@@ -153,8 +163,8 @@ std::optional<QStringList> _generate_names(const QString& method, const QString&
                 return call_openai_compatible(sent, logging_to(services.openai, log));
             };
             // Claude alone doubles names now and then.
-            names = ai_names(info.name, request, id == AiServiceId::claude, raw_names, real_names,
-                             log, pool_of);
+            names = ai_names(info.name, info.key_name, request, id == AiServiceId::claude,
+                             raw_names, real_names, log, pool_of);
             redraw = from_pool;
             break;
         }

@@ -6,6 +6,8 @@
 #include "names/swap_tables.h"
 #include "names/track_name_cleaning.h"
 
+#include <QRegularExpression>
+
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -80,12 +82,22 @@ struct ArtistsAndTitles {
     QStringList titles;
 };
 
+// A name without the track number a file name often starts with ("05 ", "05. ", "01 - "):
+// remixed, it would show a number of the real release.
+QString without_track_number(const QString& name)
+{
+    static const QRegularExpression number =
+        unicode_regex(uR"(^\s*\d{1,3}(?:\s*[.)_-]\s*|\s+)(?=\S))"_s);
+    return replace_literal(name, number, QString());
+}
+
 ArtistsAndTitles artists_and_titles(const QStringList& tracks)
 {
     ArtistsAndTitles parts;
     parts.artists.reserve(tracks.size());
     parts.titles.reserve(tracks.size());
-    for (const QString& text : tracks) {
+    for (const QString& track : tracks) {
+        const QString text = without_track_number(track);
         if (text.contains(artist_title_separator)) {
             const ArtistTitle split = split_name(text);
             parts.artists.append(split.artist.trimmed());
@@ -158,7 +170,7 @@ std::function<QString()> name_mixer(const QStringList& tracks)
 
 QString word_scramble_track(const QString& name)
 {
-    QString text = remove_feat_tags(name);
+    QString text = remove_feat_tags(without_track_number(name));
     text = replace_literal(text, bloat_patterns(), QString()).trimmed();
     const ArtistTitle parts = split_name(text);
 

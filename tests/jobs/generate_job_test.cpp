@@ -176,7 +176,9 @@ TEST_F(GenerateJob, a_full_run_logs_every_step_in_order)
             {u"End nudge: -2min"_s, LogTag::ok},
             {u"found 2 tracks — cycling to fill 3."_s, LogTag::ok},
             {u"asking Claude for fake names..."_s, LogTag::normal},
-            {u"Claude failed: ANTHROPIC_API_KEY not set — falling back to auto."_s, LogTag::warn},
+            {u"Claude has no API key: set ANTHROPIC_API_KEY (in “AI services”, or in the "
+             u"environment), or choose another method — names come from auto."_s,
+             LogTag::warn},
             {u"\nCreating 3 symlinks..."_s, LogTag::section},
             {u"  ✓ Queen - Tipsy                     ->  Kings - Sober"_s, LogTag::ok},
             {u"  ✓ AC-DC - Low                       ->  "_s + shipped_name, LogTag::ok},

@@ -82,7 +82,8 @@ TEST_F(NameDispatch, ai_methods_without_a_key_fall_back_to_auto_with_its_pool)
         EXPECT_EQ(logged,
                   (QList<LogLine>{
                       {u"asking %1 for fake names..."_s.arg(c.service), LogTag::normal},
-                      {u"%1 failed: %2 not set — falling back to auto."_s.arg(c.service, c.key),
+                      {u"%1 has no API key: set %2 (in “AI services”, or in the environment), "
+                       u"or choose another method — names come from auto."_s.arg(c.service, c.key),
                        LogTag::warn}}));
     }
 }

@@ -194,6 +194,27 @@ TEST(ShuffleMix, about_a_third_of_the_names_get_a_version_tag)
     EXPECT_EQ(tags.size(), qsizetype(FAKE_VERSION_TAGS.size()));
 }
 
+// A file name's track number is the real release's: no remix shows it.
+TEST(ShuffleMix, leading_track_numbers_are_left_out_of_what_is_mixed)
+{
+    rng().seed(26);
+    const QStringList tracks = {u"05 2 Sips & Magic"_s, u"01 - Deep Water - Low Tide"_s,
+                                u"12. Copper Owls - Minute Hand"_s, u"99 Luftballons"_s};
+    for (int round = 0; round < 30; ++round) {
+        for (const QString& name : shuffle_mix(tracks)) {
+            EXPECT_FALSE(name.startsWith(u"05"_s) || name.startsWith(u"01"_s) ||
+                         name.startsWith(u"12"_s) || name.contains(u" 05 "_s) ||
+                         name.contains(u"- 01"_s) || name.contains(u"- 12"_s))
+                << name.toStdString();
+        }
+        const QString scrambled = word_scramble_track(u"07 Silver Lanterns - Paper Moon"_s);
+        EXPECT_FALSE(scrambled.contains(u"07"_s)) << scrambled.toStdString();
+    }
+    // The number is taken off, the name stays.
+    const QString kept = shuffle_mix({u"05 2 Sips & Magic"_s}).first();
+    EXPECT_TRUE(kept.contains(u"Sips & Magic"_s) && !kept.contains(u"05"_s)) << kept.toStdString();
+}
+
 TEST(WordScramble, names_with_fewer_than_two_long_words_come_back_cleaned)
 {
     const struct {
