@@ -189,7 +189,7 @@ private:
     void take_result(const JobResult& result);
     bool may_close();
     void take_track_names(const QString& content);
-    void drop_names_of(const QString& previous);
+    void load_playlist(const QString& path);
     void show_real_names();
     void count_waiting_seconds(const QList<LogLine>& arrived);
     void show_editor_names(const QStringList& names);

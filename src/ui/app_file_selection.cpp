@@ -102,10 +102,37 @@ void App::_set_nml(const QString& path)
         _log(jobs::MOCKUP_AS_HISTORY, LogTag::warn);
         return;
     }
+    // The editor's names were made for the playlist before: names a preview gave go, names
+    // the DJ edited go only when the DJ says so, and No leaves everything as it was.
     const QString previous = nml_path.get();
-    if (!previous.isEmpty() && previous != path) {
-        drop_names_of(previous);
+    if (previous.isEmpty() || previous == path || editor_text->toPlainText().trimmed().isEmpty()) {
+        load_playlist(path);
+        return;
     }
+    if (!names_were_edited()) {
+        clear_editor_now();
+        load_playlist(path);
+        return;
+    }
+    m_dialogs->ask(root, u"another playlist"_s,
+                   u"the names in the editor were made for “%1”.\n\nclear them?"_s.arg(
+                       QFileInfo(previous).fileName()),
+                   false, [self = QPointer(this), path, previous](Answer answer) {
+                       if (!self) {
+                           return;
+                       }
+                       if (answer == Answer::yes) {
+                           self->clear_editor_now();
+                           self->load_playlist(path);
+                       } else {
+                           self->_log(u"nothing changed: “%1” and the names you edited stay."_s.arg(
+                               QFileInfo(previous).fileName()));
+                       }
+                   });
+}
+
+void App::load_playlist(const QString& path)
+{
     nml_path.set(path);
     const QString name = QFileInfo(path).fileName();
     drop_label->setText(u"📄  "_s + name);
@@ -114,14 +141,14 @@ void App::_set_nml(const QString& path)
     _log(u"loaded: "_s + name, LogTag::ok);
     _update_kestrine_button(path);
 
+    // The date and nudges shown are this playlist's: without a date in its name the fields
+    // are empty, and show what they are for.
     const QRegularExpressionMatch stamp = nml::stamp_fields_pattern().match(name);
-    if (stamp.hasMatch()) {
-        fake_year.set(stamp.captured(1));
-        fake_month.set(stamp.captured(2));
-        fake_day.set(stamp.captured(3));
-        start_nudge_m.set(u"0"_s);
-        end_nudge_m.set(u"0"_s);
-    }
+    fake_year.set(stamp.hasMatch() ? stamp.captured(1) : QString());
+    fake_month.set(stamp.hasMatch() ? stamp.captured(2) : QString());
+    fake_day.set(stamp.hasMatch() ? stamp.captured(3) : QString());
+    start_nudge_m.set(u"0"_s);
+    end_nudge_m.set(u"0"_s);
 
     QString content;
     try {
@@ -148,27 +175,6 @@ void App::_set_nml(const QString& path)
         _track_count_ctrl->set_current(*reading.entry_count);
     }
     _update_end_estimate();
-}
-
-// The editor's names were made for the playlist before: names a preview gave go, names the
-// DJ edited go only when the DJ says so.
-void App::drop_names_of(const QString& previous)
-{
-    if (editor_text->toPlainText().trimmed().isEmpty()) {
-        return;
-    }
-    if (!names_were_edited()) {
-        clear_editor_now();
-        return;
-    }
-    m_dialogs->ask(root, u"another playlist"_s,
-                   u"the names in the editor were made for “%1”.\n\nclear them?"_s.arg(
-                       QFileInfo(previous).fileName()),
-                   false, [self = QPointer(this)](Answer answer) {
-                       if (self && answer == Answer::yes) {
-                           self->clear_editor_now();
-                       }
-                   });
 }
 
 void App::take_track_names(const QString& content)

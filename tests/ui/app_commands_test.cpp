@@ -495,16 +495,23 @@ TEST_F(Commands, another_playlist_drops_previewed_names_and_asks_about_edited_on
     press(PREVIEW);
     poll();
     write_names(u"Mine - Edited"_s);
+    // No leaves everything as it was, the playlist included.
     dialogs->set_next_answer(Answer::no);
     choose_playlist(playlist);
     ASSERT_EQ(dialogs->questions.size(), 1);
     EXPECT_EQ(dialogs->questions[0].title, u"another playlist"_s);
     EXPECT_TRUE(dialogs->questions[0].text.contains(u"“history_2024y06m01d_22h00m00s.nml”"_s));
     EXPECT_EQ(editor_text(), u"Mine - Edited"_s);
+    EXPECT_EQ(chosen_playlist(), other);
+    EXPECT_EQ(date_fields(), (QStringList{u"2024"_s, u"06"_s, u"01"_s}));
+    EXPECT_EQ(log_lines().last(),
+              u"nothing changed: “history_2024y06m01d_22h00m00s.nml” and the names you edited "
+              u"stay."_s);
     dialogs->set_next_answer(Answer::yes);
-    choose_playlist(other);
+    choose_playlist(playlist);
     EXPECT_FALSE(editor_shown());
     EXPECT_EQ(editor_text(), QString());
+    EXPECT_EQ(chosen_playlist(), playlist);
 }
 
 // Whether the log's last line shows whole, after the layout has settled.

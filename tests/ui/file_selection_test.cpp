@@ -79,14 +79,15 @@ TEST_F(FileSelection, estimate_follows_the_nudges_and_the_track_count)
     EXPECT_EQ(text_of(u"endEstimateLabel"_s), u"↘23:40  1h50m"_s);
 }
 
-TEST_F(FileSelection, a_name_without_a_stamp_keeps_the_date_and_nudges)
+// An exported playlist is not generated as the date of the history chosen before it.
+TEST_F(FileSelection, a_name_without_a_stamp_shows_empty_date_fields_and_no_nudges)
 {
-    type_into(u"yearEntry"_s, u"2020"_s);
+    choose_playlist(write(u"history_2024y05m17d_23h41m07s.nml"_s, example_playlist()));
     nudge(u"startNudge"_s, 3);
     choose_playlist(write(u"HISTORY.NML"_s, example_playlist()));
     EXPECT_EQ(chosen_playlist(), dir.filePath(u"HISTORY.NML"_s));
-    EXPECT_EQ(text_of(u"yearEntry"_s), u"2020"_s);
-    EXPECT_EQ(text_of(u"startNudge"_s), u"3"_s);
+    EXPECT_EQ(date_fields(), (QStringList{QString(), QString(), QString()}));
+    EXPECT_EQ(text_of(u"startNudge"_s), u"0"_s);
 }
 
 TEST_F(FileSelection, a_path_that_is_not_a_playlist_is_refused)
