@@ -196,7 +196,7 @@ private:
     void show_editor_names(const QStringList& names);
     void clear_editor_now();
     bool names_were_edited() const;
-    void start_cleanup_step(std::function<void()> step);
+    void start_cleanup_step(std::function<void(std::stop_token)> step);
     void take_cleanup_answers();
     /// Closes the window when that was asked while a job ran; true when it did.
     bool close_if_asked();
@@ -241,6 +241,7 @@ private:
         std::optional<jobs::CleanupTargets> own;
         std::optional<jobs::CleanupTargets> others;
         QList<jobs::LedgerEntry> lost;
+        bool stopped = false;  ///< while it waited for another run on the folder
     };
     // What the cleanup's workers found and removed, taken by the poll.
     const std::shared_ptr<ThreadSafeQueue<CleanupFound>> m_cleanup_found =

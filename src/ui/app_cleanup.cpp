@@ -91,7 +91,7 @@ void App::_run_cleanup()
         return;
     }
     start_cleanup_step(
-        [path = nml_path.get(), found = m_cleanup_found, stop = m_stop.get_token(), log = log_q] {
+        [path = nml_path.get(), found = m_cleanup_found, log = log_q](std::stop_token stop) {
             CleanupFound result;
             try {
                 const jobs::FolderLock lock(QFileInfo(path).path(), stop, queue_log_fn(*log));
@@ -109,6 +109,9 @@ void App::_run_cleanup()
                 log->put({u"⚠  "_s + error_text(error), LogTag::warn});
             } catch (const JobStopped&) {
                 log->put({u"stopped."_s, LogTag::warn});
+                result.stopped = true;
+                found->put(std::move(result));
+                return;
             }
             try {
                 result.lost = jobs::find_lost_links();
@@ -121,12 +124,12 @@ void App::_run_cleanup()
 
 // Runs a step of the cleanup on a worker, the window busy meanwhile; a cleanup cannot be
 // stopped half way, only while it waits for another run (the poll then offers the stop).
-void App::start_cleanup_step(std::function<void()> step)
+void App::start_cleanup_step(std::function<void(std::stop_token)> step)
 {
-    _set_running(true);
+    _set_running(true);  // a stop of its own, which the step is given
     stop_btn->hide();
     try {
-        run_on_worker(std::move(step));
+        run_on_worker([step = std::move(step), stop = m_stop.get_token()] { step(stop); });
     } catch (const std::exception& error) {
         _set_running(false);
         _log(u"Error: the cleanup could not be started: "_s + error_text(error), LogTag::warn);
@@ -147,50 +150,53 @@ void App::ask_cleanup(CleanupFound found)
             ask_cleanup(std::move(found));
             return;
         }
-        m_dialogs->ask(
-            root, u"cleanup"_s, *question, false,
-            [self = QPointer(this), targets = *std::move(targets),
-             rest = std::move(found)](Answer answer) mutable {
-                if (!self || self->running) {
-                    return;
-                }
-                if (answer != Answer::yes) {
-                    self->ask_cleanup(std::move(rest));
-                    return;
-                }
-                self->_clear_log();
-                self->start_cleanup_step([targets, rest, stop = self->m_stop.get_token(),
-                                          done = self->m_cleanup_done, log = self->log_q] {
-                    CleanupDone result{!targets.links.isEmpty(), {}, rest};
-                    try {
-                        const jobs::FolderLock lock(
-                            QFileInfo(targets.mockups.value(0).mockup_path).path(), stop,
-                            queue_log_fn(*log));
-                        result.outcome = jobs::remove_cleanup_targets(targets);
-                    } catch (const std::exception& error) {
-                        result.outcome.problems.append(error_text(error));
-                    } catch (const JobStopped&) {
-                        result.outcome.problems.append(u"stopped."_s);
-                    }
-                    done->put(std::move(result));
-                });
-            });
+        m_dialogs->ask(root, u"cleanup"_s, *question, false,
+                       [self = QPointer(this), targets = *std::move(targets),
+                        rest = std::move(found)](Answer answer) mutable {
+                           if (!self || self->running) {
+                               return;
+                           }
+                           if (answer != Answer::yes) {
+                               self->ask_cleanup(std::move(rest));
+                               return;
+                           }
+                           self->_clear_log();
+                           self->start_cleanup_step([targets, rest, done = self->m_cleanup_done,
+                                                     log = self->log_q](std::stop_token stop) {
+                               CleanupDone result{!targets.links.isEmpty(), {}, rest};
+                               try {
+                                   const jobs::FolderLock lock(
+                                       QFileInfo(targets.mockups.value(0).mockup_path).path(), stop,
+                                       queue_log_fn(*log));
+                                   result.outcome = jobs::remove_cleanup_targets(targets);
+                               } catch (const std::exception& error) {
+                                   result.outcome.problems.append(error_text(error));
+                               } catch (const JobStopped&) {
+                                   result.outcome.problems.append(u"stopped."_s);
+                               }
+                               done->put(std::move(result));
+                           });
+                       });
         return;
     }
     if (found.lost.isEmpty()) {
         return;
     }
-    m_dialogs->ask(root, u"cleanup"_s, lost_links_question(found.lost.size()), false,
-                   [self = QPointer(this), lost = std::move(found.lost)](Answer answer) {
-                       if (!self || self->running || answer != Answer::yes) {
-                           return;
-                       }
-                       const jobs::LostOutcome outcome = jobs::remove_lost_links(lost);
-                       self->_log(u"✓ removed %1 symlink(s)."_s.arg(outcome.removed), LogTag::ok);
-                       for (const QString& problem : outcome.problems) {
-                           self->_log(u"⚠  "_s + problem, LogTag::warn);
-                       }
-                   });
+    const QString question = lost_links_question(found.lost.size());
+    m_dialogs->ask(
+        root, u"cleanup"_s, question, false,
+        [self = QPointer(this), lost = std::move(found.lost)](Answer answer) {
+            if (!self || self->running || answer != Answer::yes) {
+                return;
+            }
+            self->start_cleanup_step([lost, done = self->m_cleanup_done](std::stop_token) {
+                const jobs::LostOutcome removed = jobs::remove_lost_links(lost);
+                CleanupDone result{true, {}, {}};
+                result.outcome.links_removed = removed.removed;
+                result.outcome.problems = removed.problems;
+                done->put(std::move(result));
+            });
+        });
 }
 
 void App::take_cleanup_answers()
@@ -198,7 +204,7 @@ void App::take_cleanup_answers()
     const LogFn log = [this](const QString& text, LogTag tag) { _log(text, tag); };
     if (std::optional<CleanupFound> found = m_cleanup_found->try_get()) {
         _set_running(false);
-        if (close_if_asked()) {
+        if (close_if_asked() || found->stopped) {
             return;
         }
         const auto empty = [](const std::optional<jobs::CleanupTargets>& targets) {

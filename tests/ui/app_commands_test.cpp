@@ -1,5 +1,7 @@
 #include "../jobs/volume_fixture.h"
 #include "app_fixture.h"
+#include "jobs/folder_lock.h"
+#include "jobs/generate_job.h"
 #include "jobs/link_record.h"
 #include "pointer.h"
 #include "support/qt_printers.h"
@@ -21,6 +23,8 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -383,6 +387,52 @@ TEST_F(Commands, cleanup_offers_the_playlists_own_mockups_first_then_the_folders
     EXPECT_FALSE(exists(in_history(u"mockup_"_s + PLAYLIST)));
     EXPECT_FALSE(exists(path_of(u"Crate/Fake - One.mp3"_s)));
     EXPECT_TRUE(exists(other));
+}
+
+TEST_F(Commands, cleanup_waits_for_another_run_on_the_folder_and_stop_ends_the_wait)
+{
+    add_link(u"Fake - One.mp3"_s);
+    add_file(in_history(u"mockup_"_s + PLAYLIST));
+    const jobs::FolderLock other_run(history_path(), {}, [](const QString&, LogTag) {});
+    defer_jobs = true;
+    press(CLEANUP);
+    QWidget* const stop = find<QWidget>(u"stopButton"_s);
+    EXPECT_TRUE(stop->isHidden());  // a cleanup is not stopped half way
+    // The cleanup's worker waits on a thread of its own, as it does in the window.
+    std::thread worker([this] { run_deferred_jobs(); });
+    const QString waiting = u"waiting for another run on this folder…"_s;
+    while (!log_lines().contains(waiting)) {
+        poll();
+    }
+    EXPECT_FALSE(stop->isHidden());  // its wait is
+    click(stop);
+    worker.join();
+    poll();
+    EXPECT_EQ(log_lines().mid(1), (QStringList{waiting, u"stopped."_s}));
+    EXPECT_TRUE(dialogs->questions.isEmpty());
+    EXPECT_TRUE(exists(path_of(u"Crate/Fake - One.mp3"_s)));
+    EXPECT_TRUE(button(CLEANUP)->isEnabled());
+}
+
+TEST_F(Commands, cleanup_offers_the_links_of_mockups_deleted_by_hand)
+{
+    LogQueue log;
+    DoneQueue done;
+    jobs::do_generate(
+        {.nml_path = playlist, .n_tracks = 2, .editor_names = {{u"Hand - Made"_s, u"By - Hand"_s}}},
+        log, done);
+    ASSERT_TRUE(exists(in_history(u"mockup_"_s + PLAYLIST)));
+    for (const QString& file : QDir(history_path()).entryList({u"mockup_*"_s}, QDir::Files)) {
+        ASSERT_TRUE(QFile::remove(in_history(file)));
+    }
+    dialogs->set_next_answer(Answer::yes);
+    cleanup();
+    ASSERT_FALSE(dialogs->questions.isEmpty());
+    EXPECT_EQ(dialogs->questions.last().text,
+              u"found: 2 symlink(s) of mockups that no longer exist (deleted by hand).\n"
+              u"remove them?"_s);
+    EXPECT_EQ(log_lines().last(), u"✓ removed 2 symlink(s)."_s);
+    EXPECT_FALSE(exists(path_of(u"Crate/Hand - Made.mp3"_s)));
 }
 
 TEST_F(Commands, a_file_that_cannot_be_deleted_is_reported_not_claimed)
