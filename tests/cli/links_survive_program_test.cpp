@@ -17,6 +17,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <gmock/gmock.h>
@@ -249,6 +250,51 @@ TEST_F(LinksSurviveProgram, two_generates_and_a_cleanup_at_once_leave_every_mock
         EXPECT_EQ(mockups_that_play_wrong(), QStringList());
         EXPECT_EQ(listed_links(), tool_links());
     }
+}
+
+TEST_F(LinksSurviveProgram, a_drive_away_during_a_re_run_and_a_cleanup_keeps_its_links_listed)
+{
+    // One more track, on a second drive.
+    const QString drive_name = volume() + u" B"_s;
+    const QString drive = volume_dir() + u'/' + drive_name;
+    const QString away = drive + u" (away)"_s;
+    const auto unmount = qScopeGuard([=] {
+        QDir(drive).removeRecursively();
+        QDir(away).removeRecursively();
+    });
+    write_file(drive + u"/Crate/b.mp3"_s, "audio");
+    QStringList keys;
+    for (int i = 0; i < TRACKS; ++i) {
+        keys.append(key_of(u"Crate/%1.mp3"_s.arg(i)));
+    }
+    write_file(history,
+               history_with_keys(keys + QStringList{drive_name + u"/:Crate/:b.mp3"_s}).toUtf8());
+    const QStringList first{u"A - 1"_s, u"B - 2"_s, u"C - 3"_s, u"D - 4"_s, u"E - 5"_s};
+    const QStringList second{u"F - 6"_s, u"G - 7"_s, u"H - 8"_s, u"I - 9"_s, u"J - 10"_s};
+    ASSERT_EQ(run_program(generate_args(first, names_file(u"1.txt"_s, first))).status, 0);
+    const QString on_drive = drive + u"/Crate/E - 5.mp3"_s;
+    ASSERT_TRUE(QFileInfo(on_drive).isSymLink());
+
+    ASSERT_TRUE(QDir().rename(drive, away));
+    const ProgramRun rerun = run_program(generate_args(second, names_file(u"2.txt"_s, second)));
+    EXPECT_EQ(rerun.status, 0) << rerun.err.toStdString();
+    const std::string not_connected =
+        "the drive “" + drive_name.toStdString() + "” is not connected";
+    EXPECT_THAT(rerun.out.toStdString(), HasSubstr(not_connected));
+    EXPECT_EQ(mockups_that_play_wrong().size(), 1);  // the track on the drive that is away
+
+    const ProgramRun away_cleanup = run_program({u"cleanup"_s, history, u"--yes"_s});
+    EXPECT_EQ(away_cleanup.status, 1);
+    EXPECT_THAT(away_cleanup.err.toStdString(), HasSubstr(not_connected));
+    EXPECT_EQ(tool_links(), QSet<QString>());
+    EXPECT_EQ(nml::record_files_in(history_path()).size(), 1);
+
+    ASSERT_TRUE(QDir().rename(away, drive));
+    EXPECT_TRUE(listed_links().contains(on_drive));
+    const ProgramRun back = run_program({u"cleanup"_s, history, u"--yes"_s});
+    EXPECT_EQ(back.status, 0) << back.err.toStdString();
+    EXPECT_FALSE(QFileInfo(on_drive).isSymLink());
+    EXPECT_EQ(leftovers(), QStringList());
 }
 
 TEST_F(LinksSurviveProgram, mockups_deleted_by_hand_are_found_by_cleanup_lost)
