@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QIODevice>
 #include <QSet>
 
@@ -217,8 +218,14 @@ QList<LedgerEntry> find_lost_links()
     QList<RecordedLink> gone;
     {
         const LedgerLock lock;
+        // A mockup's many links are looked up once.
+        QHash<QString, bool> gone_mockups;
         for (const LedgerEntry& entry : read_entries()) {
-            if (!mockup_is_gone(entry.mockup_path)) {
+            auto known = gone_mockups.constFind(entry.mockup_path);
+            if (known == gone_mockups.cend()) {
+                known = gone_mockups.insert(entry.mockup_path, mockup_is_gone(entry.mockup_path));
+            }
+            if (!*known) {
                 continue;
             }
             if (link_state(entry.link, root).kind == LinkState::gone) {
