@@ -53,6 +53,8 @@ const QCommandLineOption DATE = option(u"date"_s);
 const QCommandLineOption START_NUDGE = option(u"start-nudge"_s);
 const QCommandLineOption END_NUDGE = option(u"end-nudge"_s);
 const QCommandLineOption YES = option(u"yes"_s);
+const QCommandLineOption ALL = option(u"all"_s);
+const QCommandLineOption LOST = option(u"lost"_s);
 
 // A refusal of the command line, caught at the top of parse_command_line.
 struct UsageError {
@@ -217,6 +219,27 @@ Command read_check(const QCommandLineParser& parser, bool quiet)
     return CheckCommand{{*service}, quiet};
 }
 
+Command read_cleanup(const QCommandLineParser& parser, bool quiet)
+{
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() > 1) {
+        refuse(u"unexpected argument "_s + quoted(positional[1]));
+    }
+    if (parser.isSet(LOST)) {
+        if (!positional.isEmpty()) {
+            refuse(u"--lost takes no playlist: unexpected argument "_s + quoted(positional[0]));
+        }
+        if (parser.isSet(ALL)) {
+            refuse(u"--lost and --all do not go together"_s);
+        }
+        return CleanupCommand{{}, parser.isSet(YES), quiet, false, true};
+    }
+    if (positional.isEmpty() || positional[0].isEmpty()) {
+        refuse(u"missing the history playlist HISTORY.nml (or a mockup, or a History folder)"_s);
+    }
+    return CleanupCommand{positional[0], parser.isSet(YES), quiet, parser.isSet(ALL), false};
+}
+
 Reply usage_reply(const QString& where, const QString& what)
 {
     return {u"%1: %2 (see '%3 --help')"_s.arg(where, what, where), usage_error};
@@ -246,10 +269,10 @@ Command read_command(const QString& command, const QCommandLineParser& parser, b
     if (command == CHECK) {
         return read_check(parser, quiet);
     }
-    const QString nml_path = history_argument(parser);
     if (command == CLEANUP) {
-        return CleanupCommand{nml_path, parser.isSet(YES), quiet};
+        return read_cleanup(parser, quiet);
     }
+    const QString nml_path = history_argument(parser);
     if (command == VERIFY) {
         return VerifyCommand{nml_path, quiet};
     }

@@ -30,11 +30,15 @@ struct PreviewCommand {
     bool quiet = false;
 };
 
-/// `cleanup`: the playlist, and whether to remove what is found or only to show it.
+/// `cleanup`: what to clean up after (a history playlist, there or not any more, a mockup,
+/// or a History folder; empty with `lost`), and whether to remove what is found or only to
+/// show it.
 struct CleanupCommand {
     QString nml_path;
     bool yes = false;
     bool quiet = false;
+    bool all = false;   ///< every mockup of the folder, not only the history's
+    bool lost = false;  ///< the links of mockups that no longer exist, from the ledger
 };
 
 /// `verify`: the mockup to check.

@@ -71,6 +71,17 @@ QList<OptionSyntax> make_options()
          {},
          ValueKind::none,
          u"Remove what was found; without it nothing is removed."_s},
+        {u"all"_s,
+         {},
+         {},
+         ValueKind::none,
+         u"Every mockup in the playlist's folder, not only those made from this playlist."_s},
+        {u"lost"_s,
+         {},
+         {},
+         ValueKind::none,
+         u"The links of mockups that no longer exist (deleted by hand), as the tool's ledger "
+         u"lists them; takes no playlist."_s},
     };
 }
 
@@ -97,11 +108,15 @@ QList<CommandSyntax> make_commands()
         {u"cleanup"_s,
          u"HISTORY.nml"_s,
          ValueKind::history,
-         u"Show, and with --yes remove, the mockups beside the playlist and their links."_s,
-         u"Shows every mockup beside the playlist (mockup_*.nml, with its .fakenames.txt and "
-         u".links.tsv) and the links each recorded when it made them, never links of your "
-         u"own. Removes them only with --yes; never the files the links lead to."_s,
-         {u"yes"_s}},
+         u"Show, and with --yes remove, the playlist's mockups and their links."_s,
+         u"Shows the mockups made from the playlist (mockup_*.nml, with its .fakenames.txt and "
+         u".links.tsv), by their names, and the links each recorded when it made them, never "
+         u"links of your own; the playlist itself may be gone. A mockup names that mockup "
+         u"alone, a History folder every mockup in it, and --all every mockup beside the "
+         u"playlist. --lost, without a playlist, finds the links of mockups deleted by hand. "
+         u"Removes them only with --yes; never the files the links lead to. A link on a drive "
+         u"that is not connected stays listed, and a later cleanup removes it."_s,
+         {u"yes"_s, u"all"_s, u"lost"_s}},
         {u"verify"_s,
          u"MOCKUP.nml"_s,
          ValueKind::history,

@@ -4,7 +4,9 @@
 #include "base/utf8_file.h"
 #include "cli/job_runner.h"
 #include "jobs/cleanup.h"
+#include "jobs/folder_lock.h"
 #include "jobs/job_guard.h"
+#include "jobs/link_ledger.h"
 #include "names/ai_settings.h"
 #include "names/api_key_store.h"
 #include "names/editor_names.h"
@@ -180,8 +182,6 @@ Ending run_generate(GenerateCommand command, const Terminal& terminal)
     } else if (!choose_method(command.args, terminal, Stream::out)) {
         return {usage_error};
     }
-    command.args.cleanup_advice = u"run `kestrine-mockup cleanup %1 --yes` first if needed"_s.arg(
-        shell_quoted(command.args.nml_path));
     std::optional<LogLine> last_line;
     bool last_line_shown_on_err = false;
     // A second Ctrl+C leaves the links made so far; the run listed each before making it.
@@ -236,13 +236,72 @@ Ending run_preview(PreviewCommand command, const Terminal& terminal)
     return {success, outcome.signal};
 }
 
+namespace {
+
+// What a cleanup named on the command line is about; nothing, after saying why, when it names
+// nothing that can be cleaned up after.
+std::optional<jobs::CleanupScope> cleanup_scope(const CleanupCommand& command,
+                                                const Terminal& terminal)
+{
+    const QString path = absolute(command.nml_path);
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        return jobs::CleanupScope::of_folder(path);
+    }
+    // The history may be gone: its mockups are still found by its name.
+    if (!path.endsWith(u".nml"_s, Qt::CaseInsensitive) || !QFileInfo(info.path()).isDir()) {
+        terminal.err(
+            {PROGRAM_PREFIX + u"no such history playlist, mockup or folder: "_s + command.nml_path,
+             LogTag::warn});
+        return std::nullopt;
+    }
+    if (command.all) {
+        return jobs::CleanupScope::of_folder_of(path);
+    }
+    if (nml::is_mockup_name(path)) {
+        return jobs::CleanupScope::of_mockup(path);
+    }
+    return jobs::CleanupScope::of_history(path);
+}
+
+// The links of mockups deleted by hand, as the ledger lists them: shown, or removed with
+// `yes`. False when the ledger cannot be read.
+bool run_lost_cleanup(bool yes, const std::function<void(const LogLine&)>& say,
+                      const std::function<void(const QString&)>& warn, const Terminal& terminal)
+{
+    QList<jobs::LedgerEntry> lost;
+    try {
+        lost = jobs::find_lost_links();
+    } catch (const std::exception& error) {
+        warn(error_text(error));
+        return false;
+    }
+    if (lost.isEmpty()) {
+        say({u"no lost links: every link the tool made belongs to a mockup that is there."_s,
+             LogTag::ok});
+        return true;
+    }
+    say({u"found: %1 link(s) of mockups that no longer exist."_s.arg(lost.size())});
+    if (!yes) {
+        for (const jobs::LedgerEntry& entry : lost) {
+            terminal.out(
+                {(terminal.quiet() ? QString() : u"  "_s) + entry.link.path(), LogTag::path});
+        }
+        say({u"nothing removed: add --yes to remove them."_s});
+        return true;
+    }
+    const jobs::LostOutcome outcome = jobs::remove_lost_links(lost);
+    say({u"✓ removed %1 symlink(s)."_s.arg(outcome.removed), LogTag::ok});
+    for (const QString& problem : outcome.problems) {
+        warn(problem);
+    }
+    return true;
+}
+
+}  // namespace
+
 Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
 {
-    const QString nml_path = absolute(command.nml_path);
-    if (!has_history(nml_path, terminal)) {
-        return {failure};
-    }
-    const jobs::CleanupTargets targets = jobs::find_cleanup_targets(nml_path);
     int status = success;
     const auto warn = [&terminal, &status](const QString& text) {
         const LogLine line{u"⚠  "_s + text, LogTag::warn};
@@ -255,6 +314,25 @@ Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
         status = failure;
     };
     const auto say = [&terminal](const LogLine& line) { terminal.log(line, Stream::out); };
+    if (command.lost) {
+        const bool read = run_lost_cleanup(command.yes, say, warn, terminal);
+        return {read ? status : failure};
+    }
+    const std::optional<jobs::CleanupScope> scope = cleanup_scope(command, terminal);
+    if (!scope) {
+        return {failure};
+    }
+    // Ctrl+C ends a wait here as it ends the program: nothing has been done yet.
+    std::optional<jobs::FolderLock> lock;
+    try {
+        lock.emplace(scope->folder, std::stop_token(), [&say](const QString& text, LogTag tag) {
+            say({text, tag});
+        });
+    } catch (const std::exception& error) {
+        warn(error_text(error));
+        return {failure};
+    }
+    const jobs::CleanupTargets targets = jobs::find_cleanup_targets(*scope);
     for (const QString& problem : targets.problems) {
         warn(problem);
     }
@@ -264,6 +342,9 @@ Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
         return {status};
     }
     say({*found});
+    if (!targets.set_names.isEmpty()) {
+        say({u"sets: "_s + targets.set_names.join(u", "_s)});
+    }
     if (!command.yes) {
         // The paths are the listing's result; quiet, they stand alone for a script to read.
         for (const QString& path : targets.links + targets.mockup_files) {

@@ -1,38 +1,65 @@
 #pragma once
 
 #include "jobs/link_record.h"
+#include "jobs/mockup_groups.h"
 
 #include <QList>
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace km::jobs {
 
-/// One mockup in a History folder, as a cleanup finds it: its files (the mockup, its sidecar
-/// and its record of links, those that are there) and the links it owns that still lead
-/// where their record says.
+/// Which mockups of a History folder a cleanup is about.
+struct CleanupScope {
+    QString folder;                  ///< the History folder
+    std::optional<QString> history;  ///< only the mockups of this history (its file name)
+    std::optional<QString> mockup;   ///< only this mockup (its path)
+
+    /// The mockups made from the history playlist at `nml_path`, there or not any more.
+    static CleanupScope of_history(const QString& nml_path);
+    /// Every mockup in the folder of `path` (a history playlist or a mockup).
+    static CleanupScope of_folder_of(const QString& path);
+    /// Every mockup in `folder`.
+    static CleanupScope of_folder(const QString& folder);
+    /// The one mockup at `mockup_path`.
+    static CleanupScope of_mockup(const QString& mockup_path);
+};
+
+/// One mockup in a History folder, as a cleanup finds it: its files (the mockup, its sidecar,
+/// its record and a journal, those that are there), the links it owns that still lead where
+/// their record says, and what must stay listed: links whose folder cannot be reached now,
+/// and lines that are no link the tool made.
 struct MockupToClean {
     QStringList files;
     QList<RecordedLink> links;
+    QString mockup_path;
+    RecordContent kept;      ///< what stays in its record after the cleanup
+    QByteArray fingerprint;  ///< its record and journal as found
 };
 
-/// What cleaning up after one history playlist removes: every mockup in the playlist's
-/// folder, each with its sidecar, its record and the links it recorded (for a mockup of an
-/// earlier version without a record, the links its sidecar and entries show it made). No
-/// other link is ever among them: neither the DJ's own, nor another folder's mockups'.
+/// What a cleanup removes: the mockups in scope, each with its sidecar, its record and the
+/// links it recorded (for a mockup of an earlier version without a record, the links its
+/// sidecar and entries show it made). No other link is ever among them: neither the DJ's
+/// own, nor another folder's mockups'.
 struct CleanupTargets {
     QStringList links;             ///< the links to remove, each still leading where recorded
     QStringList mockup_files;      ///< the mockup, sidecar and record files to delete
     QList<MockupToClean> mockups;  ///< the same, mockup by mockup
-    /// What could not be looked at, in words, each naming the mockup that therefore stays
-    /// as it is (with its record), so that a later cleanup can finish the job.
+    /// What could not be looked at or is not trusted, in words, each naming the mockup that
+    /// therefore stays (with its record), so that a later cleanup can finish the job.
     QStringList problems;
+    /// The mockups' names as the DJ knows them (their file names), in order.
+    QStringList set_names;
 };
 
-/// Collects, and removes nothing of, what a cleanup after `nml_path` would remove. A mockup
-/// whose record is damaged or whose links cannot be looked at is left out, and said in
-/// `problems`. Never fails; any thread.
+/// Collects, and removes nothing of, what a cleanup after the history at `nml_path` would
+/// remove: that history's mockups. Never fails; any thread.
 CleanupTargets find_cleanup_targets(const QString& nml_path);
+
+/// The same for any scope.
+CleanupTargets find_cleanup_targets(const CleanupScope& scope);
 
 /// What a cleanup removed, and what it could not.
 struct CleanupOutcome {
@@ -40,12 +67,16 @@ struct CleanupOutcome {
     QStringList deleted;   ///< files deleted
     QStringList failed;    ///< files that could not be deleted
     QStringList problems;  ///< links that could not be removed, and the mockups kept for them
+    QList<RecordedLink> removed;  ///< the links removed, and those found gone
 };
 
 /// Removes what `targets` found: each mockup's links, each only while it still leads where
 /// its record says (a link and never its target), then the mockup's files. A mockup with a
-/// link that could not be removed keeps its files, so that a later cleanup can finish the
-/// job. Never fails; any thread.
+/// link that could not be removed or reached, or a line not trusted, keeps its mockup and
+/// sidecar, and its record then lists only what is left, so that a later cleanup can finish
+/// the job; a mockup whose record changed since it was found (a run made it again meanwhile)
+/// is left as it is. A link already gone counts as removed; the links removed are taken out
+/// of the user's ledger. Never fails; any thread; the caller holds the folder's lock.
 CleanupOutcome remove_cleanup_targets(const CleanupTargets& targets);
 
 /// The files that delete_mockup_files deleted, and those it could not.

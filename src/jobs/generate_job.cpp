@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/job_stop.h"
 #include "base/safe_text.h"
+#include "jobs/folder_lock.h"
 #include "jobs/job_guard.h"
 #include "jobs/mockup_writer.h"
 #include "names/name_dispatch.h"
@@ -21,12 +22,6 @@ namespace {
 
 // More names than this are never asked of a method; the rest repeat in turn.
 constexpr int MAX_NAMES_ASKED = 35;
-
-// A front end's advice after a dash, or the end of the sentence.
-QString advice(const QString& text)
-{
-    return text.isEmpty() ? u"."_s : u" — "_s + text + u'.';
-}
 
 template <class T>
 QList<T> cycled(const QList<T>& items, qsizetype period, qsizetype count)
@@ -62,11 +57,6 @@ QStringList usable_editor_names(const QStringList& given)
 std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
 {
     check_track_count(args.n_tracks);
-    const QString sidecar = nml::sidecar_path(nml::mockup_path_for(args.nml_path));
-    if (QFileInfo::exists(sidecar)) {
-        log(u"⚠  Found leftover symlinks from a previous run"_s + advice(args.cleanup_advice),
-            LogTag::warn);
-    }
 
     // Keys only: a history of thousands of entries needs no record of texts per track.
     QList<nml::KeySpan> found;
@@ -145,6 +135,7 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
     }
 
     throw_if_stopped(args.stop);
+    const FolderLock lock(QFileInfo(args.nml_path).path(), args.stop, log);
     return write_mockup({args.nml_path, content, content, tracks, actual_count, found}, fake_names,
                         fake_prefix, log, args.stop);
 }

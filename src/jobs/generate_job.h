@@ -29,8 +29,8 @@ struct GenerateArgs {
     /// The models picked in place of a retired default, kept by the front end for its run
     /// and shared by its jobs; none: each job looks again.
     std::shared_ptr<names::ModelPicks> model_picks;
-    /// What the front end tells a DJ to do about an earlier run's leftovers, in its own words
-    /// ("run Cleanup first if needed"); empty: nothing.
+    /// Kept for the front ends that still set it: a run now takes over or removes every
+    /// earlier mockup of its history itself, and says so of any link it cannot.
     QString cleanup_advice;
 };
 

@@ -4,8 +4,10 @@
 // files, the sweep that removes links again, and the probes of the host machine.
 
 #include "jobs/cleanup.h"
+#include "jobs/folder_lock.h"
 #include "jobs/generate_job.h"
 #include "jobs/host_probes.h"
+#include "jobs/link_ledger.h"
 #include "jobs/mockup_writer.h"
 #include "jobs/preview_job.h"
 #include "jobs/symlink_sweep.h"

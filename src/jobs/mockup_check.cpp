@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/utf8_file.h"
+#include "jobs/link_record.h"
 #include "names/real_names.h"
 #include "names/track_name_cleaning.h"
 #include "nml/file_names.h"
@@ -335,6 +336,19 @@ MockupCheck check_mockup(QByteArrayView mockup, QByteArrayView history, const QS
 QString history_of_mockup(const QString& mockup_path)
 {
     const QFileInfo mockup(mockup_path);
+    // Its record names it.
+    try {
+        if (const std::optional<RecordContent> record =
+                read_record_file(nml::record_path(mockup_path));
+            record && record->history) {
+            const QString named = mockup.dir().filePath(*record->history);
+            if (QFileInfo(named).isFile()) {
+                return named;
+            }
+        }
+    } catch (const Error&) {
+        // An unreadable record names nothing; the mockup's name and entries may.
+    }
     const QString name = mockup.fileName();
     if (name.startsWith(u"mockup_"_s)) {
         const QString made_from = mockup.dir().filePath(name.sliced(7));

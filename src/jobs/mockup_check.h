@@ -34,8 +34,9 @@ struct MockupCheck {
 /// any thread.
 MockupCheck check_mockup(QByteArrayView mockup, QByteArrayView history, const QString& root);
 
-/// The history a mockup on disk was made from, beside it: the file its name was made from,
-/// else the one history of its folder whose entries' durations its entries show. Nothing
+/// The history a mockup on disk was made from, beside it: the one its record names, else the
+/// file its name was made from, else the one history of its folder whose entries' durations
+/// its entries show. Nothing
 /// when none is found. Any thread.
 QString history_of_mockup(const QString& mockup_path);
 

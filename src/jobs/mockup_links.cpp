@@ -7,6 +7,7 @@
 #include "nml/file_names.h"
 #include "nml/history_tracks.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -108,24 +109,64 @@ std::optional<QString> link_target_as_written(const QString& path)
 
 QList<RecordedLink> links_of_mockup(const QString& mockup_path)
 {
-    if (std::optional<QList<RecordedLink>> recorded = read_record(nml::record_path(mockup_path))) {
-        return *std::move(recorded);
+    if (std::optional<RecordContent> recorded = read_record_file(nml::record_path(mockup_path))) {
+        return recorded->links;
     }
     return links_without_record(mockup_path);
 }
 
-bool still_recorded(const RecordedLink& link)
+std::optional<QString> untrusted_link(const RecordedLink& link, const QString& root)
 {
-    const QString path = link.path();
-    struct stat info {};
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
-        if (errno == ENOENT || errno == ENOTDIR) {
-            return false;
-        }
-        throw Error(u"the folder %1 cannot be looked into (%2)"_s.arg(
-            link.folder, errno == EACCES ? u"no permission"_s : system_error_text(errno)));
+    const auto plain = [](const QString& path) {
+        return path.startsWith(u'/') && QDir::cleanPath(path) == path &&
+               !path.contains(QChar(u'\0'));
+    };
+    if (!plain(link.folder) || !link.folder.startsWith(QDir::cleanPath(root) + u'/')) {
+        return u"its folder %1 is not on a drive under %2"_s.arg(link.folder, root);
     }
-    return S_ISLNK(info.st_mode) && link_target_as_written(path) == link.target;
+    if (link.name.contains(u'/') || link.name == u"."_s || link.name == u".."_s ||
+        link.name.contains(QChar(u'\0'))) {
+        return u"%1 is no file name"_s.arg(quoted_file_name(link.name));
+    }
+    if (!plain(link.target) || folder_part(link.target) != link.folder ||
+        link.target == link.path()) {
+        return u"it does not lead to an audio file in its own folder"_s;
+    }
+    return std::nullopt;
+}
+
+LinkState link_state(const RecordedLink& link, const QString& root)
+{
+    if (const std::optional<QString> why = untrusted_link(link, root)) {
+        return {LinkState::untrusted,
+                u"the line for %1 was left alone: %2"_s.arg(quoted_file_name(link.path()), *why)};
+    }
+    struct stat info {};
+    if (::lstat(QFile::encodeName(link.path()).constData(), &info) == 0) {
+        return {S_ISLNK(info.st_mode) && link_target_as_written(link.path()) == link.target
+                    ? LinkState::present
+                    : LinkState::gone,
+                {}};
+    }
+    const int error = errno;
+    // Missing counts as gone only where the folder itself can be read; an unplugged drive
+    // or a folder renamed away says nothing about the link.
+    struct stat folder {};
+    if ((error == ENOENT || error == ENOTDIR) &&
+        ::stat(QFile::encodeName(link.folder).constData(), &folder) == 0 &&
+        S_ISDIR(folder.st_mode)) {
+        return {LinkState::gone, {}};
+    }
+    const QString below_root = link.folder.sliced(QDir::cleanPath(root).size() + 1);
+    const QString drive = below_root.section(u'/', 0, 0);
+    if (!QFileInfo::exists(QDir::cleanPath(root) + u'/' + drive)) {
+        return {LinkState::unreachable, u"the drive “%1” is not connected"_s.arg(drive)};
+    }
+    return {LinkState::unreachable,
+            u"the folder %1 cannot be reached (%2)"_s.arg(
+                link.folder, error == EACCES                       ? u"no permission"_s
+                             : error == ENOENT || error == ENOTDIR ? u"it is missing"_s
+                                                                   : system_error_text(error))};
 }
 
 }  // namespace km::jobs

@@ -22,10 +22,26 @@ std::optional<QString> link_target_as_written(const QString& path);
 /// file when the record or the mockup cannot be read. Any thread.
 QList<RecordedLink> links_of_mockup(const QString& mockup_path);
 
-/// Whether a link still stands where its record says, leading where it says: true when it
-/// does, false when it is gone or something else stands there now (the DJ's own, say).
-/// Throws km::Error saying where and why when that cannot be looked at (a folder without
-/// permission). Any thread.
-bool still_recorded(const RecordedLink& link);
+/// Why a recorded link is not one the tool could have made, in words; nothing when it could:
+/// its folder lies under the volume root (`root`), spelled plainly, its name is a plain file
+/// name, and it leads, by a plain absolute path, to a file in its own folder. Pure.
+std::optional<QString> untrusted_link(const RecordedLink& link, const QString& root);
+
+/// What stands at a recorded link's place now.
+struct LinkState {
+    enum Kind {
+        present,      ///< the link, leading exactly where recorded: the tool's to remove
+        gone,         ///< its folder can be read, and the link is not there (or something
+                      ///< else, the DJ's own, stands there now)
+        unreachable,  ///< its folder cannot be read: a drive away, a folder missing, no
+                      ///< permission; the link may still be there
+        untrusted,    ///< the record's line is no link the tool could have made
+    };
+    Kind kind = gone;
+    QString why;  ///< for unreachable and untrusted, in words naming the drive or folder
+};
+
+/// Looks at a recorded link's place, without following the link. Any thread; never fails.
+LinkState link_state(const RecordedLink& link, const QString& root);
 
 }  // namespace km::jobs

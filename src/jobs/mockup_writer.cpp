@@ -5,7 +5,9 @@
 #include "base/job_stop.h"
 #include "base/pending_file.h"
 #include "base/utf8_file.h"
+#include "jobs/earlier_mockups.h"
 #include "jobs/entry_rewrites.h"
+#include "jobs/kill_point.h"
 #include "jobs/link_names.h"
 #include "jobs/link_record.h"
 #include "jobs/mockup_check.h"
@@ -118,31 +120,6 @@ QString folder_key_of(const QString& folder)
     return folded_file_name(real.isEmpty() ? folder : real);
 }
 
-// Removes the replaced mockup's links that this run did not take over, each only while it
-// still leads where its record says; gives those that could not be removed.
-QList<RecordedLink> remove_replaced(const QList<RecordedLink>& replaced,
-                                    const QList<RecordedLink>& recorded)
-{
-    QSet<QString> kept;
-    for (const RecordedLink& link : recorded) {
-        kept.insert(link.path() + u'\n' + link.target);
-    }
-    QList<RecordedLink> left;
-    for (const RecordedLink& link : replaced) {
-        if (kept.contains(link.path() + u'\n' + link.target)) {
-            continue;
-        }
-        try {
-            if (still_recorded(link) && ::unlink(QFile::encodeName(link.path()).constData()) != 0) {
-                left.append(link);
-            }
-        } catch (const Error&) {
-            left.append(link);
-        }
-    }
-    return left;
-}
-
 // The mockup's text: the history with its entries pointed at the links, and its playlist cut
 // or extended. Only the playlists section is made anew; the rest is given as it stands with
 // the edits made, so the whole text never needs a second copy.
@@ -191,15 +168,19 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
     for (const QString& path : {mockup_path, sidecar_path, record_path}) {
         refuse_link_at(path);
     }
-    // The mockup this run replaces keeps its links until this run has succeeded; so do those
-    // of a run for the same mockup that was cut short.
-    QList<RecordedLink> replaced = links_of_mockup(mockup_path);
-    if (const std::optional<QList<RecordedLink>> left = read_record(journal_path)) {
-        replaced += *left;
-    }
+    // The mockups this run replaces keep their links until this run has succeeded; so do
+    // those of a run cut short.
+    const EarlierMockups earlier = earlier_mockups(source.nml_path, mockup_path);
+    const QList<RecordedLink>& replaced = earlier.links;
     ReplacedLinks replaced_by_path;
     for (const RecordedLink& link : replaced) {
         replaced_by_path.insert(link.path(), link.target);
+    }
+    const QString history_name = QFileInfo(source.nml_path).fileName();
+    // The journal of this name is started anew: the links it listed are listed again first.
+    QList<RecordedLink> carried;
+    if (const std::optional<RecordContent> left = read_record_file(journal_path)) {
+        carried = left->links;
     }
 
     const QString root = nml::volume_root();
@@ -212,7 +193,8 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                                              ? nml::track_key_spans(source.content, nml::MAX_TRACKS)
                                              : source.own_keys;
     const TrackFiles track_files(source.content, own_keys);
-    LinkJournal journal(journal_path, mockup_path);
+    LinkJournal journal(journal_path, mockup_path,
+                        record_text(RecordContent{history_name, carried, {}}));
     RunLinks links(track_files, replaced_by_path, journal);
     bool in_place = false;
     try {
@@ -311,39 +293,43 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
             sidecar_path,
             [&](QIODevice& file) { file.write(fake_names.first(n).join(u'\n').toUtf8()); },
             AtLink::refuse);
+        // The replaced mockups' links stay listed here until they are removed, so that a kill
+        // at any moment leaves none that no record lists.
+        const QList<RecordedLink> pending = not_taken_over(replaced, recorded);
         PendingFile record(
-            record_path, [&](QIODevice& file) { file.write(record_text(recorded)); },
+            record_path,
+            [&](QIODevice& file) {
+                file.write(
+                    record_text(RecordContent{history_name, recorded + pending, earlier.damaged}));
+            },
             AtLink::refuse);
         throw_if_stopped(stop);
         mockup.commit();
+        kill_point();
         // From here on the mockup is in place, and what it needs stays: neither a stop nor a
         // failure undoes anything now, and what goes wrong is said without ending the run.
         in_place = true;
         const auto warn = [&log](const Error& error) {
             log(u"⚠  "_s + error_text(error), LogTag::warn);
         };
+        bool record_in_place = true;
         for (PendingFile* file : {&sidecar, &record}) {
             try {
                 file->commit();
+                kill_point();
             } catch (const Error& error) {
                 warn(error);
                 if (file == &record) {
                     journal.keep();  // the links stay listed where a cleanup finds them
+                    record_in_place = false;
                 }
             }
         }
-
-        if (const QList<RecordedLink> left = remove_replaced(replaced, recorded); !left.isEmpty()) {
-            for (const RecordedLink& link : left) {
-                log(u"⚠  the earlier mockup's link %1 in %2 could not be removed; a cleanup "
-                    u"removes it later."_s.arg(quoted_file_name(link.path()), link.folder),
-                    LogTag::warn);
-            }
-            try {
-                write_record(record_path, recorded + left);
-            } catch (const Error& error) {
-                warn(error);
-            }
+        // Without this mockup's record, the earlier ones still list their links.
+        if (record_in_place) {
+            finish_replacing(earlier,
+                             {history_name, mockup_path, record_path, sidecar_path, journal_path},
+                             recorded, pending, log);
         }
 
         log(skipped > 0 ? u"\n✓ Done — %1 of %2 tracks linked"_s.arg(n - skipped).arg(n)
@@ -383,6 +369,10 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
             if (removed < made) {
                 journal.keep();
             }
+        }
+        // The journal it replaced listed these; so must the one left behind.
+        if (!carried.isEmpty()) {
+            journal.keep();
         }
         throw;
     }

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/utf8_file.h"
+#include "jobs/kill_point.h"
 #include "jobs/link_names.h"
 #include "jobs/mockup_links.h"
 
@@ -78,6 +79,7 @@ std::optional<RunLinks::Placed> RunLinks::try_take(Folder& folder, const QString
     }
     m_made.emplace_back(link_path, audio.path);
     claim.placed.made = true;
+    kill_point();
     return claim.placed;
 }
 

@@ -101,7 +101,18 @@ QString record_path(const QString& mockup_path)
 
 QString unfinished_record_path(const QString& mockup_path)
 {
-    return mockup_stem(mockup_path).toString() + u".unfinished.links.tsv"_s;
+    return record_path(mockup_path) + u".unfinished"_s;
+}
+
+std::optional<QString> mockup_of_file(const QString& path)
+{
+    for (const QStringView ending :
+         {u".links.tsv.unfinished", u".links.tsv", u".fakenames.txt", u".nml"}) {
+        if (path.endsWith(ending, Qt::CaseInsensitive)) {
+            return path.chopped(ending.size()) + u".nml"_s;
+        }
+    }
+    return std::nullopt;
 }
 
 bool is_mockup_name(const QString& path)
@@ -126,7 +137,14 @@ QStringList files_matching(const QString& folder, const QString& wildcard)
 
 QStringList mockup_files_in(const QString& folder)
 {
-    return files_matching(folder, u"mockup_*.nml"_s);
+    // A history named "….NML" gets a mockup of that ending, which must be found as well.
+    QStringList paths;
+    for (const QString& path : files_matching(folder, u"mockup_*"_s)) {
+        if (path.endsWith(u".nml"_s, Qt::CaseInsensitive)) {
+            paths.append(path);
+        }
+    }
+    return paths;
 }
 
 QStringList sidecar_files_in(const QString& folder)
@@ -137,6 +155,18 @@ QStringList sidecar_files_in(const QString& folder)
 QStringList record_files_in(const QString& folder)
 {
     return files_matching(folder, u"mockup_*.links.tsv"_s);
+}
+
+QStringList journal_files_in(const QString& folder)
+{
+    return files_matching(folder, u"mockup_*.links.tsv.unfinished"_s);
+}
+
+bool is_pending_mockup_file_name(const QString& file_name)
+{
+    static const QRegularExpression pending =
+        unicode_regex(uR"~(^\.mockup_.+\.[0-9a-z]+\.tmp$)~"_s);
+    return pending.match(file_name).hasMatch();
 }
 
 std::optional<QString> newest_mockup(const QString& folder)

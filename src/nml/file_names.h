@@ -49,16 +49,21 @@ QString sidecar_path(const QString& mockup_path);
 QString record_path(const QString& mockup_path);
 
 /// Where a run lists each link as it makes it, until the mockup's record takes over: the
-/// mockup's final ".nml" (any case) replaced by ".unfinished.links.tsv". A run cut short
-/// without its clean-up leaves it, and a cleanup then removes what it lists. Pure.
+/// record's name with ".unfinished" after it, an ending that no record, sidecar or mockup
+/// name can have. A run cut short without its clean-up leaves it, and the next run or a
+/// cleanup then removes what it lists. Pure.
 QString unfinished_record_path(const QString& mockup_path);
+
+/// The mockup that a record, a journal or a sidecar beside it belongs to: its own ending
+/// replaced by ".nml"; nothing for a name that is none of these. Pure.
+std::optional<QString> mockup_of_file(const QString& path);
 
 /// Whether a file's name says it is a mockup this tool wrote ("mockup_…"), not a history.
 /// Pure.
 bool is_mockup_name(const QString& path);
 
-/// Full paths of the files in a folder whose names match "mockup_*.nml", matched
-/// case-sensitively, sorted by name. Empty when the folder cannot be listed.
+/// Full paths of the files in a folder whose names match "mockup_*.nml", the ending in any
+/// letter case, sorted by name. Empty when the folder cannot be listed.
 QStringList mockup_files_in(const QString& folder);
 
 /// Full paths of the files in a folder whose names match "*.fakenames.txt", matched
@@ -68,6 +73,15 @@ QStringList sidecar_files_in(const QString& folder);
 /// Full paths of the files in a folder whose names match "mockup_*.links.tsv", matched
 /// case-sensitively, sorted by name. Empty when the folder cannot be listed.
 QStringList record_files_in(const QString& folder);
+
+/// Full paths of the journals of runs cut short in a folder ("mockup_*.links.tsv.unfinished"),
+/// sorted by name. Empty when the folder cannot be listed.
+QStringList journal_files_in(const QString& folder);
+
+/// Whether a file name is one of a temporary file that this tool writes before it takes the
+/// place of a mockup, a sidecar or a record (".mockup_….tmp"): one left there was cut short.
+/// Pure.
+bool is_pending_mockup_file_name(const QString& file_name);
 
 /// The mockup file of a folder whose name sorts last by character codes, which among
 /// "mockup_history_…" names is the latest stamp; nothing when there is none.

@@ -1,7 +1,10 @@
 #include "ui/app.h"
 
 #include "base/error.h"
+#include "base/job_stop.h"
 #include "jobs/cleanup.h"
+#include "jobs/folder_lock.h"
+#include "jobs/mockup_groups.h"
 #include "names/editor_names.h"
 #include "nml/file_names.h"
 #include "nml/mockup_dates.h"
@@ -21,6 +24,8 @@
 #include <QSet>
 #include <QSplitter>
 #include <QThread>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -130,12 +135,13 @@ void App::_run_generate()
             LogTag::warn);
         return;
     }
-    if (!QFileInfo::exists(nml::mockup_path_for(nml_path.get()))) {
+    const QStringList earlier = jobs::mockup_names_of_history(nml_path.get());
+    if (earlier.isEmpty()) {
         _clear_log();
         start_generate();
         return;
     }
-    m_dialogs->ask(root, u"previous mockup found"_s, previous_mockup_question(), true,
+    m_dialogs->ask(root, u"previous mockup found"_s, previous_mockup_question(earlier), true,
                    [self = QPointer(this)](Answer answer) {
                        if (self) {
                            self->continue_generate(answer);
@@ -170,13 +176,22 @@ void App::start_generate(bool clean_first)
         .end_nudge_secs = nml::nudge_seconds(end_nudge_m.get()).value_or(0),
         .stop = m_stop.get_token(),
         .model_picks = m_model_picks,
-        .cleanup_advice = u"run Cleanup first if needed"_s,
     };
     start_job([args, clean_first, run = m_host.do_generate](LogQueue& log, DoneQueue& done) {
         // The clean-up asked for first runs on the job's worker too: a large one never holds
         // the window.
         if (clean_first) {
-            clean_before(args.nml_path, queue_log_fn(log));
+            try {
+                clean_before(args.nml_path, queue_log_fn(log), args.stop);
+            } catch (const JobStopped&) {
+                log.put({u"stopped."_s, LogTag::warn});
+                done.put(std::monostate());
+                return;
+            } catch (const std::exception& error) {
+                log.put({u"Error: "_s + error_text(error), LogTag::warn});
+                done.put(std::monostate());
+                return;
+            }
         }
         run(args, log, done);
     });
@@ -246,7 +261,6 @@ void App::_poll_queue()
 {
     assert_window_thread();
     take_probe_answers();
-    take_cleanup_answers();
     QList<LogLine> lines;
     const auto take_lines = [this, &lines] {
         while (std::optional<LogLine> line = log_q->try_get()) {
@@ -261,6 +275,13 @@ void App::_poll_queue()
         take_lines();
     }
     log_text->append_lines(lines);
+    // A cleanup is never stopped half way, but its wait for another run on the folder is.
+    if (running && std::any_of(lines.cbegin(), lines.cend(), [](const LogLine& line) {
+            return line.text == jobs::WAITING_FOR_FOLDER;
+        })) {
+        stop_btn->show();
+    }
+    take_cleanup_answers();
     if (result) {
         take_result(*result);
     } else {

@@ -2,6 +2,7 @@
 
 #include "base/job_result.h"
 #include "jobs/cleanup.h"
+#include "jobs/link_ledger.h"
 #include "names/ai_settings.h"
 #include "nml/playlist_stats.h"
 #include "ui/dialogs.h"
@@ -195,7 +196,7 @@ private:
     void show_editor_names(const QStringList& names);
     void clear_editor_now();
     bool names_were_edited() const;
-    void start_cleanup_step(std::function<void()> step);
+    void start_cleanup_step(std::function<void(std::stop_token)> step);
     void take_cleanup_answers();
     /// Closes the window when that was asked while a job ran; true when it did.
     bool close_if_asked();
@@ -234,13 +235,23 @@ private:
     const std::shared_ptr<ThreadSafeQueue<HeaderPicture>> m_picture_answer =
         std::make_shared<ThreadSafeQueue<HeaderPicture>>();
     const std::shared_ptr<std::atomic<int>> m_jobs_alive = std::make_shared<std::atomic<int>>(0);
+    /// What a cleanup found: the playlist's own mockups, the folder's others, and the links
+    /// of mockups deleted by hand, asked about in this order.
+    struct CleanupFound {
+        std::optional<jobs::CleanupTargets> own;
+        std::optional<jobs::CleanupTargets> others;
+        QList<jobs::LedgerEntry> lost;
+        bool stopped = false;  ///< while it waited for another run on the folder
+    };
     // What the cleanup's workers found and removed, taken by the poll.
-    const std::shared_ptr<ThreadSafeQueue<jobs::CleanupTargets>> m_cleanup_found =
-        std::make_shared<ThreadSafeQueue<jobs::CleanupTargets>>();
+    const std::shared_ptr<ThreadSafeQueue<CleanupFound>> m_cleanup_found =
+        std::make_shared<ThreadSafeQueue<CleanupFound>>();
     struct CleanupDone {
         bool had_links = false;
         jobs::CleanupOutcome outcome;
+        CleanupFound rest;  ///< what is still to be asked about
     };
+    void ask_cleanup(CleanupFound found);
     const std::shared_ptr<ThreadSafeQueue<CleanupDone>> m_cleanup_done =
         std::make_shared<ThreadSafeQueue<CleanupDone>>();
     /// The models picked for a retired default, kept for the program's run and shared with
@@ -249,7 +260,9 @@ private:
 };
 
 /// The clean-up that generate runs first when the DJ asks for it, on the job's worker: finds
-/// and removes what a cleanup after `nml_path` removes, and says so through `log`.
-void clean_before(const QString& nml_path, const LogFn& log);
+/// and removes what a cleanup after `nml_path` removes (that playlist's mockups), holding the
+/// folder's lock, and says so through `log`. Throws JobStopped when `stop` ends its wait for
+/// another run.
+void clean_before(const QString& nml_path, const LogFn& log, const std::stop_token& stop = {});
 
 }  // namespace km::ui

@@ -4,12 +4,17 @@
 #include "ui/app.h"
 
 #include "base/error.h"
+#include "base/job_stop.h"
+#include "jobs/folder_lock.h"
 #include "ui/command_values.h"
 #include "ui/log_view.h"
 #include "ui/rounded_button.h"
 
 #include <QFileInfo>
 #include <QPointer>
+
+#include <algorithm>
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -39,11 +44,30 @@ void log_outcome(const jobs::CleanupOutcome& outcome, bool each_deletion, const 
     log_problems(outcome.problems, log);
 }
 
+// The folder's mockups that another playlist made; none when there are none.
+std::optional<jobs::CleanupTargets> others_only(const jobs::CleanupTargets& found)
+{
+    if (found.mockups.isEmpty()) {
+        return std::nullopt;
+    }
+    jobs::CleanupTargets others;
+    others.mockups = found.mockups;
+    for (const jobs::MockupToClean& mockup : found.mockups) {
+        for (const jobs::RecordedLink& link : mockup.links) {
+            others.links.append(link.path());
+        }
+        others.mockup_files += mockup.files;
+        others.set_names.append(QFileInfo(mockup.mockup_path).fileName());
+    }
+    return others;
+}
+
 }  // namespace
 
-void clean_before(const QString& nml_path, const LogFn& log)
+void clean_before(const QString& nml_path, const LogFn& log, const std::stop_token& stop)
 {
     log(u"scanning for existing symlinks…"_s, LogTag::section);
+    const jobs::FolderLock lock(QFileInfo(nml_path).path(), stop, log);
     const jobs::CleanupTargets targets = jobs::find_cleanup_targets(nml_path);
     log_problems(targets.problems, log);
     const jobs::CleanupOutcome outcome = jobs::remove_cleanup_targets(targets);
@@ -66,53 +90,138 @@ void App::_run_cleanup()
         _log(u"no nml file selected."_s, LogTag::warn);
         return;
     }
-    start_cleanup_step([path = nml_path.get(), found = m_cleanup_found] {
-        found->put(jobs::find_cleanup_targets(path));
-    });
+    start_cleanup_step(
+        [path = nml_path.get(), found = m_cleanup_found, log = log_q](std::stop_token stop) {
+            CleanupFound result;
+            try {
+                const jobs::FolderLock lock(QFileInfo(path).path(), stop, queue_log_fn(*log));
+                result.own = jobs::find_cleanup_targets(path);
+                jobs::CleanupTargets others =
+                    jobs::find_cleanup_targets(jobs::CleanupScope::of_folder_of(path));
+                others.mockups.removeIf([&result](const jobs::MockupToClean& mockup) {
+                    return std::any_of(result.own->mockups.cbegin(), result.own->mockups.cend(),
+                                       [&mockup](const jobs::MockupToClean& own) {
+                                           return own.mockup_path == mockup.mockup_path;
+                                       });
+                });
+                result.others = others_only(others);
+            } catch (const std::exception& error) {
+                log->put({u"⚠  "_s + error_text(error), LogTag::warn});
+            } catch (const JobStopped&) {
+                log->put({u"stopped."_s, LogTag::warn});
+                result.stopped = true;
+                found->put(std::move(result));
+                return;
+            }
+            try {
+                result.lost = jobs::find_lost_links();
+            } catch (const std::exception& error) {
+                log->put({u"⚠  "_s + error_text(error), LogTag::warn});
+            }
+            found->put(std::move(result));
+        });
 }
 
 // Runs a step of the cleanup on a worker, the window busy meanwhile; a cleanup cannot be
-// stopped half way, so there is no stop to offer.
-void App::start_cleanup_step(std::function<void()> step)
+// stopped half way, only while it waits for another run (the poll then offers the stop).
+void App::start_cleanup_step(std::function<void(std::stop_token)> step)
 {
-    _set_running(true);
+    _set_running(true);  // a stop of its own, which the step is given
     stop_btn->hide();
     try {
-        run_on_worker(std::move(step));
+        run_on_worker([step = std::move(step), stop = m_stop.get_token()] { step(stop); });
     } catch (const std::exception& error) {
         _set_running(false);
         _log(u"Error: the cleanup could not be started: "_s + error_text(error), LogTag::warn);
     }
 }
 
+// Asks about the first set still to be asked about; Yes removes it on a worker, No goes on
+// to the next.
+void App::ask_cleanup(CleanupFound found)
+{
+    const bool own = found.own.has_value();
+    std::optional<jobs::CleanupTargets> targets =
+        own ? std::exchange(found.own, std::nullopt) : std::exchange(found.others, std::nullopt);
+    if (targets) {
+        const std::optional<QString> question = cleanup_question(
+            targets->links.size(), targets->mockup_files.size(), targets->set_names, !own);
+        if (!question) {
+            ask_cleanup(std::move(found));
+            return;
+        }
+        m_dialogs->ask(root, u"cleanup"_s, *question, false,
+                       [self = QPointer(this), targets = *std::move(targets),
+                        rest = std::move(found)](Answer answer) mutable {
+                           if (!self || self->running) {
+                               return;
+                           }
+                           if (answer != Answer::yes) {
+                               self->ask_cleanup(std::move(rest));
+                               return;
+                           }
+                           self->_clear_log();
+                           self->start_cleanup_step([targets, rest, done = self->m_cleanup_done,
+                                                     log = self->log_q](std::stop_token stop) {
+                               CleanupDone result{!targets.links.isEmpty(), {}, rest};
+                               try {
+                                   const jobs::FolderLock lock(
+                                       QFileInfo(targets.mockups.value(0).mockup_path).path(), stop,
+                                       queue_log_fn(*log));
+                                   result.outcome = jobs::remove_cleanup_targets(targets);
+                               } catch (const std::exception& error) {
+                                   result.outcome.problems.append(error_text(error));
+                               } catch (const JobStopped&) {
+                                   result.outcome.problems.append(u"stopped."_s);
+                               }
+                               done->put(std::move(result));
+                           });
+                       });
+        return;
+    }
+    if (found.lost.isEmpty()) {
+        return;
+    }
+    const QString question = lost_links_question(found.lost.size());
+    m_dialogs->ask(
+        root, u"cleanup"_s, question, false,
+        [self = QPointer(this), lost = std::move(found.lost)](Answer answer) {
+            if (!self || self->running || answer != Answer::yes) {
+                return;
+            }
+            self->start_cleanup_step([lost, done = self->m_cleanup_done](std::stop_token) {
+                const jobs::LostOutcome removed = jobs::remove_lost_links(lost);
+                CleanupDone result{true, {}, {}};
+                result.outcome.links_removed = removed.removed;
+                result.outcome.problems = removed.problems;
+                done->put(std::move(result));
+            });
+        });
+}
+
 void App::take_cleanup_answers()
 {
     const LogFn log = [this](const QString& text, LogTag tag) { _log(text, tag); };
-    if (std::optional<jobs::CleanupTargets> found = m_cleanup_found->try_get()) {
+    if (std::optional<CleanupFound> found = m_cleanup_found->try_get()) {
         _set_running(false);
-        if (close_if_asked()) {
+        if (close_if_asked() || found->stopped) {
             return;
         }
-        log_problems(found->problems, log);
-        const std::optional<QString> question =
-            cleanup_question(found->links.size(), found->mockup_files.size());
-        if (!question) {
+        const auto empty = [](const std::optional<jobs::CleanupTargets>& targets) {
+            return !targets || (targets->links.isEmpty() && targets->mockup_files.isEmpty());
+        };
+        for (const std::optional<jobs::CleanupTargets>* targets : {&found->own, &found->others}) {
+            if (*targets) {
+                log_problems((*targets)->problems, log);
+            }
+        }
+        if (empty(found->own) && empty(found->others) && found->lost.isEmpty()) {
             _log(u"nothing to clean up."_s, LogTag::ok);
             return;
         }
-        m_dialogs->ask(
-            root, u"cleanup"_s, *question, false,
-            [self = QPointer(this), targets = *std::move(found)](Answer answer) {
-                if (!self || answer != Answer::yes || self->running) {
-                    return;
-                }
-                self->_clear_log();
-                self->start_cleanup_step([targets, done = self->m_cleanup_done] {
-                    done->put({!targets.links.isEmpty(), jobs::remove_cleanup_targets(targets)});
-                });
-            });
+        ask_cleanup(*std::move(found));
     }
-    if (const std::optional<CleanupDone> done = m_cleanup_done->try_get()) {
+    if (std::optional<CleanupDone> done = m_cleanup_done->try_get()) {
         _set_running(false);
         if (close_if_asked()) {
             return;
@@ -122,6 +231,7 @@ void App::take_cleanup_answers()
         }
         log_outcome(done->outcome, true, log);
         qDeleteAll(_kestrine_row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+        ask_cleanup(std::move(done->rest));
     }
 }
 

@@ -59,3 +59,37 @@ std::optional<QString> cleanup_question(qsizetype links, qsizetype mockup_files)
 }
 
 }  // namespace km::ui
+
+namespace km::ui {
+
+QString previous_mockup_question(const QStringList& mockup_names)
+{
+    return u"a previous mockup of this playlist exists: %1.\n"
+           u"\n"
+           u"clean up before generating?\n"
+           u"\n"
+           u"  Yes — remove its symlinks + delete it, then generate\n"
+           u"  No — generate, replacing it\n"
+           u"  Cancel — abort"_s.arg(mockup_names.join(u", "_s));
+}
+
+std::optional<QString> cleanup_question(qsizetype links, qsizetype mockup_files,
+                                        const QStringList& set_names, bool others)
+{
+    const std::optional<QString> counts = cleanup_question(links, mockup_files);
+    if (!counts) {
+        return std::nullopt;
+    }
+    const QString found = counts->first(counts->lastIndexOf(u'\n'));
+    return (others ? u"other playlists' mockups in this folder — "_s : QString()) + found +
+           u"\nsets: "_s + set_names.join(u", "_s) +
+           (others ? u"\nremove them too?"_s : u"\nremove all?"_s);
+}
+
+QString lost_links_question(qsizetype links)
+{
+    return u"found: %1 symlink(s) of mockups that no longer exist (deleted by hand).\n"
+           u"remove them?"_s.arg(links);
+}
+
+}  // namespace km::ui

@@ -92,11 +92,10 @@ TEST_F(Program, generate_words_its_advice_for_the_terminal)
     const QString history = history_of(2);
     ASSERT_EQ(run_program({u"generate"_s, history, u"-t"_s, u"2"_s}).status, 0);
 
+    // A plain re-run replaces the earlier mockup by itself: no advice to clean up first.
     const ProgramRun again = run_program({u"generate"_s, history, u"-t"_s, u"2"_s});
     ASSERT_EQ(again.status, 0) << again.err.toStdString();
-    EXPECT_THAT(again.out.toStdString(),
-                HasSubstr("run `kestrine-mockup cleanup '" + history.toStdString() +
-                          "' --yes` first if needed."));
+    EXPECT_FALSE(again.out.contains(u"cleanup"_s)) << again.out.toStdString();
     const ProgramRun preview = run_program({u"preview"_s, history, u"-t"_s, u"2"_s});
     EXPECT_THAT(preview.err.toStdString(), HasSubstr("give them to generate with --names"));
     for (const QString& text : {again.out, preview.err}) {
@@ -344,7 +343,7 @@ TEST_F(Program, a_usage_error_is_one_line_naming_the_argument_and_status_2)
 TEST_F(Program, a_missing_playlist_is_one_line_naming_it_and_status_1)
 {
     const QString missing = history_path() + u"/history_missing.nml"_s;
-    for (const QString& command : {u"generate"_s, u"preview"_s, u"cleanup"_s}) {
+    for (const QString& command : {u"generate"_s, u"preview"_s}) {
         SCOPED_TRACE(command.toStdString());
         const ProgramRun run = run_program({command, missing});
         EXPECT_EQ(run.status, 1);
@@ -352,6 +351,17 @@ TEST_F(Program, a_missing_playlist_is_one_line_naming_it_and_status_1)
                   QStringList{u"kestrine-mockup: no such history playlist: "_s + missing});
         EXPECT_TRUE(run.out.isEmpty());
     }
+    // Cleanup finds a history's mockups also once the history is gone; only a folder that is
+    // not there names nothing.
+    const QString nowhere = history_path() + u"/gone/history_missing.nml"_s;
+    const ProgramRun run = run_program({u"cleanup"_s, nowhere});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(
+        run.err_lines(),
+        QStringList{u"kestrine-mockup: no such history playlist, mockup or folder: "_s + nowhere});
+    EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(run_program({u"cleanup"_s, missing}).out_lines(),
+              QStringList{u"nothing to clean up."_s});
 }
 
 TEST_F(Program, a_failed_job_says_why_on_standard_error_too_and_exits_1)

@@ -1,5 +1,6 @@
 #include "jobs/cleanup.h"
 
+#include "base/utf8_file.h"
 #include "jobs/link_record.h"
 #include "nml/file_names.h"
 #include "support/qt_printers.h"
@@ -78,7 +79,7 @@ TEST_F(Cleanup, removes_exactly_what_the_mockups_recorded_and_never_the_djs_own_
                                           {{u"Crate/Four.mp3"_s, u"Crate/a.mp3"_s}});
     test::write_file(history_path() + u"/notes.txt"_s, "x");
 
-    const CleanupTargets targets = find_cleanup_targets(history);
+    const CleanupTargets targets = find_cleanup_targets(CleanupScope::of_folder_of(history));
     EXPECT_THAT(targets.links,
                 UnorderedElementsAre(path_of(u"Crate/One.mp3"_s), path_of(u"Crate/Two.mp3"_s),
                                      path_of(u"Crate/Three.mp3"_s)));
@@ -122,7 +123,7 @@ TEST_F(Cleanup, a_link_that_no_longer_leads_where_recorded_is_not_the_tools)
     test::write_file(path_of(u"Crate/Replaced.mp3"_s), "the DJ's own file now");
     ASSERT_TRUE(QFile::remove(path_of(u"Crate/Gone.mp3"_s)));
 
-    const CleanupTargets targets = find_cleanup_targets(history);
+    const CleanupTargets targets = find_cleanup_targets(CleanupScope::of_folder_of(history));
     EXPECT_EQ(targets.links, QStringList{path_of(u"Crate/Kept.mp3"_s)});
     EXPECT_EQ(remove_cleanup_targets(targets).links_removed, 1);
     EXPECT_TRUE(is_link(u"Crate/Repointed.mp3"_s));
@@ -193,13 +194,12 @@ TEST_F(Cleanup, what_cannot_be_looked_at_or_removed_is_said_and_its_mockup_kept_
     ASSERT_TRUE(QFile::setPermissions(path_of(u"Hidden"_s), QFileDevice::Permissions()));
     ASSERT_TRUE(QFile::setPermissions(path_of(u"Locked"_s), QFile::ReadOwner | QFile::ExeOwner));
 
-    const CleanupTargets targets = find_cleanup_targets(history);
-    ASSERT_EQ(targets.problems.size(), 1);
-    EXPECT_THAT(targets.problems[0].toStdString(),
-                HasSubstr("cannot be looked into (no permission)"));
-    EXPECT_THAT(targets.problems[0].toStdString(),
+    const CleanupScope folder = CleanupScope::of_folder_of(history);
+    const CleanupTargets targets = find_cleanup_targets(folder);
+    EXPECT_THAT(targets.problems.join(u'\n').toStdString(),
+                HasSubstr("cannot be reached (no permission)"));
+    EXPECT_THAT(targets.problems.join(u'\n').toStdString(),
                 HasSubstr("“mockup_hidden.nml” and its record were kept"));
-    EXPECT_FALSE(targets.mockup_files.contains(hidden));
     const CleanupOutcome outcome = remove_cleanup_targets(targets);
     EXPECT_EQ(outcome.links_removed, 1);
     EXPECT_THAT(outcome.problems.join(u'\n').toStdString(),
@@ -213,7 +213,7 @@ TEST_F(Cleanup, what_cannot_be_looked_at_or_removed_is_said_and_its_mockup_kept_
 
     // Once the folders open again, a later cleanup finishes the job.
     restore();
-    const CleanupOutcome later = remove_cleanup_targets(find_cleanup_targets(history));
+    const CleanupOutcome later = remove_cleanup_targets(find_cleanup_targets(folder));
     EXPECT_EQ(later.links_removed, 2);
     EXPECT_TRUE(later.problems.isEmpty());
     EXPECT_TRUE(nml::mockup_files_in(history_path()).isEmpty());
@@ -229,11 +229,26 @@ TEST_F(Cleanup, a_damaged_record_is_said_and_left_with_its_mockup)
     test::write_file(mockup, "<NML></NML>");
     test::write_file(nml::record_path(mockup), "only one field\n");
 
-    const CleanupTargets targets = find_cleanup_targets(history);
+    const CleanupTargets targets = find_cleanup_targets(CleanupScope::of_folder_of(history));
+    EXPECT_THAT(targets.problems.join(u'\n').toStdString(),
+                HasSubstr("line 1 of the record of “mockup_x.nml” is no link of the tool's"));
+    remove_cleanup_targets(targets);
+    EXPECT_TRUE(QFileInfo::exists(mockup));
+    EXPECT_EQ(read_utf8_bytes(nml::record_path(mockup)), QByteArray("only one field\n"));
+}
+
+TEST_F(Cleanup, a_record_that_cannot_be_read_is_said_and_left_with_its_mockup)
+{
+    const QString history =
+        write_history(u"history_2024y05m17d_23h41m07s.nml"_s, {add_audio(u"Crate/a.mp3"_s)});
+    const QString mockup = history_path() + u"/mockup_x.nml"_s;
+    test::write_file(mockup, "<NML></NML>");
+    test::write_file(nml::record_path(mockup), "not UTF-8 \xff\n");
+
+    const CleanupTargets targets = find_cleanup_targets(CleanupScope::of_folder_of(history));
     ASSERT_EQ(targets.problems.size(), 1);
-    EXPECT_THAT(
-        targets.problems[0].toStdString(),
-        HasSubstr("the record of links “mockup_x.links.tsv” is damaged (line 1 is damaged)"));
+    EXPECT_THAT(targets.problems[0].toStdString(),
+                HasSubstr("the record of links “mockup_x.links.tsv” cannot be read"));
     EXPECT_TRUE(targets.mockup_files.isEmpty());
     remove_cleanup_targets(targets);
     EXPECT_TRUE(QFileInfo::exists(mockup));

@@ -148,6 +148,7 @@ TEST_F(GenerateJob, a_full_run_logs_every_step_in_order)
 {
     const QString nml = write_history(
         HISTORY, {add_audio(u"Crate/Queen - Tipsy.mp3"_s), add_audio(u"Crate/AC-DC - Low.mp3"_s)});
+    // A plain earlier mockup is replaced without a word: nothing of it is unaccounted for.
     test::write_file(history_path() + u"/mockup_history_2024y05m17d_23h41m07s.fakenames.txt"_s,
                      "old");
     const test::JobOutput output = run({.nml_path = nml,
@@ -170,8 +171,6 @@ TEST_F(GenerateJob, a_full_run_logs_every_step_in_order)
     EXPECT_EQ(
         output.lines,
         (QList<LogLine>{
-            {u"⚠  Found leftover symlinks from a previous run — run Cleanup first if needed."_s,
-             LogTag::warn},
             {u"Start nudge: +5min"_s, LogTag::ok},
             {u"End nudge: -2min"_s, LogTag::ok},
             {u"found 2 tracks — cycling to fill 3."_s, LogTag::ok},

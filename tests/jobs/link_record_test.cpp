@@ -44,7 +44,9 @@ TEST(LinkRecord, a_journal_lists_each_link_at_once_and_goes_unless_kept)
 {
     const QTemporaryDir dir;
     const QString path = nml::unfinished_record_path(dir.filePath(u"mockup_x.nml"_s));
-    EXPECT_EQ(path, dir.filePath(u"mockup_x.unfinished.links.tsv"_s));
+    // An ending no record can have: "mockup_x.unfinished.nml" has a record of its own.
+    EXPECT_EQ(path, dir.filePath(u"mockup_x.links.tsv.unfinished"_s));
+    EXPECT_NE(path, nml::record_path(dir.filePath(u"mockup_x.unfinished.nml"_s)));
     const QList<RecordedLink> links = {{u"/v/a"_s, u"1.mp3"_s, u"/v/a/y.mp3"_s},
                                        {u"/v/b"_s, u"2\t.mp3"_s, u"/v/b/z.mp3"_s}};
     for (const bool keep : {false, true}) {
@@ -71,6 +73,23 @@ TEST(LinkRecord, a_damaged_line_is_named)
         SCOPED_TRACE(text.toStdString());
         EXPECT_THAT([&] { parse_record(text); }, testing::ThrowsMessage<Error>(HasSubstr("line")));
     }
+}
+
+TEST(LinkRecord, a_record_names_its_history_and_keeps_what_it_cannot_read)
+{
+    const RecordContent content{
+        u"set\t1.nml"_s, {{u"/v/a"_s, u"x.mp3"_s, u"/v/a/y.mp3"_s}}, {{3, "only\ttwo"}}};
+    const QByteArray text = record_text(content);
+    EXPECT_EQ(text, "#history\tset\\t1.nml\n/v/a\tx.mp3\t/v/a/y.mp3\nonly\ttwo\n");
+    const RecordContent read = read_record_text(text);
+    EXPECT_EQ(read.history, content.history);
+    EXPECT_EQ(read.links, content.links);
+    EXPECT_EQ(read.damaged.value(0).text, QByteArray("only\ttwo"));
+    // A record of an earlier version names no history.
+    EXPECT_EQ(read_record_text("/v/a\tx.mp3\t/v/a/y.mp3\n").history, std::nullopt);
+    // Windows line ends are read as the lines they end.
+    EXPECT_EQ(read_record_text("#history\tset.nml\r\n/v/a\tx.mp3\t/v/a/y.mp3\r\n").links,
+              content.links);
 }
 
 TEST(LinkRecord, a_record_is_written_whole_beside_its_mockup_and_never_through_a_link)

@@ -86,12 +86,13 @@ TEST(MockupFiles, folder_listing_matches_names_case_sensitively)
     }
     QDir(dir.path()).mkdir(u"mockup_folder.nml"_s);
 
+    // A history named "x.NML" has the mockup "mockup_x.NML".
     EXPECT_EQ(mockup_files_in(dir.path()),
               (QStringList{dir.filePath(u"mockup_history_2024y05m17d_23h41m07s.nml"_s),
-                           dir.filePath(u"mockup_history_2024y06m01d_01h02m03s.nml"_s)}));
+                           dir.filePath(u"mockup_history_2024y06m01d_01h02m03s.nml"_s),
+                           dir.filePath(u"mockup_x.NML"_s)}));
     EXPECT_EQ(sidecar_files_in(dir.path()), QStringList{dir.filePath(u"a.fakenames.txt"_s)});
-    EXPECT_EQ(newest_mockup(dir.path()),
-              dir.filePath(u"mockup_history_2024y06m01d_01h02m03s.nml"_s));
+    EXPECT_EQ(newest_mockup(dir.path()), dir.filePath(u"mockup_x.NML"_s));
 }
 
 TEST(MockupFiles, an_empty_or_missing_folder_has_no_newest_mockup)

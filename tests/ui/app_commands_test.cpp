@@ -1,5 +1,7 @@
 #include "../jobs/volume_fixture.h"
 #include "app_fixture.h"
+#include "jobs/folder_lock.h"
+#include "jobs/generate_job.h"
 #include "jobs/link_record.h"
 #include "pointer.h"
 #include "support/qt_printers.h"
@@ -19,7 +21,10 @@
 #include <QTextDocument>
 #include <QtTest/QTest>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -238,9 +243,10 @@ TEST_F(Commands, previous_mockup_question_cancel_changes_nothing)
     ASSERT_EQ(dialogs->questions.size(), 1);
     EXPECT_EQ(dialogs->questions[0].title, u"previous mockup found"_s);
     EXPECT_EQ(dialogs->questions[0].text,
-              u"a previous mockup NML exists.\n\nclean up before generating?\n\n"
-              u"  Yes — remove old symlinks + delete mockup NML, then generate\n"
-              u"  No — generate without cleaning up\n  Cancel — abort"_s);
+              u"a previous mockup of this playlist exists: mockup_"_s + PLAYLIST +
+                  u".\n\nclean up before generating?\n\n"
+                  u"  Yes — remove its symlinks + delete it, then generate\n"
+                  u"  No — generate, replacing it\n  Cancel — abort"_s);
     EXPECT_TRUE(dialogs->questions[0].with_cancel);
     EXPECT_EQ(jobs_started, 0);
     EXPECT_FALSE(job_runs());
@@ -266,10 +272,11 @@ TEST_F(Commands, previous_mockup_question_yes_cleans_up_first)
     const QStringList old_files{
         in_history(u"mockup_"_s + PLAYLIST),
         in_history(u"mockup_"_s + PLAYLIST.chopped(4) + u".fakenames.txt"_s),
-        in_history(u"mockup_history_2023y01m01d_20h00m00s.nml"_s),  // another playlist's
-        in_history(u"notes.fakenames.txt"_s),
     };
-    for (const QString& file : old_files) {
+    // Another playlist's mockup, and a file of another program's: neither is this one's.
+    const QStringList kept_files{in_history(u"mockup_history_2023y01m01d_20h00m00s.nml"_s),
+                                 in_history(u"notes.fakenames.txt"_s)};
+    for (const QString& file : old_files + kept_files) {
         add_file(file);
     }
     add_file(in_history(u"history_2023y01m01d_20h00m00s.nml"_s));
@@ -287,6 +294,9 @@ TEST_F(Commands, previous_mockup_question_yes_cleans_up_first)
                            u"✓ removed 2 symlink(s) from music folders."_s, u"found 2 tracks."_s}));
     for (const QString& file : old_files + QStringList{record()}) {
         EXPECT_FALSE(exists(file)) << file.toStdString();
+    }
+    for (const QString& file : kept_files) {
+        EXPECT_TRUE(exists(file)) << file.toStdString();
     }
     EXPECT_TRUE(exists(in_history(u"history_2023y01m01d_20h00m00s.nml"_s)));
     EXPECT_TRUE(exists(path_of(u"Crate/a.mp3"_s)));
@@ -332,7 +342,8 @@ TEST_F(Commands, cleanup_asks_then_removes_links_files_and_the_open_button)
     EXPECT_EQ(dialogs->questions[1].title, u"cleanup"_s);
     EXPECT_EQ(dialogs->questions[1].text,
               u"found: 1 symlink(s) in music folders, 3 mockup NML/sidecar file(s) in History "
-              u"folder.\nremove all?"_s);
+              u"folder.\nsets: mockup_"_s +
+                  PLAYLIST + u"\nremove all?"_s);
     EXPECT_FALSE(dialogs->questions[1].with_cancel);
     QStringList lines = log_lines();
     ASSERT_EQ(lines.size(), 4);
@@ -345,6 +356,83 @@ TEST_F(Commands, cleanup_asks_then_removes_links_files_and_the_open_button)
     EXPECT_FALSE(exists(in_history(u"mockup_"_s + PLAYLIST)));
     EXPECT_TRUE(exists(playlist));
     EXPECT_EQ(open_button(), nullptr);
+}
+
+TEST_F(Commands, cleanup_offers_the_playlists_own_mockups_first_then_the_folders_others)
+{
+    add_link(u"Fake - One.mp3"_s);
+    add_file(in_history(u"mockup_"_s + PLAYLIST));
+    const QString other = in_history(u"mockup_history_2023y01m01d_20h00m00s.nml"_s);
+    add_file(other);
+
+    // No to the playlist's own, then No to the others: nothing goes.
+    dialogs->set_next_answer(Answer::no);
+    dialogs->set_next_answer(Answer::no);
+    cleanup();
+    ASSERT_EQ(dialogs->questions.size(), 2);
+    EXPECT_THAT(dialogs->questions[0].text.toStdString(),
+                testing::HasSubstr("sets: mockup_" + PLAYLIST.toStdString() + "\nremove all?"));
+    EXPECT_EQ(dialogs->questions[1].text,
+              u"other playlists' mockups in this folder — found: 1 mockup NML/sidecar file(s) in "
+              u"History folder.\nsets: mockup_history_2023y01m01d_20h00m00s.nml\nremove them "
+              u"too?"_s);
+    EXPECT_TRUE(exists(other));
+    EXPECT_TRUE(exists(path_of(u"Crate/Fake - One.mp3"_s)));
+
+    // Yes to the playlist's own removes them alone; the others are asked about after.
+    dialogs->set_next_answer(Answer::yes);
+    dialogs->set_next_answer(Answer::no);
+    cleanup();
+    ASSERT_EQ(dialogs->questions.size(), 4);
+    EXPECT_FALSE(exists(in_history(u"mockup_"_s + PLAYLIST)));
+    EXPECT_FALSE(exists(path_of(u"Crate/Fake - One.mp3"_s)));
+    EXPECT_TRUE(exists(other));
+}
+
+TEST_F(Commands, cleanup_waits_for_another_run_on_the_folder_and_stop_ends_the_wait)
+{
+    add_link(u"Fake - One.mp3"_s);
+    add_file(in_history(u"mockup_"_s + PLAYLIST));
+    const jobs::FolderLock other_run(history_path(), {}, [](const QString&, LogTag) {});
+    defer_jobs = true;
+    press(CLEANUP);
+    QWidget* const stop = find<QWidget>(u"stopButton"_s);
+    EXPECT_TRUE(stop->isHidden());  // a cleanup is not stopped half way
+    // The cleanup's worker waits on a thread of its own, as it does in the window.
+    std::thread worker([this] { run_deferred_jobs(); });
+    const QString waiting = u"waiting for another run on this folder…"_s;
+    while (!log_lines().contains(waiting)) {
+        poll();
+    }
+    EXPECT_FALSE(stop->isHidden());  // its wait is
+    click(stop);
+    worker.join();
+    poll();
+    EXPECT_EQ(log_lines().mid(1), (QStringList{waiting, u"stopped."_s}));
+    EXPECT_TRUE(dialogs->questions.isEmpty());
+    EXPECT_TRUE(exists(path_of(u"Crate/Fake - One.mp3"_s)));
+    EXPECT_TRUE(button(CLEANUP)->isEnabled());
+}
+
+TEST_F(Commands, cleanup_offers_the_links_of_mockups_deleted_by_hand)
+{
+    LogQueue log;
+    DoneQueue done;
+    jobs::do_generate(
+        {.nml_path = playlist, .n_tracks = 2, .editor_names = {{u"Hand - Made"_s, u"By - Hand"_s}}},
+        log, done);
+    ASSERT_TRUE(exists(in_history(u"mockup_"_s + PLAYLIST)));
+    for (const QString& file : QDir(history_path()).entryList({u"mockup_*"_s}, QDir::Files)) {
+        ASSERT_TRUE(QFile::remove(in_history(file)));
+    }
+    dialogs->set_next_answer(Answer::yes);
+    cleanup();
+    ASSERT_FALSE(dialogs->questions.isEmpty());
+    EXPECT_EQ(dialogs->questions.last().text,
+              u"found: 2 symlink(s) of mockups that no longer exist (deleted by hand).\n"
+              u"remove them?"_s);
+    EXPECT_EQ(log_lines().last(), u"✓ removed 2 symlink(s)."_s);
+    EXPECT_FALSE(exists(path_of(u"Crate/Hand - Made.mp3"_s)));
 }
 
 TEST_F(Commands, a_file_that_cannot_be_deleted_is_reported_not_claimed)

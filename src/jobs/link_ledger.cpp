@@ -1,0 +1,271 @@
+#include "jobs/link_ledger.h"
+
+#include "base/error.h"
+#include "base/pending_file.h"
+#include "base/utf8_file.h"
+#include "jobs/mockup_links.h"
+#include "nml/file_names.h"
+#include "nml/history_tracks.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QIODevice>
+#include <QSet>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::jobs {
+
+namespace {
+
+// A ledger of many thousand links is far below this.
+constexpr qint64 MAX_LEDGER_BYTES = 256 * 1024 * 1024;
+
+QString ledger_folder()
+{
+#ifdef Q_OS_MACOS
+    return QDir::homePath() + u"/Library/Application Support/kestrine-mockup"_s;
+#else
+    // The XDG convention: a relative XDG_STATE_HOME is to be ignored.
+    const QString state_home = qEnvironmentVariable("XDG_STATE_HOME");
+    const QString base = QDir::isAbsolutePath(state_home)
+                             ? state_home
+                             : QDir(QDir::homePath()).filePath(u".local/state"_s);
+    return QDir(base).filePath(u"kestrine-mockup"_s);
+#endif
+}
+
+QString key_of(const RecordedLink& link)
+{
+    return link.path() + u'\n' + link.target;
+}
+
+QByteArray entry_line(const QString& mockup_path, const RecordedLink& link)
+{
+    return escaped_record_field(mockup_path) + '\t' + record_text({link});
+}
+
+// The ledger's lock, held while the file changes, released when the holder ends.
+class LedgerLock {
+public:
+    LedgerLock()
+    {
+        const QString folder = ledger_folder();
+        if (!QDir().mkpath(folder)) {
+            throw Error(
+                u"the folder %1 for the list of the tool's links cannot be made."_s.arg(folder));
+        }
+        m_fd = ::open(QFile::encodeName(folder + u"/links.lock"_s).constData(),
+                      O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (m_fd < 0) {
+            throw Error(u"the list of the tool's links in %1 cannot be written (%2)."_s.arg(
+                folder, system_error_text(errno)));
+        }
+        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~LedgerLock() { ::close(m_fd); }
+    LedgerLock(const LedgerLock&) = delete;
+    LedgerLock& operator=(const LedgerLock&) = delete;
+
+private:
+    int m_fd = -1;
+};
+
+QList<LedgerEntry> read_entries()
+{
+    const QString path = ledger_path();
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink()) {
+        return {};
+    }
+    QList<LedgerEntry> entries;
+    for (QByteArray line : read_utf8_bytes(path, MAX_LEDGER_BYTES).split('\n')) {
+        const qsizetype tab = line.indexOf('\t');
+        if (tab < 0) {
+            continue;
+        }
+        const std::optional<QString> mockup = unescaped_record_field(line.first(tab));
+        const RecordContent content = read_record_text(line.sliced(tab + 1) + '\n');
+        // A damaged line is dropped: the ledger is the tool's own, and the records hold the
+        // same links.
+        if (mockup && content.links.size() == 1) {
+            entries.append({*mockup, content.links.first()});
+        }
+    }
+    return entries;
+}
+
+void write_entries(const QList<LedgerEntry>& entries)
+{
+    write_file_atomically(ledger_path(), [&entries](QIODevice& file) {
+        for (const LedgerEntry& entry : entries) {
+            file.write(entry_line(entry.mockup_path, entry.link));
+        }
+    });
+}
+
+// Whether nothing of a mockup is there any more, in a folder that can be looked at.
+bool mockup_is_gone(const QString& mockup_path)
+{
+    const auto there = [](const QString& path) {
+        const QFileInfo info(path);
+        return info.exists() || info.isSymLink();
+    };
+    return QFileInfo(QFileInfo(mockup_path).path()).isDir() && !there(mockup_path) &&
+           !there(nml::record_path(mockup_path)) &&
+           !there(nml::unfinished_record_path(mockup_path));
+}
+
+}  // namespace
+
+QString ledger_path()
+{
+    return ledger_folder() + u"/links.tsv"_s;
+}
+
+LedgerAppender::LedgerAppender(const QString& mockup_path) : m_mockup_path(mockup_path)
+{
+    // Made here, so that a folder or a file that cannot be made fails the run before any link.
+    const LedgerLock lock;
+    refuse_link_at(ledger_path());
+    const int fd = ::open(QFile::encodeName(ledger_path()).constData(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        throw Error(u"the list of the tool's links %1 cannot be written (%2)."_s.arg(
+            ledger_path(), system_error_text(errno)));
+    }
+    ::close(fd);
+}
+
+LedgerAppender::~LedgerAppender() = default;
+
+void LedgerAppender::add(const RecordedLink& link)
+{
+    // Opened anew under the lock for each line: another run may have written the ledger whole
+    // meanwhile, in a new file.
+    const LedgerLock lock;
+    const int fd = ::open(QFile::encodeName(ledger_path()).constData(),
+                          O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const QByteArray line = entry_line(m_mockup_path, link);
+    const bool written =
+        fd >= 0 && ::write(fd, line.constData(), size_t(line.size())) == ssize_t(line.size());
+    const int error = errno;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    if (!written) {
+        throw Error(u"the list of the tool's links %1 cannot be written (%2)."_s.arg(
+            ledger_path(), system_error_text(error)));
+    }
+}
+
+void settle_in_ledger(const QString& mockup_path, const QList<RecordedLink>& listed,
+                      const QList<RecordedLink>& done_with, const QStringList& replaced)
+{
+    const LedgerLock lock;
+    QSet<QString> mockups(replaced.cbegin(), replaced.cend());
+    mockups.insert(mockup_path);
+    QSet<QString> settled;
+    for (const QList<RecordedLink>* links : {&listed, &done_with}) {
+        for (const RecordedLink& link : *links) {
+            settled.insert(key_of(link));
+        }
+    }
+    QList<LedgerEntry> entries;
+    for (LedgerEntry& entry : read_entries()) {
+        if (!settled.contains(key_of(entry.link)) && !mockups.contains(entry.mockup_path)) {
+            entries.append(std::move(entry));
+        }
+    }
+    for (const RecordedLink& link : listed) {
+        entries.append({mockup_path, link});
+    }
+    write_entries(entries);
+}
+
+void forget_in_ledger(const QList<RecordedLink>& removed)
+{
+    if (removed.isEmpty() || !QFileInfo::exists(ledger_path())) {
+        return;
+    }
+    const LedgerLock lock;
+    QSet<QString> gone;
+    for (const RecordedLink& link : removed) {
+        gone.insert(key_of(link));
+    }
+    QList<LedgerEntry> entries = read_entries();
+    const qsizetype before = entries.size();
+    entries.removeIf(
+        [&gone](const LedgerEntry& entry) { return gone.contains(key_of(entry.link)); });
+    if (entries.size() != before) {
+        write_entries(entries);
+    }
+}
+
+QList<LedgerEntry> find_lost_links()
+{
+    const QString root = nml::volume_root();
+    QList<LedgerEntry> lost;
+    QList<RecordedLink> gone;
+    {
+        const LedgerLock lock;
+        // A mockup's many links are looked up once.
+        QHash<QString, bool> gone_mockups;
+        for (const LedgerEntry& entry : read_entries()) {
+            auto known = gone_mockups.constFind(entry.mockup_path);
+            if (known == gone_mockups.cend()) {
+                known = gone_mockups.insert(entry.mockup_path, mockup_is_gone(entry.mockup_path));
+            }
+            if (!*known) {
+                continue;
+            }
+            if (link_state(entry.link, root).kind == LinkState::gone) {
+                gone.append(entry.link);
+            } else {
+                lost.append(entry);
+            }
+        }
+    }
+    forget_in_ledger(gone);
+    return lost;
+}
+
+LostOutcome remove_lost_links(const QList<LedgerEntry>& lost)
+{
+    const QString root = nml::volume_root();
+    LostOutcome outcome;
+    QList<RecordedLink> removed;
+    for (const LedgerEntry& entry : lost) {
+        const LinkState state = link_state(entry.link, root);
+        if (state.kind == LinkState::gone) {
+            removed.append(entry.link);
+        } else if (state.kind == LinkState::present &&
+                   ::unlink(QFile::encodeName(entry.link.path()).constData()) == 0) {
+            ++outcome.removed;
+            removed.append(entry.link);
+        } else {
+            outcome.problems.append(state.kind == LinkState::present
+                                        ? u"the link %1 in %2 could not be removed (%3)."_s.arg(
+                                              quoted_file_name(entry.link.path()),
+                                              entry.link.folder, system_error_text(errno))
+                                        : state.why + u'.');
+        }
+    }
+    try {
+        forget_in_ledger(removed);
+    } catch (const std::exception& error) {
+        outcome.problems.append(error_text(error));
+    }
+    return outcome;
+}
+
+}  // namespace km::jobs
