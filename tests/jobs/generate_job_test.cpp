@@ -168,27 +168,26 @@ TEST_F(GenerateJob, a_full_run_logs_every_step_in_order)
     const QString shipped_name = read_utf8_file(nml::sidecar_path(mockup)).split(u'\n').value(1);
     EXPECT_TRUE(non_blank_lines(read_utf8_file(resource_path(u"mockup-fake-names.txt"_s)))
                     .contains(shipped_name));
-    EXPECT_EQ(
-        output.lines,
-        (QList<LogLine>{
-            {u"Start nudge: +5min"_s, LogTag::ok},
-            {u"End nudge: -2min"_s, LogTag::ok},
-            {u"found 2 tracks — cycling to fill 3."_s, LogTag::ok},
-            {u"asking Claude for fake names..."_s, LogTag::normal},
-            {u"Claude has no API key: set ANTHROPIC_API_KEY (in “AI services”, or in the "
-             u"environment), or choose another method — names come from auto."_s,
-             LogTag::warn},
-            {u"\nCreating 3 symlinks..."_s, LogTag::section},
-            {u"  ✓ Queen - Tipsy                     ->  Kings - Sober"_s, LogTag::ok},
-            {u"  ✓ AC-DC - Low                       ->  "_s + shipped_name, LogTag::ok},
-            {u"  ✓ Queen - Tipsy                     ->  Kings - Sober"_s, LogTag::ok},
-            {u"\nUsing fake prefix: history_2025y01m09d_23h47m27s"_s, LogTag::ok},
-            {u"\n✓ Done — 3 tracks"_s, LogTag::ok},
-            {u"✓ safe to share: 3 entries, each whole, no real name, times in order, 3 of 3 "
-             u"linked to their audio"_s,
-             LogTag::ok},
-            {u"-> "_s + mockup, LogTag::path},
-        }));
+    EXPECT_EQ(output.lines,
+              (QList<LogLine>{
+                  {u"Start nudge: +5min"_s, LogTag::ok},
+                  {u"End nudge: -2min"_s, LogTag::ok},
+                  {u"found 2 tracks — cycling to fill 3."_s, LogTag::ok},
+                  {u"asking Claude for fake names..."_s, LogTag::normal},
+                  {u"Claude has no API key: set ANTHROPIC_API_KEY (in “AI services”, or in the "
+                   u"environment), or choose another method — names come from auto."_s,
+                   LogTag::warn},
+                  {u"\nCreating 3 symlinks..."_s, LogTag::section},
+                  {u"  ✓ Queen - Tipsy                     ->  Kings - Sober"_s, LogTag::ok},
+                  {u"  ✓ AC-DC - Low                       ->  "_s + shipped_name, LogTag::ok},
+                  {u"  ✓ Queen - Tipsy                     ->  Kings - Sober"_s, LogTag::ok},
+                  {u"\nUsing fake prefix: history_2025y01m09d_23h47m27s"_s, LogTag::ok},
+                  {u"\n✓ Done — 3 tracks"_s, LogTag::ok},
+                  {u"✓ safe to share: 3 entries, each whole, no real name, times in order, 3 of 3 "
+                   u"linked to their audio"_s,
+                   LogTag::ok},
+                  {u"-> "_s + mockup, LogTag::path},
+              }));
     EXPECT_EQ(output.result(), JobResult{mockup});
     EXPECT_EQ(nml::start_times_in(nml::read_history_file(mockup)),
               (QList<int>{79500, 79580, 79780}));
