@@ -23,7 +23,8 @@ seeds="$root/fuzz/seeds"
 
 all_targets=(history_tracks_fuzz key_paths_fuzz playlist_entries_fuzz time_nudges_fuzz
              attribute_rewrite_fuzz name_cleaning_fuzz rule_names_fuzz ai_answer_fuzz
-             ai_repair_fuzz outside_names_fuzz settings_file_fuzz service_answers_fuzz)
+             ai_repair_fuzz outside_names_fuzz settings_file_fuzz service_answers_fuzz
+             link_records_fuzz)
 targets=("${@:-${all_targets[@]}}")
 
 # Targets that read numbers from the end of their input get 64 bytes to read them from, so
@@ -62,6 +63,7 @@ family_of() {
     ai_answer_fuzz | outside_names_fuzz) echo answers ;;
     settings_file_fuzz) echo settings ;;
     service_answers_fuzz) echo services ;;
+    link_records_fuzz) echo records ;;
     *) echo "no seeds known for $1" >&2; return 1 ;;
     esac
 }
@@ -117,7 +119,7 @@ seed() {
             done
         fi
         ;;
-    settings | services)
+    settings | services | records)
         cp "$seeds/$family"/* "$corpus/"
         ;;
     esac

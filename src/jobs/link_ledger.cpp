@@ -87,30 +87,13 @@ QList<LedgerEntry> read_entries()
     if (!info.exists() && !info.isSymLink()) {
         return {};
     }
-    QList<LedgerEntry> entries;
-    for (QByteArray line : read_utf8_bytes(path, MAX_LEDGER_BYTES).split('\n')) {
-        const qsizetype tab = line.indexOf('\t');
-        if (tab < 0) {
-            continue;
-        }
-        const std::optional<QString> mockup = unescaped_record_field(line.first(tab));
-        const RecordContent content = read_record_text(line.sliced(tab + 1) + '\n');
-        // A damaged line is dropped: the ledger is the tool's own, and the records hold the
-        // same links.
-        if (mockup && content.links.size() == 1) {
-            entries.append({*mockup, content.links.first()});
-        }
-    }
-    return entries;
+    return read_ledger_text(read_utf8_bytes(path, MAX_LEDGER_BYTES));
 }
 
 void write_entries(const QList<LedgerEntry>& entries)
 {
-    write_file_atomically(ledger_path(), [&entries](QIODevice& file) {
-        for (const LedgerEntry& entry : entries) {
-            file.write(entry_line(entry.mockup_path, entry.link));
-        }
-    });
+    write_file_atomically(ledger_path(),
+                          [&entries](QIODevice& file) { file.write(ledger_text(entries)); });
 }
 
 // Whether nothing of a mockup is there any more, in a folder that can be looked at.
@@ -126,6 +109,34 @@ bool mockup_is_gone(const QString& mockup_path)
 }
 
 }  // namespace
+
+QByteArray ledger_text(const QList<LedgerEntry>& entries)
+{
+    QByteArray text;
+    for (const LedgerEntry& entry : entries) {
+        text += entry_line(entry.mockup_path, entry.link);
+    }
+    return text;
+}
+
+QList<LedgerEntry> read_ledger_text(const QByteArray& text)
+{
+    QList<LedgerEntry> entries;
+    for (const QByteArray& line : text.split('\n')) {
+        const qsizetype tab = line.indexOf('\t');
+        if (tab < 0) {
+            continue;
+        }
+        const std::optional<QString> mockup = unescaped_record_field(line.first(tab));
+        const RecordContent content = read_record_text(line.sliced(tab + 1) + '\n');
+        // A damaged line is dropped: the ledger is the tool's own, and the records hold the
+        // same links.
+        if (mockup && content.links.size() == 1 && content.damaged.isEmpty()) {
+            entries.append({*mockup, content.links.first()});
+        }
+    }
+    return entries;
+}
 
 QString ledger_path()
 {

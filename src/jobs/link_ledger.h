@@ -22,7 +22,17 @@ QString ledger_path();
 struct LedgerEntry {
     QString mockup_path;
     RecordedLink link;
+
+    friend bool operator==(const LedgerEntry&, const LedgerEntry&) = default;
 };
+
+/// The ledger's text: one line per entry, the mockup's path, a tab and the link's line as a
+/// record writes it. Pure.
+QByteArray ledger_text(const QList<LedgerEntry>& entries);
+
+/// The entries of a ledger's text; a line that is not one the tool writes is passed over (the
+/// records hold the same links). Pure; never fails.
+QList<LedgerEntry> read_ledger_text(const QByteArray& text);
 
 /// Lists links in the ledger while a run makes them, one line on its way to the disk before
 /// each link is made. One thread.

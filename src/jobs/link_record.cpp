@@ -10,6 +10,7 @@
 #include <QIODevice>
 
 #include <cerrno>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -131,8 +132,12 @@ RecordContent read_record_text(const QByteArray& text)
     QList<QByteArray> lines = text.split('\n');
     lines.removeLast();  // empty after a whole last line; cut short otherwise
     qsizetype number = 0;
+    bool first = true;  // the history's line comes before any other that holds anything
     for (QByteArray line : lines) {
         ++number;
+        // A damaged line is kept as it stood, its carriage return included, so that writing
+        // the record again leaves it exactly so.
+        const QByteArray as_written = line;
         // The record escapes every carriage return of its own: one at the end came with
         // Windows line ends.
         if (line.endsWith('\r')) {
@@ -142,7 +147,8 @@ RecordContent read_record_text(const QByteArray& text)
             continue;
         }
         const QList<QByteArray> fields = line.split('\t');
-        if (number == 1 && fields.size() == 2 && fields[0] == HISTORY_LINE) {
+        const bool at_first = std::exchange(first, false);
+        if (at_first && fields.size() == 2 && fields[0] == HISTORY_LINE) {
             if (std::optional<QString> history = unescaped(fields[1]);
                 history && !history->isEmpty()) {
                 content.history = *std::move(history);
@@ -157,7 +163,7 @@ RecordContent read_record_text(const QByteArray& text)
         }
         if (!folder || !name || !target || folder->isEmpty() || name->isEmpty() ||
             target->isEmpty()) {
-            content.damaged.append({number, line});
+            content.damaged.append({number, as_written});
             continue;
         }
         content.links.append({*folder, *name, *target});

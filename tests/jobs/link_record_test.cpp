@@ -92,6 +92,28 @@ TEST(LinkRecord, a_record_names_its_history_and_keeps_what_it_cannot_read)
               content.links);
 }
 
+// Found by fuzzing: what a record reads as must be written back so that it reads the same.
+TEST(LinkRecord, what_is_read_is_written_again_to_read_the_same)
+{
+    const QByteArray texts[] = {
+        "damaged line\r\r\r\n",                        // a damaged line lost a CR each time
+        "\n#history\tset.nml\n/a\tb.mp3\t/a/c.mp3\n",  // its history came after a blank line
+        "#history\tset.nml\r\n/a\tb.mp3\t/a/c.mp3\r\n",
+    };
+    for (const QByteArray& text : texts) {
+        SCOPED_TRACE(text.toStdString());
+        const RecordContent read = read_record_text(text);
+        const RecordContent again = read_record_text(record_text(read));
+        EXPECT_EQ(again.history, read.history);
+        EXPECT_EQ(again.links, read.links);
+        ASSERT_EQ(again.damaged.size(), read.damaged.size());
+        for (qsizetype i = 0; i < read.damaged.size(); ++i) {
+            EXPECT_EQ(again.damaged[i].text, read.damaged[i].text);
+        }
+    }
+    EXPECT_EQ(read_record_text(texts[1]).history, u"set.nml"_s);
+}
+
 TEST(LinkRecord, a_record_is_written_whole_beside_its_mockup_and_never_through_a_link)
 {
     const QTemporaryDir dir;
