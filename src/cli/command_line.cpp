@@ -53,6 +53,7 @@ const QCommandLineOption DATE = option(u"date"_s);
 const QCommandLineOption START_NUDGE = option(u"start-nudge"_s);
 const QCommandLineOption END_NUDGE = option(u"end-nudge"_s);
 const QCommandLineOption YES = option(u"yes"_s);
+const QCommandLineOption SEED = option(u"seed"_s);
 const QCommandLineOption ALL = option(u"all"_s);
 const QCommandLineOption LOST = option(u"lost"_s);
 
@@ -104,6 +105,19 @@ QString history_argument(const QCommandLineParser& parser)
         refuse(quoted(path) + u" is not a history playlist (.nml)"_s);
     }
     return path;
+}
+
+std::optional<quint64> seed(const QCommandLineParser& parser)
+{
+    if (!parser.isSet(SEED)) {
+        return std::nullopt;
+    }
+    bool number = false;
+    const quint64 value = parser.value(SEED).trimmed().toULongLong(&number);
+    if (!number) {
+        refuse(u"--seed wants a whole number, not "_s + quoted(parser.value(SEED)));
+    }
+    return value;
 }
 
 QString file_argument(const QCommandLineParser& parser, const QCommandLineOption& option)
@@ -286,7 +300,8 @@ Command read_command(const QString& command, const QCommandLineParser& parser, b
                                .post_cross = parser.isSet(CROSS),
                                .post_scramble = parser.isSet(SCRAMBLE),
                                .model = model(parser, method_id)},
-                              quiet};
+                              quiet,
+                              seed(parser)};
     }
     return GenerateCommand{
         {.nml_path = nml_path,
@@ -300,7 +315,8 @@ Command read_command(const QString& command, const QCommandLineParser& parser, b
          .end_nudge_secs = nudge_seconds(parser, END_NUDGE),
          .model = model(parser, method_id)},
         parser.isSet(NAMES) ? std::optional(file_argument(parser, NAMES)) : std::nullopt,
-        quiet};
+        quiet,
+        seed(parser)};
 }
 
 }  // namespace

@@ -22,12 +22,14 @@ struct GenerateCommand {
     jobs::GenerateArgs args;
     std::optional<QString> names_file;  ///< "-" for standard input
     bool quiet = false;                 ///< only the result, warnings and errors
+    std::optional<quint64> seed;        ///< where the shared random generator starts
 };
 
 /// `preview`: the job's values; the method is "" when none was chosen.
 struct PreviewCommand {
     jobs::PreviewArgs args;
     bool quiet = false;
+    std::optional<quint64> seed;  ///< where the shared random generator starts
 };
 
 /// `cleanup`: what to clean up after (a history playlist, there or not any more, a mockup,

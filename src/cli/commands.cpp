@@ -1,6 +1,7 @@
 #include "cli/commands.h"
 
 #include "base/error.h"
+#include "base/random.h"
 #include "base/utf8_file.h"
 #include "cli/job_runner.h"
 #include "jobs/cleanup.h"
@@ -166,6 +167,9 @@ Ending run_generate(GenerateCommand command, const Terminal& terminal)
     if (!prepare(command.args, terminal)) {
         return {failure};
     }
+    if (command.seed) {
+        rng().seed(*command.seed);
+    }
     if (command.names_file) {
         try {
             command.args.editor_names = read_names(*command.names_file);
@@ -218,6 +222,9 @@ Ending run_preview(PreviewCommand command, const Terminal& terminal)
 {
     if (!prepare(command.args, terminal)) {
         return {failure};
+    }
+    if (command.seed) {
+        rng().seed(*command.seed);
     }
     if (!choose_method(command.args, terminal, Stream::err)) {
         return {usage_error};

@@ -51,7 +51,7 @@ TEST(CommandLine, generate_options_become_the_job_values)
                u"my list.txt"_s, u"--scramble"_s, u"--date"_s, u"2025-01-09"_s, u"--start-nudge"_s,
                u"-3"_s, u"--end-nudge"_s, u"+2"_s, u"--names"_s, u"-"_s});
     ASSERT_TRUE(std::holds_alternative<GenerateCommand>(command));
-    const auto& [args, names_file, quiet] = std::get<GenerateCommand>(command);
+    const auto& [args, names_file, quiet, seed] = std::get<GenerateCommand>(command);
     EXPECT_EQ(args.n_tracks, 12);
     EXPECT_EQ(args.method, u"txt_custom"_s) << "a list alone chooses its method";
     EXPECT_EQ(args.custom_txt, u"my list.txt"_s);
@@ -62,6 +62,7 @@ TEST(CommandLine, generate_options_become_the_job_values)
     EXPECT_EQ(args.end_nudge_secs, 120);
     EXPECT_EQ(names_file, u"-"_s);
     EXPECT_FALSE(quiet);
+    EXPECT_FALSE(seed.has_value());
 }
 
 TEST(CommandLine, short_options_and_quiet_before_or_after_the_command)

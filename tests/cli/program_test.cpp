@@ -514,3 +514,26 @@ TEST_F(Program, verify_says_a_mockup_is_safe_to_share_or_what_is_wrong)
 
 }  // namespace
 }  // namespace km::test
+
+namespace km::test {
+namespace {
+
+TEST_F(Program, a_seed_gives_the_same_names_again)
+{
+    const QString history = history_of(8);
+    for (const QString& method : {u"shuffle_mix"_s, u"auto"_s, u"word_scramble"_s}) {
+        SCOPED_TRACE(method.toStdString());
+        const QStringList args = {u"preview"_s, history, u"-m"_s, method, u"-q"_s};
+        const ProgramRun first = run_program(args + QStringList{u"--seed"_s, u"7"_s});
+        const ProgramRun again = run_program(args + QStringList{u"--seed"_s, u"7"_s});
+        ASSERT_EQ(first.status, 0) << first.err.toStdString();
+        EXPECT_EQ(first.out_lines().size(), 8);
+        EXPECT_EQ(again.out, first.out);
+    }
+    const ProgramRun refused = run_program({u"preview"_s, history, u"--seed"_s, u"seven"_s});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_THAT(refused.err.toStdString(), HasSubstr("--seed wants a whole number"));
+}
+
+}  // namespace
+}  // namespace km::test
