@@ -1,5 +1,6 @@
 #include "cli/check_command.h"
 
+#include "names/api_key_store.h"
 #include "names/service_check.h"
 
 using namespace Qt::Literals::StringLiterals;
@@ -26,6 +27,9 @@ names::AiService published(names::AiServiceId id)
 Ending run_check(const CheckCommand& command, const Terminal& terminal)
 {
     int status = success;
+    if (const std::optional<QString> problem = names::settings_file_problem()) {
+        terminal.err({u"⚠  "_s + *problem, LogTag::warn});
+    }
     for (const names::AiServiceId id : command.services) {
         const names::ServiceCheck check = names::check_ai_service(id, published(id));
         const LogLine line{names::ai_service_info(id).method + u": "_s + check.line,

@@ -22,6 +22,7 @@ const QString GENERATE = u"generate"_s;
 const QString PREVIEW = u"preview"_s;
 const QString CLEANUP = u"cleanup"_s;
 const QString CHECK = u"check"_s;
+const QString CONFIG = u"config"_s;
 const QString VERIFY = u"verify"_s;
 const QString HELP_COMMAND = u"help"_s;
 
@@ -213,6 +214,44 @@ std::optional<QString> fake_prefix(const QCommandLineParser& parser, const QStri
     return nml::fake_prefix_for(nml_path, stamp.captured(1), stamp.captured(2), stamp.captured(3));
 }
 
+Command read_config(const QCommandLineParser& parser, bool quiet)
+{
+    const QStringList positional = parser.positionalArguments();
+    if (positional.isEmpty()) {
+        return ConfigCommand{ConfigCommand::Action::show, {}, {}, quiet};
+    }
+    const QString& action = positional[0];
+    if (action != u"set"_s && action != u"unset"_s) {
+        refuse(u"config wants set or unset, not "_s + quoted(action));
+    }
+    if (positional.size() < 2) {
+        refuse(u"config "_s + action + u" wants a setting's name: "_s +
+               names::setting_names().join(u", "_s));
+    }
+    const QString& name = positional[1];
+    if (!names::setting_names().contains(name)) {
+        refuse(u"no setting is called "_s + quoted(name) + u"; the settings are "_s +
+               names::setting_names().join(u", "_s));
+    }
+    if (action == u"unset"_s) {
+        if (positional.size() > 2) {
+            refuse(u"unexpected argument "_s + quoted(positional[2]));
+        }
+        return ConfigCommand{ConfigCommand::Action::unset, name, {}, quiet};
+    }
+    const bool key = names::is_key_name(name);
+    if (positional.size() > 3 || (key && positional.size() > 2)) {
+        // What is typed on a command line stays in the shell's history and the process list.
+        refuse(key ? u"a key is read from standard input, never from the command line: "
+                     u"kestrine-mockup config set "_s +
+                         name
+                   : u"unexpected argument "_s + quoted(positional[3]));
+    }
+    return ConfigCommand{ConfigCommand::Action::set, name,
+                         positional.size() == 3 ? std::optional(positional[2]) : std::nullopt,
+                         quiet};
+}
+
 Command read_check(const QCommandLineParser& parser, bool quiet)
 {
     const QStringList positional = parser.positionalArguments();
@@ -282,6 +321,9 @@ Command read_command(const QString& command, const QCommandLineParser& parser, b
     }
     if (command == CHECK) {
         return read_check(parser, quiet);
+    }
+    if (command == CONFIG) {
+        return read_config(parser, quiet);
     }
     if (command == CLEANUP) {
         return read_cleanup(parser, quiet);

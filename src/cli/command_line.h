@@ -49,6 +49,16 @@ struct VerifyCommand {
     bool quiet = false;
 };
 
+/// `config`: show the settings, or set or unset one. A key's value comes from standard input,
+/// never from the command line.
+struct ConfigCommand {
+    enum class Action { show, set, unset };
+    Action action = Action::show;
+    QString name;                  ///< the setting, for set and unset
+    std::optional<QString> value;  ///< set's value when given on the line (not for keys)
+    bool quiet = false;
+};
+
 /// `check`: the AI services to ask, in order.
 struct CheckCommand {
     QList<names::AiServiceId> services;
@@ -64,7 +74,7 @@ struct Reply {
 };
 
 using Command = std::variant<GenerateCommand, PreviewCommand, CleanupCommand, CheckCommand,
-                             VerifyCommand, Reply>;
+                             VerifyCommand, ConfigCommand, Reply>;
 
 /// Reads a command line: the program first, then the options any command takes (help,
 /// version, quiet), the command and its arguments, as the table of command_syntax.h has

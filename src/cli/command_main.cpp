@@ -3,6 +3,7 @@
 #include "cli/check_command.h"
 #include "cli/command_line.h"
 #include "cli/commands.h"
+#include "cli/config_command.h"
 #include "cli/verify_command.h"
 
 #include <QCoreApplication>
@@ -55,6 +56,7 @@ int run_command_line(int argc, char* argv[])
             [&](const CleanupCommand& c) { return run_cleanup(c, terminal); },
             [&](const CheckCommand& c) { return run_check(c, terminal); },
             [&](const VerifyCommand& c) { return run_verify(c, terminal); },
+            [&](const ConfigCommand& c) { return run_config(c, terminal); },
             [&](const Reply& reply) {
                 const LogLine line{reply.text.endsWith(u'\n') ? reply.text.chopped(1) : reply.text};
                 reply.status == success ? terminal.out(line) : terminal.err(line);

@@ -134,6 +134,17 @@ QList<CommandSyntax> make_commands()
          u"Prints “✓ safe to share” or what is wrong; exits with 0 when it is "
          u"safe."_s,
          {}},
+        {u"config"_s,
+         u"[set|unset NAME [VALUE]]"_s,
+         ValueKind::none,
+         u"Show the settings, or set or unset one; a key is read from standard input."_s,
+         u"Without arguments, shows the settings file's path and each setting (keys only as "
+         u"set or not, and where from). `config set NAME VALUE` stores a model or the "
+         u"address; `config set KEY_NAME` reads a key from standard input, never from the "
+         u"command line, and shows nothing of it; `config unset NAME` removes one. The "
+         u"settings are "_s +
+             names::setting_names().join(u", "_s) + u'.',
+         {}},
         {u"check"_s,
          u"[SERVICE]"_s,
          ValueKind::service,

@@ -80,6 +80,15 @@ std::optional<QStringList> read_names(const QString& names_file)
                                         : read_utf8_file(names_file, MAX_NAMES_BYTES));
 }
 
+// A settings file that cannot be read is said where it is damaged, once, before the job: its
+// keys and models are then not there, and a method would quietly fall back.
+void warn_of_damaged_settings(const Terminal& terminal)
+{
+    if (const std::optional<QString> problem = names::settings_file_problem()) {
+        terminal.err({u"⚠  "_s + *problem, LogTag::warn});
+    }
+}
+
 // The job's values with their paths made absolute; false, after saying so, when the playlist
 // is not there.
 template <class Args>
@@ -167,6 +176,7 @@ Ending run_generate(GenerateCommand command, const Terminal& terminal)
     if (!prepare(command.args, terminal)) {
         return {failure};
     }
+    warn_of_damaged_settings(terminal);
     if (command.seed) {
         rng().seed(*command.seed);
     }
@@ -223,6 +233,7 @@ Ending run_preview(PreviewCommand command, const Terminal& terminal)
     if (!prepare(command.args, terminal)) {
         return {failure};
     }
+    warn_of_damaged_settings(terminal);
     if (command.seed) {
         rng().seed(*command.seed);
     }

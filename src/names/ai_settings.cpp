@@ -41,6 +41,45 @@ std::optional<AiServiceId> ai_service_for_method(const QString& method)
     return std::nullopt;
 }
 
+QStringList setting_names()
+{
+    QStringList names;
+    const QList<AiServiceId> services = {AiServiceId::claude, AiServiceId::gemini,
+                                         AiServiceId::openai};
+    for (const AiServiceId id : services) {
+        names.append(ai_service_info(id).key_name);
+    }
+    for (const AiServiceId id : services) {
+        names.append(ai_service_info(id).model_member);
+    }
+    names.append(OPENAI_BASE_URL_MEMBER);
+    return names;
+}
+
+bool is_key_name(const QString& name)
+{
+    for (const AiServiceId id : {AiServiceId::claude, AiServiceId::gemini, AiServiceId::openai}) {
+        if (ai_service_info(id).key_name == name) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString setting_variable(const QString& name)
+{
+    for (const AiServiceId id : {AiServiceId::claude, AiServiceId::gemini, AiServiceId::openai}) {
+        const AiServiceInfo& info = ai_service_info(id);
+        if (info.key_name == name) {
+            return info.key_name;
+        }
+        if (info.model_member == name) {
+            return info.model_variable;
+        }
+    }
+    return name == OPENAI_BASE_URL_MEMBER ? OPENAI_BASE_URL_VARIABLE : QString();
+}
+
 QString openai_base_url()
 {
     const QString base = get_setting(OPENAI_BASE_URL_VARIABLE, OPENAI_BASE_URL_MEMBER).trimmed();

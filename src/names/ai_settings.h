@@ -31,6 +31,16 @@ const AiServiceInfo& ai_service_info(AiServiceId id);
 /// The service whose method id this is ("claude", "gemini", "openai"), if any.
 std::optional<AiServiceId> ai_service_for_method(const QString& method);
 
+/// Every setting the settings file holds, by its member's name: the three keys, the three
+/// models and the OpenAI-compatible address. Any thread.
+QStringList setting_names();
+
+/// Whether a setting is an API key, which is never shown and never taken from a command line.
+bool is_key_name(const QString& name);
+
+/// The environment variable that stands above a setting of the file. Any thread.
+QString setting_variable(const QString& name);
+
 /// The OpenAI-compatible service's base address: KESTRINE_MOCKUP_OPENAI_BASE_URL, else the
 /// member openai_base_url, else OPENAI_DEFAULT_BASE_URL. Reads afresh on every call.
 QString openai_base_url();

@@ -537,3 +537,52 @@ TEST_F(Program, a_seed_gives_the_same_names_again)
 
 }  // namespace
 }  // namespace km::test
+
+namespace km::test {
+namespace {
+
+// Settings from the terminal: a key only from standard input and never shown; a damaged file
+// named where it is damaged, and never replaced.
+TEST_F(Program, config_shows_sets_and_unsets_settings_and_never_shows_a_key)
+{
+    const QString xdg = history_path() + u"/xdg"_s;
+    const ScopedEnv config_home("XDG_CONFIG_HOME", xdg.toUtf8());
+    const QString file = xdg + u"/kestrine-mockup/config.json"_s;
+
+    const ProgramRun empty = run_program({u"config"_s});
+    ASSERT_EQ(empty.status, 0) << empty.err.toStdString();
+    EXPECT_THAT(empty.out_lines(), testing::Contains(u"  claude_model: not set"_s));
+
+    EXPECT_EQ(run_program({u"config"_s, u"set"_s, u"claude_model"_s, u"claude-x-1"_s}).status, 0);
+    const ProgramRun key =
+        run_program({u"config"_s, u"set"_s, u"ANTHROPIC_API_KEY"_s}, "sk-ant-secret\n");
+    ASSERT_EQ(key.status, 0) << key.err.toStdString();
+    EXPECT_FALSE(key.out.contains(u"secret"_s));
+    const ProgramRun shown = run_program({u"config"_s});
+    EXPECT_THAT(shown.out_lines(), testing::Contains(u"  claude_model: claude-x-1"_s));
+    EXPECT_THAT(shown.out_lines(),
+                testing::Contains(u"  ANTHROPIC_API_KEY: set (13 characters, in the file)"_s));
+    EXPECT_FALSE(shown.out.contains(u"secret"_s));
+    EXPECT_TRUE(read_utf8_file(file).contains(u"sk-ant-secret"_s));
+
+    // Never from the command line, where the shell's history would keep it.
+    const ProgramRun on_the_line =
+        run_program({u"config"_s, u"set"_s, u"GEMINI_API_KEY"_s, u"gm-secret"_s});
+    EXPECT_EQ(on_the_line.status, 2);
+    EXPECT_FALSE(read_utf8_file(file).contains(u"gm-secret"_s));
+
+    EXPECT_EQ(run_program({u"config"_s, u"unset"_s, u"claude_model"_s}).status, 0);
+    EXPECT_FALSE(read_utf8_file(file).contains(u"claude-x-1"_s));
+
+    // Damaged: named with its line and column by every command that reads it, and kept.
+    write_file(file, "{\n  \"claude_model\": \"x\",\n}\n");
+    const ProgramRun refused = run_program({u"config"_s, u"set"_s, u"claude_model"_s, u"y"_s});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_THAT(refused.err.toStdString(), HasSubstr("line 3"));
+    EXPECT_EQ(read_utf8_file(file), u"{\n  \"claude_model\": \"x\",\n}\n"_s);
+    const ProgramRun preview = run_program({u"preview"_s, history_of(2), u"-m"_s, u"auto"_s});
+    EXPECT_THAT(preview.err.toStdString(), HasSubstr("line 3"));
+}
+
+}  // namespace
+}  // namespace km::test
