@@ -55,6 +55,7 @@ const QCommandLineOption START_NUDGE = option(u"start-nudge"_s);
 const QCommandLineOption END_NUDGE = option(u"end-nudge"_s);
 const QCommandLineOption YES = option(u"yes"_s);
 const QCommandLineOption SEED = option(u"seed"_s);
+const QCommandLineOption NO_FALLBACK = option(u"no-fallback"_s);
 const QCommandLineOption ALL = option(u"all"_s);
 const QCommandLineOption LOST = option(u"lost"_s);
 
@@ -341,7 +342,8 @@ Command read_command(const QString& command, const QCommandLineParser& parser, b
                                .n_tracks = track_count(parser),
                                .post_cross = parser.isSet(CROSS),
                                .post_scramble = parser.isSet(SCRAMBLE),
-                               .model = model(parser, method_id)},
+                               .model = model(parser, method_id),
+                               .no_fallback = parser.isSet(NO_FALLBACK)},
                               quiet,
                               seed(parser)};
     }
@@ -355,7 +357,8 @@ Command read_command(const QString& command, const QCommandLineParser& parser, b
          .fake_prefix = fake_prefix(parser, nml_path),
          .start_nudge_secs = nudge_seconds(parser, START_NUDGE),
          .end_nudge_secs = nudge_seconds(parser, END_NUDGE),
-         .model = model(parser, method_id)},
+         .model = model(parser, method_id),
+         .no_fallback = parser.isSet(NO_FALLBACK)},
         parser.isSet(NAMES) ? std::optional(file_argument(parser, NAMES)) : std::nullopt,
         quiet,
         seed(parser)};

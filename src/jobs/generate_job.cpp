@@ -123,7 +123,8 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
         }
         const std::optional<QStringList> generated = names::_generate_names(
             args.method, args.custom_txt, raw_names, real_names, args.post_cross,
-            args.post_scramble, log, ai_services_for(args.stop, args.model, args.model_picks));
+            args.post_scramble, log,
+            ai_services_for(args.stop, args.model, args.model_picks, args.no_fallback));
         if (!generated) {
             return std::nullopt;
         }

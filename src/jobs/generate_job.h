@@ -32,6 +32,9 @@ struct GenerateArgs {
     /// Kept for the front ends that still set it: a run now takes over or removes every
     /// earlier mockup of its history itself, and says so of any link it cannot.
     QString cleanup_advice;
+    /// A chosen AI method that fails ends the job with its reason, nothing written, instead
+    /// of falling back to auto.
+    bool no_fallback = false;
 };
 
 /// What a front end says when a stop came once the mockup was in place: the run then ends

@@ -54,9 +54,10 @@ void check_track_count(int n_tracks)
 }
 
 names::AiServices ai_services_for(const std::stop_token& stop, const QString& model,
-                                  const std::shared_ptr<names::ModelPicks>& picks)
+                                  const std::shared_ptr<names::ModelPicks>& picks, bool no_fallback)
 {
     names::AiServices services;
+    services.no_fallback = no_fallback;
     for (names::AiService* service : {&services.claude, &services.gemini, &services.openai}) {
         service->stop = stop;
         service->model = model;

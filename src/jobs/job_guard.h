@@ -38,6 +38,7 @@ void check_track_count(int n_tracks);
 /// requests aborted when `stop` asks to stop, asking `model` when it is not empty, and
 /// sharing `picks` for a retired default's stand-in.
 names::AiServices ai_services_for(const std::stop_token& stop, const QString& model = {},
-                                  const std::shared_ptr<names::ModelPicks>& picks = {});
+                                  const std::shared_ptr<names::ModelPicks>& picks = {},
+                                  bool no_fallback = false);
 
 }  // namespace km::jobs

@@ -29,7 +29,8 @@ void do_preview(const PreviewArgs& args, LogQueue& log_q, DoneQueue& done_q)
         }
         const std::optional<QStringList> names = names::_generate_names(
             args.method, args.custom_txt, raw_names, real_names, args.post_cross,
-            args.post_scramble, log, ai_services_for(args.stop, args.model, args.model_picks));
+            args.post_scramble, log,
+            ai_services_for(args.stop, args.model, args.model_picks, args.no_fallback));
         throw_if_stopped(args.stop);
         if (!names) {
             return {};

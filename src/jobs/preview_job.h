@@ -27,6 +27,8 @@ struct PreviewArgs {
     /// What the front end tells a DJ to do with the names, in its own words ("edit below then
     /// hit generate mockup"); empty: nothing.
     QString names_advice;
+    /// A chosen AI method that fails ends the job with its reason instead of falling back.
+    bool no_fallback = false;
 };
 
 /// Shows which fake names a run would use: reads the first `n_tracks` tracks (never repeated)

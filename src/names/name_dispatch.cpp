@@ -50,7 +50,7 @@ QStringList swap_rule_names(const QStringList& real_names, FakeNamePool& pool)
 // An AI service's names, repaired, or the swap rules' names when anything on the way fails.
 template <class Request>
 QStringList ai_names(const QString& service, const QString& key_name, const Request& request,
-                     bool split_doubled, const QStringList& raw_names,
+                     bool no_fallback, bool split_doubled, const QStringList& raw_names,
                      const QStringList& real_names, const LogFn& log,
                      const std::function<FakeNamePool&()>& pool)
 {
@@ -66,6 +66,10 @@ QStringList ai_names(const QString& service, const QString& key_name, const Requ
         return fix_unchanged_artists(names, raw_names);
     } catch (const std::exception& error) {
         const QString who = service.front().toUpper() + service.sliced(1);
+        if (no_fallback) {
+            throw Error(u"%1 failed: %2 — no other method was allowed, so nothing was made."_s.arg(
+                who, error_text(error)));
+        }
         if (dynamic_cast<const MissingKey*>(&error)) {
             // Most often the method was only the default: say how to give it a key, or leave it.
             log(u"%1 has no API key: set %2 (in “AI services”, or in the environment), or choose "
@@ -163,8 +167,8 @@ std::optional<QStringList> _generate_names(const QString& method, const QString&
                 return call_openai_compatible(sent, logging_to(services.openai, log));
             };
             // Claude alone doubles names now and then.
-            names = ai_names(info.name, info.key_name, request, id == AiServiceId::claude,
-                             raw_names, real_names, log, pool_of);
+            names = ai_names(info.name, info.key_name, request, services.no_fallback,
+                             id == AiServiceId::claude, raw_names, real_names, log, pool_of);
             redraw = from_pool;
             break;
         }

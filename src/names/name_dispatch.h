@@ -34,6 +34,9 @@ struct AiServices {
     AiService claude = claude_service();
     AiService gemini = gemini_service();
     AiService openai = openai_service();
+    /// A chosen AI method that fails ends the dispatch with its reason, rather than falling
+    /// back to auto: for a DJ or a script that wants that service's names or none.
+    bool no_fallback = false;
 };
 
 /// As above, asking the given services. A service without a log of its own says which

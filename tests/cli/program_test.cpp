@@ -586,3 +586,28 @@ TEST_F(Program, config_shows_sets_and_unsets_settings_and_never_shows_a_key)
 
 }  // namespace
 }  // namespace km::test
+
+namespace km::test {
+namespace {
+
+TEST_F(Program, no_fallback_ends_a_failed_ai_method_with_its_reason_and_writes_nothing)
+{
+    const QString history = history_of(3);
+    for (const QString& command : {u"preview"_s, u"generate"_s}) {
+        SCOPED_TRACE(command.toStdString());
+        const ProgramRun run = run_program(
+            {command, history, u"-m"_s, u"claude"_s, u"-t"_s, u"3"_s, u"--no-fallback"_s});
+        EXPECT_EQ(run.status, 1);
+        EXPECT_THAT(run.err.toStdString(),
+                    HasSubstr("Claude failed: ANTHROPIC_API_KEY not set — no other method was "
+                              "allowed, so nothing was made."));
+        EXPECT_TRUE(nml::mockup_files_in(history_path()).isEmpty());
+        EXPECT_TRUE(links().isEmpty());
+    }
+    // Without it, the names come from auto, as before.
+    EXPECT_EQ(run_program({u"generate"_s, history, u"-m"_s, u"claude"_s, u"-t"_s, u"3"_s}).status,
+              0);
+}
+
+}  // namespace
+}  // namespace km::test
