@@ -56,21 +56,6 @@ protected:
         return mockup ? *mockup : QString();
     }
 
-    // Every symbolic link below the volume.
-    QSet<QString> links_on_volume() const
-    {
-        QSet<QString> links;
-        QDirIterator it(volume_path(), QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (QFileInfo(path).isSymLink()) {
-                links.insert(path);
-            }
-        }
-        return links;
-    }
-
     // What the History folder's records and journals list, and the ledger.
     QSet<QString> listed_links() const
     {

@@ -84,22 +84,6 @@ protected:
         return wrong;
     }
 
-    // Every symbolic link below the volume, by path.
-    QSet<QString> links_on_volume() const
-    {
-        QSet<QString> links;
-        QDirIterator it(volume_path(),
-                        QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QString path = it.next();
-            if (QFileInfo(path).isSymLink()) {
-                links.insert(path);
-            }
-        }
-        return links;
-    }
-
     // The links every record in the History folder lists.
     QSet<QString> recorded_links() const
     {

@@ -3,6 +3,8 @@
 #include "support/test_environment.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QUuid>
 
 using namespace Qt::Literals::StringLiterals;
@@ -49,6 +51,21 @@ QString VolumeFixture::write_history(const QString& file_name, const QStringList
     const QString path = m_history.filePath(file_name);
     write_file(path, history_with_keys(keys).toUtf8());
     return path;
+}
+
+QSet<QString> VolumeFixture::links_on_volume() const
+{
+    QSet<QString> links;
+    QDirIterator it(volume_path(),
+                    QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString path = it.next();
+        if (QFileInfo(path).isSymLink()) {
+            links.insert(path);
+        }
+    }
+    return links;
 }
 
 LogFn VolumeFixture::log()

@@ -3,6 +3,7 @@
 #include "base/log.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -31,6 +32,9 @@ protected:
     QString key_of(const QString& relative_path) const;
     /// The full path of a path below the volume.
     QString path_of(const QString& relative_path) const;
+
+    /// Every symbolic link below the volume, hidden ones included, by path.
+    QSet<QString> links_on_volume() const;
 
     /// Writes a history playlist with one entry per key into the History folder.
     QString write_history(const QString& file_name, const QStringList& keys);
