@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include <pthread.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -35,10 +36,14 @@ bool wait_for_stop(const std::stop_token& stop)
 
 TEST(JobRunner, a_signal_asks_the_job_to_stop_and_is_reported)
 {
+    // Sent to the runner's thread itself. Sent to the process, it reached the job's thread
+    // under ThreadSanitizer (whose threads do not keep their creator's blocked signals),
+    // which kept it queued while that thread slept.
+    const pthread_t runner = ::pthread_self();
     QStringList shown;
     const JobOutcome outcome = run_job(
-        [](std::stop_token stop, LogQueue& log_q, DoneQueue& done_q) {
-            ::kill(::getpid(), SIGTERM);  // reaches the runner's thread, not this one
+        [runner](std::stop_token stop, LogQueue& log_q, DoneQueue& done_q) {
+            ::pthread_kill(runner, SIGTERM);
             log_q.put({wait_for_stop(stop) ? u"stopped."_s : u"never asked"_s, LogTag::warn});
             done_q.put({});
         },
