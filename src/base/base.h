@@ -3,6 +3,7 @@
 // Shared types and helpers of every subsystem.
 
 #include "base/code_points.h"
+#include "base/counts.h"
 #include "base/error.h"
 #include "base/job_result.h"
 #include "base/job_stop.h"

@@ -65,8 +65,9 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
     const int shutdown_offset =
         nml::get_shutdown_offset(QFileInfo(args.nml_path).fileName(), *times);
     if (args.start_nudge_secs != 0 || args.end_nudge_secs != 0) {
+        // The end nudge moves the last track the mockup keeps, also when it is cut short.
         content = nml::apply_nudges(QByteArrayView(content), args.start_nudge_secs,
-                                    args.end_nudge_secs, log);
+                                    args.end_nudge_secs, log, qsizetype(args.n_tracks) - 1);
         found = nml::track_key_spans(content, nml::MAX_TRACKS);
         times.emplace(content);
     }

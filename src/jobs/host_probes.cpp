@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QUrl>
 
 #include <algorithm>
 
@@ -18,6 +17,7 @@ namespace {
 
 constexpr int lexicon_probe_ms = 2000;
 
+#ifdef Q_OS_MACOS
 // Starts a program found on PATH with its output thrown away, without waiting for it.
 bool start_detached_quietly(const QString& program, const QStringList& arguments)
 {
@@ -29,6 +29,7 @@ bool start_detached_quietly(const QString& program, const QStringList& arguments
     process.setStandardErrorFile(QProcess::nullDevice());
     return process.startDetached();
 }
+#endif
 
 }  // namespace
 
@@ -77,15 +78,33 @@ bool is_lexicon_running()
     return probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
 }
 
-void open_in_kestrine(const QString& nml_path)
+std::optional<QString> find_kestrine(const QStringList& app_folders)
 {
-    if (start_detached_quietly(u"open"_s, {u"-a"_s, u"Kestrine"_s, nml_path})) {
-        return;
+    for (const QString& folder : app_folders) {
+        const QString bundle = folder + u"/Kestrine.app"_s;
+        if (QFileInfo(bundle).isDir()) {
+            return bundle;
+        }
     }
-    // An unencoded "file://" address would read "#" and "?" as its fragment and query and
-    // "%" as an escape, and so name another file; the encoded form names this one.
-    const QUrl address = QUrl::fromLocalFile(QFileInfo(nml_path).absoluteFilePath());
-    start_detached_quietly(u"xdg-open"_s, {QString::fromLatin1(address.toEncoded())});
+    return std::nullopt;
+}
+
+std::optional<QString> open_in_kestrine(const QString& nml_path)
+{
+#ifdef Q_OS_MACOS
+    if (!find_kestrine({u"/Applications"_s, QDir::homePath() + u"/Applications"_s})) {
+        return u"Kestrine is not installed on this Mac (looked in /Applications and "
+               u"~/Applications): open the mockup in the player you use."_s;
+    }
+    if (!start_detached_quietly(u"open"_s, {u"-a"_s, u"Kestrine"_s, nml_path})) {
+        return u"Kestrine could not be started: the launcher “open” did not start."_s;
+    }
+    return std::nullopt;
+#else
+    Q_UNUSED(nml_path);
+    return u"Kestrine runs on macOS only: on this computer, open the mockup in the player you "
+           u"use."_s;
+#endif
 }
 
 }  // namespace km::jobs

@@ -3,6 +3,7 @@
 #include "base/resource_path.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -22,9 +23,14 @@ std::optional<QString> find_traktor_history_folder();
 /// Holds the calling thread for at most about 2 seconds; window thread. Never fails.
 bool is_lexicon_running();
 
+/// Kestrine's application bundle in the first of `app_folders` that holds one ("Kestrine.app");
+/// nothing when none does. Any thread.
+std::optional<QString> find_kestrine(const QStringList& app_folders);
+
 /// Asks the launcher to open a mockup file in Kestrine (`open -a Kestrine <path>`) and does
-/// not wait. Only when the launcher cannot be started at all, the desktop's default handler
-/// is asked to open the file's address instead. Reports nothing; window thread.
-void open_in_kestrine(const QString& nml_path);
+/// not wait. Kestrine runs on macOS only: elsewhere, or on a Mac without it in /Applications
+/// or ~/Applications, nothing is started. Nothing when asked, else why not, in one line of
+/// words. Window thread.
+std::optional<QString> open_in_kestrine(const QString& nml_path);
 
 }  // namespace km::jobs

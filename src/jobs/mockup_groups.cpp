@@ -5,6 +5,8 @@
 #include "jobs/mockup_links.h"
 #include "nml/file_names.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -127,6 +129,21 @@ QStringList mockup_names_of_history(const QString& nml_path)
         }
     }
     return names;
+}
+
+std::optional<QString> newest_mockup_of_history(const QString& nml_path)
+{
+    const QDir folder = QFileInfo(nml_path).dir();
+    std::optional<QString> newest;
+    QDateTime newest_time;
+    for (const QString& name : mockup_names_of_history(nml_path)) {
+        const QFileInfo mockup(folder.filePath(name));
+        if (!newest || mockup.lastModified() > newest_time) {
+            newest = mockup.filePath();
+            newest_time = mockup.lastModified();
+        }
+    }
+    return newest;
 }
 
 FolderMockups mockups_in(const QString& folder)

@@ -45,6 +45,11 @@ FolderMockups mockups_in(const QString& folder);
 /// Never fails; any thread.
 QStringList mockup_names_of_history(const QString& nml_path);
 
+/// The newest, by the time it was last written, of the mockups made from the history at
+/// `nml_path` in its folder: those its records name, and the one named after it
+/// ("mockup_" and its name); nothing when there is none. Never fails; any thread.
+std::optional<QString> newest_mockup_of_history(const QString& nml_path);
+
 /// The same mockup read again, or its reason when it cannot be read; nothing when it is gone
 /// entirely. Any thread.
 std::optional<MockupGroup> read_mockup_again(const QString& mockup_path);

@@ -42,6 +42,8 @@ PlaylistReading read_playlist_stats(QStringView content, const PlaylistStats& pr
             const QList<int> starts = nml::start_times_in(text);
             const QList<double> durations = nml::durations_in(text);
             if (!starts.isEmpty() && !durations.isEmpty()) {
+                stats._starts = starts;
+                stats._durations = durations;
                 stats._last_starttime = starts.last();
                 stats._last_duration = durations.last();
                 double sum = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QStringView>
 
 #include <optional>
@@ -14,6 +15,8 @@ struct PlaylistStats {
     double _avg_duration = 0;   ///< mean DURATION of the section; 0 switches the estimate off
     qint64 _avg_dur_int = 0;    ///< that mean, truncated
     int _actual_count = 0;      ///< playlist entries of the file; 0 when none is known
+    QList<int> _starts;         ///< every STARTTIME of the section, in order
+    QList<double> _durations;   ///< every DURATION of the section, in order
 };
 
 /// What reading one playlist's text gives.
@@ -24,10 +27,10 @@ struct PlaylistReading {
 };
 
 /// Reads a playlist's text into the statistics that `previous` held: the first start always
-/// (0 without one); the last start, last duration and mean duration of the playlists section
-/// when it holds both starts and durations, else they stay; the estimate switched off when a
-/// duration is not a number; the entry count when the file has entries, else it stays.
-/// Pure; any thread.
+/// (0 without one); the starts and durations, last start, last duration and mean duration of
+/// the playlists section when it holds both starts and durations, else they stay; the estimate
+/// switched off when a duration is not a number; the entry count when the file has entries, else it
+/// stays. Pure; any thread.
 PlaylistReading read_playlist_stats(QStringView content, const PlaylistStats& previous);
 
 }  // namespace km::nml

@@ -145,7 +145,7 @@ int shift_time(int start_time, qint64 shift)
 }
 
 QByteArray apply_nudges(QByteArrayView content, int start_nudge_secs, int end_nudge_secs,
-                        const LogFn& log)
+                        const LogFn& log, qsizetype end_index)
 {
     struct Digits {
         qsizetype start, end;
@@ -158,12 +158,14 @@ QByteArray apply_nudges(QByteArrayView content, int start_nudge_secs, int end_nu
         return content.toByteArray();
     }
 
+    if (end_index < 0 || end_index >= found.size()) {
+        end_index = found.size() - 1;
+    }
     QList<TextEdit> edits;
     QList<TextEdit> dates;
     edits.reserve(found.size());
     for (qsizetype i = 0; i < found.size(); ++i) {
-        const qint64 shift =
-            qint64(start_nudge_secs) + (i == found.size() - 1 ? end_nudge_secs : 0);
+        const qint64 shift = qint64(start_nudge_secs) + (i == end_index ? end_nudge_secs : 0);
         const QByteArrayView digits = content.sliced(found[i].start, found[i].end - found[i].start);
         const qint64 moved = *utf8_digits_modulo(digits, 86400) + shift;
         // A time moved past a midnight moves its entry's date with it.
@@ -203,10 +205,10 @@ QByteArray apply_nudges(QByteArrayView content, int start_nudge_secs, int end_nu
 }
 
 QString apply_nudges(const QString& content, int start_nudge_secs, int end_nudge_secs,
-                     const LogFn& log)
+                     const LogFn& log, qsizetype end_index)
 {
-    return QString::fromUtf8(
-        apply_nudges(QByteArrayView(content.toUtf8()), start_nudge_secs, end_nudge_secs, log));
+    return QString::fromUtf8(apply_nudges(QByteArrayView(content.toUtf8()), start_nudge_secs,
+                                          end_nudge_secs, log, end_index));
 }
 
 QString stamp_end_time(const QString& fake_prefix, const QString& content, int n_tracks,

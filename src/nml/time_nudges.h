@@ -30,11 +30,13 @@ int shift_time(int start_time, qint64 shift);
 /// Moves every STARTTIME of the text by the start nudge, and the last one also by the end
 /// nudge, modulo 86400, and the STARTDATE of its tag by a day for each midnight it passes; logs
 /// "Start nudge: +5min" / "End nudge: -2min" for each nudge that is not 0. A text without start
-/// times comes back unchanged and nothing is logged. Pure but for the log.
+/// times comes back unchanged and nothing is logged. `end_index`, when given and within the
+/// text's start times, is the one (from 0) that the end nudge moves in place of the last: the
+/// last a mockup cut short keeps. Pure but for the log.
 QString apply_nudges(const QString& content, int start_nudge_secs, int end_nudge_secs,
-                     const LogFn& log);
+                     const LogFn& log, qsizetype end_index = -1);
 QByteArray apply_nudges(QByteArrayView content, int start_nudge_secs, int end_nudge_secs,
-                        const LogFn& log);
+                        const LogFn& log, qsizetype end_index = -1);
 
 /// The fake prefix with its time part set to the end of the mockup's set: the last start plus
 /// the last duration, or, when more tracks are requested than found, plus (extra + 1) average

@@ -32,8 +32,6 @@ constexpr int TEXT_WIDTH = DIALOG_WIDTH - 2 * SIDE_X;
 constexpr int LABEL_CHARS = 8;
 constexpr int ENTRY_CHARS = 36;
 constexpr int ENTRY_INNER_Y = 4;
-// Empty fields show what stands in for them in this grey.
-const QString GREYED = u"#666666"_s;
 
 names::AiService service_of(AiServiceId id)
 {
@@ -66,6 +64,9 @@ AiServicesDialog::AiServicesDialog(QWidget* owner, Seams seams)
     setAutoFillBackground(true);
 
     QBoxLayout* column = bare_column(this);
+    // As wide from the start as a result or a warning makes it later: nothing moves, least of
+    // all the "check" button under the pointer.
+    column->addStrut(DIALOG_WIDTH);
     add_spaced(column, make_label(this, u"AI services"_s, make_font(FONT_UI, 14), ACCENT, BG),
                {.top = 20, .bottom = 4}, Qt::AlignHCenter);
     add_spaced(column,
@@ -76,7 +77,7 @@ AiServicesDialog::AiServicesDialog(QWidget* owner, Seams seams)
         column,
         make_label(this,
                    u"cost per run: Claude ~€0.002  ·  Gemini Flash — free tier (60 req/min)"_s,
-                   make_font(FONT_UI, 10), u"#5DBB63"_s, BG),
+                   make_font(FONT_UI, 10), GREEN, BG),
         {.bottom = 4}, Qt::AlignHCenter);
 
     m_status = make_label(this, QString(), make_font(FONT_UI, 10), WARN, BG);
@@ -196,7 +197,7 @@ QLineEdit* AiServicesDialog::add_field(QWidget* parent, const QString& label, co
             .arg(ENTRY_INNER_Y)
             .arg(BG3));
     QPalette palette = entry->palette();
-    palette.setColor(QPalette::PlaceholderText, QColor::fromString(GREYED));
+    palette.setColor(QPalette::PlaceholderText, QColor::fromString(HINT));
     entry->setPalette(palette);
     entry->setPlaceholderText(greyed);
     entry->setFixedWidth(char_width(entry->font(), ENTRY_CHARS) + 2 * 2);

@@ -97,8 +97,28 @@ void App::_run_preview()
     if (running || !choices_are_complete()) {
         return;
     }
+    if (!names_were_edited()) {
+        start_preview();
+        return;
+    }
+    m_dialogs->ask(root, u"preview again"_s,
+                   u"a new preview replaces the names you edited.\n\nreplace them?"_s, false,
+                   [self = QPointer(this)](Answer answer) {
+                       if (!self || self->running) {
+                           return;
+                       }
+                       if (answer == Answer::yes) {
+                           self->start_preview();
+                       } else {
+                           self->_log(u"nothing changed: the names you edited stay."_s);
+                       }
+                   });
+}
+
+void App::start_preview()
+{
     _clear_log();
-    _set_running(true);
+    _set_running(true, preview_btn);
     const jobs::PreviewArgs args{
         .nml_path = nml_path.get(),
         .method = method.get(),
@@ -152,7 +172,11 @@ void App::_run_generate()
 void App::continue_generate(Answer answer)
 {
     // The question left the window to the user for a while; a job may have begun meanwhile.
-    if (answer == Answer::cancel || running || !has_playlist()) {
+    if (running || !has_playlist()) {
+        return;
+    }
+    if (answer == Answer::cancel) {
+        _log(u"nothing changed: no mockup was made."_s);
         return;
     }
     _clear_log();
@@ -161,7 +185,7 @@ void App::continue_generate(Answer answer)
 
 void App::start_generate(bool clean_first)
 {
-    _set_running(true);
+    _set_running(true, gen_btn);
     const jobs::GenerateArgs args{
         .nml_path = nml_path.get(),
         .method = method.get(),
@@ -238,8 +262,13 @@ void App::_clear_editor()
     }
     m_dialogs->ask(root, u"clear names"_s, u"throw away the names you edited?"_s, false,
                    [self = QPointer(this)](Answer answer) {
-                       if (self && answer == Answer::yes) {
+                       if (!self) {
+                           return;
+                       }
+                       if (answer == Answer::yes) {
                            self->clear_editor_now();
+                       } else {
+                           self->_log(u"nothing changed: the names you edited stay."_s);
                        }
                    });
 }
@@ -345,14 +374,24 @@ void App::_update_kestrine_button(const QString& nml_path_text)
 {
     assert_window_thread();
     qDeleteAll(_kestrine_row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    const std::optional<QString> newest = nml::newest_mockup(folder_of(nml_path_text));
+    const std::optional<QString> newest = jobs::newest_mockup_of_history(nml_path_text);
     if (!newest) {
         return;
     }
     RoundedButton* button =
         _btn(_kestrine_row, u"▶  open mockup in Kestrine"_s,
-             [open = m_host.open_in_kestrine, path = *newest] { open(path); }, {.accent = true});
+             [self = QPointer(this), path = *newest] {
+                 if (!self) {
+                     return;
+                 }
+                 if (const std::optional<QString> why = self->m_host.open_in_kestrine(path)) {
+                     self->_log(*why, LogTag::warn);
+                 }
+             },
+             {.accent = true});
     button->setObjectName(u"openMockupButton"_s);
+    button->setToolTip(u"opens "_s + QFileInfo(*newest).fileName() + u" in Kestrine"_s);
+    button->setEnabled(!running);
     _kestrine_row->layout()->addWidget(button);
     QWidget::setTabOrder(clean_btn, button);
 }

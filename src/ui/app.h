@@ -87,7 +87,9 @@ private:
     void _run_preview();
     void _run_generate();
     void _run_cleanup();
-    void _set_running(bool state);
+    /// Shows whether a job runs. `starter`, the button of the job that starts, gets the focus
+    /// once it is over.
+    void _set_running(bool state, QWidget* starter = nullptr);
     void _stop_job();
     std::optional<QStringList> _get_editor_names() const;
     void _clear_editor();
@@ -180,6 +182,7 @@ private:
 
     bool has_playlist() const;
     bool choices_are_complete();
+    void start_preview();
     void continue_generate(Answer answer);
     void start_generate(bool clean_first = false);
     void start_job(std::function<void(LogQueue&, DoneQueue&)> job);

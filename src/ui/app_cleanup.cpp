@@ -3,6 +3,7 @@
 
 #include "ui/app.h"
 
+#include "base/counts.h"
 #include "base/error.h"
 #include "base/job_stop.h"
 #include "jobs/folder_lock.h"
@@ -74,7 +75,8 @@ void clean_before(const QString& nml_path, const LogFn& log, const std::stop_tok
     if (targets.links.isEmpty()) {
         log(u"no symlinks found."_s, LogTag::ok);
     } else {
-        log(u"✓ removed %1 symlink(s) from music folders."_s.arg(outcome.links_removed),
+        log(u"✓ removed "_s + counted(outcome.links_removed, u"symlink", u"symlinks") +
+                u" from music folders."_s,
             LogTag::ok);
     }
     log_outcome(outcome, false, log);
@@ -126,7 +128,7 @@ void App::_run_cleanup()
 // stopped half way, only while it waits for another run (the poll then offers the stop).
 void App::start_cleanup_step(std::function<void(std::stop_token)> step)
 {
-    _set_running(true);  // a stop of its own, which the step is given
+    _set_running(true, clean_btn);  // a stop of its own, which the step is given
     stop_btn->hide();
     try {
         run_on_worker([step = std::move(step), stop = m_stop.get_token()] { step(stop); });
@@ -157,6 +159,7 @@ void App::ask_cleanup(CleanupFound found)
                                return;
                            }
                            if (answer != Answer::yes) {
+                               self->_log(u"nothing changed: those links and files stay."_s);
                                self->ask_cleanup(std::move(rest));
                                return;
                            }
@@ -186,7 +189,11 @@ void App::ask_cleanup(CleanupFound found)
     m_dialogs->ask(
         root, u"cleanup"_s, question, false,
         [self = QPointer(this), lost = std::move(found.lost)](Answer answer) {
-            if (!self || self->running || answer != Answer::yes) {
+            if (!self || self->running) {
+                return;
+            }
+            if (answer != Answer::yes) {
+                self->_log(u"nothing changed: those links stay."_s);
                 return;
             }
             self->start_cleanup_step([lost, done = self->m_cleanup_done](std::stop_token) {
@@ -227,7 +234,9 @@ void App::take_cleanup_answers()
             return;
         }
         if (done->had_links) {
-            _log(u"✓ removed %1 symlink(s)."_s.arg(done->outcome.links_removed), LogTag::ok);
+            _log(u"✓ removed "_s + counted(done->outcome.links_removed, u"symlink", u"symlinks") +
+                     u"."_s,
+                 LogTag::ok);
         }
         log_outcome(done->outcome, true, log);
         qDeleteAll(_kestrine_row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));

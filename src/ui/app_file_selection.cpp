@@ -34,8 +34,7 @@ namespace {
 const QString NO_TIME_START = u"↗—"_s;
 const QString NO_TIME_END = u"↘—"_s;
 
-// Of the local files in a drop, the first playlist, else the first file.
-std::optional<QString> dropped_file(const QMimeData& data)
+QStringList dropped_files(const QMimeData& data)
 {
     QStringList files;
     for (const QUrl& url : data.urls()) {
@@ -43,6 +42,12 @@ std::optional<QString> dropped_file(const QMimeData& data)
             files.append(url.toLocalFile());
         }
     }
+    return files;
+}
+
+// Of the local files in a drop, the first playlist, else the first file.
+std::optional<QString> dropped_file(const QStringList& files)
+{
     for (const QString& file : files) {
         if (nml::is_nml_path(file)) {
             return file;
@@ -60,7 +65,13 @@ void App::_on_drop(const QMimeData& data)
 {
     assert_window_thread();
     // A file manager hands over exact paths; only text needs its quoting undone.
-    if (const std::optional<QString> file = dropped_file(data)) {
+    const QStringList files = dropped_files(data);
+    if (const std::optional<QString> file = dropped_file(files)) {
+        if (files.size() > 1) {
+            _log(u"%1 files dropped: took %2, one playlist at a time."_s.arg(files.size())
+                     .arg(QFileInfo(*file).fileName()),
+                 LogTag::warn);
+        }
         _set_nml(*file);
     } else if (data.hasText()) {
         _set_nml(nml::dropped_text_path(data.text()));

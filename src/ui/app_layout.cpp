@@ -61,7 +61,7 @@ QString choice_style()
            u"outline: none; }"
            u"QRadioButton:hover, QCheckBox:hover { color: %3; }"
            u"QRadioButton::indicator, QCheckBox::indicator { width: 12px; height: 12px; "
-           u"border: 1px solid #666666; background-color: %2; }"
+           u"border: 1px solid %4; background-color: %2; }"
            u"QRadioButton::indicator { border-radius: 7px; }"
            u"QCheckBox::indicator { border-radius: 3px; }"
            u"QRadioButton:focus, QCheckBox:focus { color: %3; }"
@@ -69,7 +69,7 @@ QString choice_style()
            u"QRadioButton::indicator:focus, QCheckBox::indicator:focus { border-color: %3; }"
            u"QRadioButton::indicator:checked { background-color: qradialgradient(cx: 0.5, "
            u"cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 %3, stop: 0.5 %3, stop: 0.6 %2, "
-           u"stop: 1 %2); }"_s.arg(TEXT, BG, ACCENT);
+           u"stop: 1 %2); }"_s.arg(TEXT, BG, ACCENT, EDGE);
 }
 
 // The look of a date entry: flat, with a faint border while it is empty so that it shows
@@ -209,7 +209,7 @@ void App::build_font_tip(QBoxLayout* column, int index)
         new ClickFrame(column->parentWidget(), [this] { m_host.open_url(QUrl(font_page())); });
     font_tip->setObjectName(u"fontTip"_s);
     QPalette palette = font_tip->palette();
-    palette.setColor(QPalette::Window, QColor::fromString(u"#1A1A2A"_s));
+    palette.setColor(QPalette::Window, QColor::fromString(TIP_BG));
     font_tip->setPalette(palette);
     font_tip->setAutoFillBackground(true);
     font_tip->setCursor(Qt::PointingHandCursor);
@@ -217,7 +217,7 @@ void App::build_font_tip(QBoxLayout* column, int index)
     QBoxLayout* strip = bare_column(font_tip);
     const QString address = QUrl(font_page()).toString(QUrl::RemoveScheme).mid(2);
     font_tip_lbl = make_label(font_tip, u"tip: install Didact Gothic for best look — "_s + address,
-                              make_font(u"Helvetica"_s, 10), u"#6688AA"_s, u"#1A1A2A"_s);
+                              make_font(u"Helvetica"_s, 10), TIP_TEXT, TIP_BG);
     font_tip_lbl->setObjectName(u"fontTipLabel"_s);
     font_tip_lbl->setCursor(Qt::PointingHandCursor);
     add_spaced(strip, font_tip_lbl, pad(0, 4, 4), Qt::AlignHCenter);
@@ -289,17 +289,18 @@ void App::build_time_row(QBoxLayout* column)
     QBoxLayout* row = bare_row(time_row);
     const QFont small = make_font(FONT_UI, 9);
     const auto muted = [&](const QString& text) {
-        return make_label(time_row, text, small, u"#555555"_s, BG);
+        return make_label(time_row, text, small, HINT, BG);
     };
     const auto plain = [&](const QString& text) {
-        return make_label(time_row, text, small, u"#888888"_s, BG);
+        return make_label(time_row, text, small, DIM, BG);
     };
     const auto dot = [&] {
-        add_centred(row, make_label(time_row, u"·"_s, small, u"#3a3a3a"_s, BG), pad(1));
+        add_centred(row, make_label(time_row, u"·"_s, small, FAINT, BG), pad(1));
     };
 
-    add_centred(row, make_label(time_row, u"📅"_s, make_font(u"SF Pro"_s, 10), TEXT, BG),
-                {.left = 4, .right = 2});
+    QLabel* const calendar = make_label(time_row, u"📅"_s, make_font(u"SF Pro"_s, 10), TEXT, BG);
+    calendar->setToolTip(u"the date the mockup shows: empty fields keep the history's own date"_s);
+    add_centred(row, calendar, {.left = 4, .right = 2});
     add_centred(row, muted(u"y"_s));
     year_entry = date_entry(time_row, fake_year, 4);
     year_entry->setObjectName(u"yearEntry"_s);
@@ -313,24 +314,38 @@ void App::build_time_row(QBoxLayout* column)
     day_entry->setObjectName(u"dayEntry"_s);
     add_centred(row, day_entry, {.left = 1, .right = 1, .top = 2});
 
-    _current_start_lbl = make_label(time_row, QString(), small, u"#444444"_s, BG);
+    _current_start_lbl = make_label(time_row, QString(), small, HINT, BG);
     _current_start_lbl->setObjectName(u"startTimeLabel"_s);
+    _current_start_lbl->setToolTip(u"↗ when the mockup's first track starts"_s);
     add_centred(row, _current_start_lbl, {.left = 2});
     dot();
-    add_centred(row, plain(u"⇔s "_s));
+    const QString start_tip =
+        u"⇔s moves the whole mockup earlier or later, in minutes (↑ ↓ or type)"_s;
+    QLabel* const start_symbol = plain(u"⇔s "_s);
+    start_symbol->setToolTip(start_tip);
+    add_centred(row, start_symbol);
     start_nudge_ctrl = new NudgeControl(time_row, start_nudge_m);
     start_nudge_ctrl->setObjectName(u"startNudge"_s);
+    start_nudge_ctrl->setToolTip(start_tip);
     add_centred(row, start_nudge_ctrl);
     add_centred(row, muted(u" m"_s));
     dot();
-    add_centred(row, plain(u"⇔e "_s));
+    const QString end_tip =
+        u"⇔e moves the last track's start, and so the mockup's end, in minutes"_s;
+    QLabel* const end_symbol = plain(u"⇔e "_s);
+    end_symbol->setToolTip(end_tip);
+    add_centred(row, end_symbol);
     end_nudge_ctrl = new NudgeControl(time_row, end_nudge_m);
     end_nudge_ctrl->setObjectName(u"endNudge"_s);
+    end_nudge_ctrl->setToolTip(end_tip);
     add_centred(row, end_nudge_ctrl);
     add_centred(row, muted(u" m"_s));
     dot();
-    _end_est_lbl = make_label(time_row, QString(), small, u"#444444"_s, BG);
+    _end_est_lbl = make_label(time_row, QString(), small, HINT, BG);
     _end_est_lbl->setObjectName(u"endEstimateLabel"_s);
+    _end_est_lbl->setToolTip(
+        u"↘ when the mockup as it will be made ends (+1d: the next day), and how long it "
+        u"lasts"_s);
     add_centred(row, _end_est_lbl, {.right = 2});
     row->addStretch(1);
     _track_count_ctrl = new TrackCountControl(time_row, track_count);
@@ -421,7 +436,7 @@ void App::build_boosters(QBoxLayout* column)
                 make_label(heading, u"💥  chaos boosters"_s, make_font(FONT_UI, 11), DIM, BG));
     add_centred(heading_row,
                 make_label(heading, u"stack on top of any method above"_s, make_font(FONT_UI, 10),
-                           u"#555555"_s, BG),
+                           HINT, BG),
                 {.left = 8});
     heading_row->addStretch(1);
     add_spaced(column, heading, pad(16, 0, 4));
@@ -502,9 +517,9 @@ void App::build_panes(QBoxLayout* column)
     clear_btn->setFocusPolicy(Qt::TabFocus);
     clear_btn->setAutoDefault(true);  // Return presses it, as Space does
     clear_btn->setStyleSheet(
-        u"QPushButton { color: #555555; background-color: %1; border: none; "
+        u"QPushButton { color: %4; background-color: %1; border: none; "
         u"padding: 2px 6px; } QPushButton:hover { color: %2; } "
-        u"QPushButton:focus { color: %3; }"_s.arg(BG2, DIM, ACCENT));
+        u"QPushButton:focus { color: %3; }"_s.arg(BG2, DIM, ACCENT, HINT));
     connect(clear_btn, &QPushButton::clicked, this, [this] { _clear_editor(); });
     add_centred(heading_row, clear_btn, pad(4));
     add_spaced(editor, heading, pad(8, 6, 2));

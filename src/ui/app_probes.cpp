@@ -96,7 +96,7 @@ void App::follow_screen_ratio(QLabel* label, const QImage& picture)
 
 void App::show_lexicon_state(bool open)
 {
-    const QString bg = open ? u"#2A1A00"_s : u"#1A2A1A"_s;
+    const QString bg = open ? WARN_BG : GREEN_BG;
     QPalette palette = lexicon_banner->palette();
     palette.setColor(QPalette::Window, QColor::fromString(bg));
     lexicon_banner->setPalette(palette);

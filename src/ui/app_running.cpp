@@ -21,20 +21,24 @@ constexpr int CLOSE_WAIT_MS = 10000;
 
 }  // namespace
 
-void App::_set_running(bool state)
+void App::_set_running(bool state, QWidget* starter)
 {
     assert_window_thread();
     running = state;
     // A button that is disabled hands the focus to the next control, where a second Return
     // or Space would press "clear" or "open mockup". The focus waits in the log instead, and
-    // goes back to the button once the job is over.
-    QWidget* const focused = root->focusWidget();
-    if (state && (focused == preview_btn || focused == gen_btn || focused == clean_btn)) {
-        m_focus_before_job = focused;
+    // goes to the button that started the job once it is over, however it was started: by
+    // the pointer, the keyboard or a shortcut.
+    if (state && starter) {
+        m_focus_before_job = starter;
         log_text->setFocus(Qt::OtherFocusReason);
     }
     for (RoundedButton* button : {preview_btn, gen_btn, clean_btn}) {
         button->setEnabled(!state);
+    }
+    // A mockup being replaced or removed is not to be opened meanwhile.
+    for (QWidget* open : _kestrine_row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        open->setEnabled(!state);
     }
     if (!state && m_focus_before_job) {
         if (root->focusWidget() == log_text || root->focusWidget() == nullptr) {

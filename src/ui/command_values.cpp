@@ -1,5 +1,6 @@
 #include "ui/command_values.h"
 
+#include "base/counts.h"
 #include "nml/mockup_dates.h"
 
 #include <QLocale>
@@ -47,10 +48,11 @@ std::optional<QString> cleanup_question(qsizetype links, qsizetype mockup_files)
 {
     QStringList parts;
     if (links > 0) {
-        parts.append(u"%1 symlink(s) in music folders"_s.arg(links));
+        parts.append(counted(links, u"symlink", u"symlinks") + u" in music folders"_s);
     }
     if (mockup_files > 0) {
-        parts.append(u"%1 mockup NML/sidecar file(s) in History folder"_s.arg(mockup_files));
+        parts.append(counted(mockup_files, u"mockup file", u"mockup files") +
+                     u" in the History folder"_s);
     }
     if (parts.isEmpty()) {
         return std::nullopt;
@@ -88,8 +90,9 @@ std::optional<QString> cleanup_question(qsizetype links, qsizetype mockup_files,
 
 QString lost_links_question(qsizetype links)
 {
-    return u"found: %1 symlink(s) of mockups that no longer exist (deleted by hand).\n"
-           u"remove them?"_s.arg(links);
+    return u"found: "_s + counted(links, u"symlink", u"symlinks") +
+           u" of mockups that no longer exist (deleted by hand).\n"_s +
+           (links == 1 ? u"remove it?"_s : u"remove them?"_s);
 }
 
 }  // namespace km::ui

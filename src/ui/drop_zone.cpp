@@ -1,11 +1,15 @@
 #include "ui/drop_zone.h"
 
+#include "ui/theme.h"
+
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
 
 #include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
 
 namespace km::ui {
 
@@ -14,6 +18,16 @@ DropZone::DropZone(QWidget* parent, std::function<void(const QMimeData&)> on_dro
     : ClickFrame(parent, std::move(on_click)), m_on_drop(std::move(on_drop))
 {
     setAcceptDrops(true);
+    light(false);
+}
+
+// The edge is there at rest too, in the fill's colour, so that nothing moves when it lights.
+void DropZone::light(bool on)
+{
+    m_lit = on;
+    setStyleSheet(
+        u"km--ui--DropZone { background-color: %1; border: 2px %2 %3; "
+        u"border-radius: 4px; }"_s.arg(BG2, on ? u"dashed"_s : u"solid"_s, on ? ACCENT : BG2));
 }
 
 bool DropZone::takes(const QMimeData& data)
@@ -29,7 +43,14 @@ void DropZone::dragEnterEvent(QDragEnterEvent* event)
 {
     if (takes(*event->mimeData())) {
         event->acceptProposedAction();
+        light(true);
     }
+}
+
+void DropZone::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    ClickFrame::dragLeaveEvent(event);
+    light(false);
 }
 
 void DropZone::dragMoveEvent(QDragMoveEvent* event)
@@ -41,6 +62,7 @@ void DropZone::dragMoveEvent(QDragMoveEvent* event)
 
 void DropZone::dropEvent(QDropEvent* event)
 {
+    light(false);
     if (!takes(*event->mimeData())) {
         return;
     }

@@ -9,7 +9,8 @@ class QMimeData;
 namespace km::ui {
 
 /// A frame that takes files and text dropped on it or on any of its children, and runs an
-/// action when clicked. Window thread only.
+/// action when clicked. While something it would take is dragged over it, its edge lights up
+/// in the accent colour. Window thread only.
 class DropZone : public ClickFrame {
     Q_OBJECT
 public:
@@ -20,13 +21,20 @@ public:
     /// Whether a drop of this data would be taken.
     static bool takes(const QMimeData& data);
 
+    /// Whether a drag that it would take is over it now.
+    bool lit() const { return m_lit; }
+
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
+    void light(bool on);
+
     std::function<void(const QMimeData&)> m_on_drop;
+    bool m_lit = false;
 };
 
 }  // namespace km::ui

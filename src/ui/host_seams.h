@@ -23,8 +23,9 @@ struct HostSeams {
     /// Traktor's History folder, if there is one.
     std::function<std::optional<QString>()> find_traktor_history_folder =
         jobs::find_traktor_history_folder;
-    /// Opens a mockup file in the player application.
-    std::function<void(const QString& mockup_path)> open_in_kestrine = jobs::open_in_kestrine;
+    /// Opens a mockup file in the player application; nothing when asked, else why not.
+    std::function<std::optional<QString>(const QString& mockup_path)> open_in_kestrine =
+        jobs::open_in_kestrine;
     /// Opens a web address in the default browser.
     std::function<void(const QUrl& address)> open_url = open_url_in_browser;
     /// The installed font families; empty when they cannot be read.

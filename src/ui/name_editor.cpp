@@ -2,9 +2,11 @@
 
 #include "ui/theme.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QToolTip>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,6 +30,25 @@ public:
     }
 
 protected:
+    // A real name cut short with "…" is shown whole under the pointer.
+    bool event(QEvent* event) override
+    {
+        if (event->type() != QEvent::ToolTip) {
+            return QWidget::event(event);
+        }
+        const auto* help = static_cast<QHelpEvent*>(event);
+        const QPoint at = help->pos() + QPoint(m_editor->horizontalScrollBar()->value(), 0);
+        for (const NameEditor::Row& row : m_editor->visible_rows()) {
+            if (row.rect.contains(at) &&
+                fontMetrics().horizontalAdvance(row.real_name) > width() - GAP_AFTER_NAME) {
+                QToolTip::showText(help->globalPos(), row.real_name, this);
+                return true;
+            }
+        }
+        QToolTip::hideText();
+        return true;
+    }
+
     void paintEvent(QPaintEvent* /*event*/) override
     {
         QPainter painter(this);

@@ -17,12 +17,6 @@ namespace km::ui {
 
 namespace {
 
-const QString& disabled_grey()
-{
-    static const QString grey = u"#888888"_s;
-    return grey;
-}
-
 int mixed_channel(int from, int to, double t)
 {
     return std::clamp(static_cast<int>(from + (to - from) * t), 0, 255);
@@ -84,10 +78,10 @@ void RoundedButton::paintEvent(QPaintEvent* /*event*/)
     QString fill = m_bg;
     QString caption = m_fg;
     if (!isEnabled()) {
-        fill = _mix(m_bg, disabled_grey(), 0.35);
-        caption = _mix(m_fg, disabled_grey(), 0.5);
+        fill = _mix(m_bg, DISABLED, 0.35);
+        caption = _mix(m_fg, DISABLED, 0.5);
     } else if (isDown()) {
-        fill = _mix(m_bg, u"#000000"_s, 0.25);
+        fill = _mix(m_bg, SHADE, 0.25);
     } else if (m_hover_look) {
         fill = m_hov_bg;
     }

@@ -12,9 +12,9 @@ namespace km::ui {
 
 /// How a RoundedButton looks; every field has the window's default.
 struct RoundedButtonOptions {
-    QString bg = BG3;                              ///< base fill
-    QString fg = TEXT;                             ///< caption colour
-    QString hover_bg = QStringLiteral("#4A4A4A");  ///< fill while the pointer is over it
+    QString bg = BG3;          ///< base fill
+    QString fg = TEXT;         ///< caption colour
+    QString hover_bg = HOVER;  ///< fill while the pointer is over it
     QFont font = make_font(FONT_UI, 12);
     int padx = 18;
     int pady = 9;

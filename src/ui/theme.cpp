@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QStyleFactory>
 
+#include <algorithm>
+#include <cmath>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace km::ui {
@@ -16,6 +19,45 @@ QFont make_font(const QString& family, int point_size, QFont::Weight weight)
     font.setPixelSize(point_size);
     font.setWeight(weight);
     return font;
+}
+
+QList<ColourPair> text_colour_pairs()
+{
+    return {
+        {u"text"_s, TEXT, BG},
+        {u"text on a pane"_s, TEXT, BG2},
+        {u"a button's caption"_s, TEXT, BG3},
+        {u"a button's caption under the pointer"_s, TEXT, HOVER},
+        {u"the accented button's caption"_s, BG, ACCENT},
+        {u"the accented button's caption under the pointer"_s, BG, ORANGE},
+        {u"secondary text"_s, DIM, BG},
+        {u"secondary text on a pane"_s, DIM, BG2},
+        {u"secondary text on a button"_s, DIM, BG3},
+        {u"hints and the time row's values"_s, HINT, BG},
+        {u"hints on a pane"_s, HINT, BG2},
+        {u"titles and values"_s, ACCENT, BG},
+        {u"values on a pane"_s, ACCENT, BG2},
+        {u"selected values"_s, ACCENT, BG3},
+        {u"lines that went well"_s, GREEN, BG2},
+        {u"warnings"_s, WARN, BG2},
+        {u"Lexicon closed"_s, GREEN, GREEN_BG},
+        {u"Lexicon open"_s, WARN, WARN_BG},
+        {u"the font tip"_s, TIP_TEXT, TIP_BG},
+    };
+}
+
+double contrast_ratio(const QString& a, const QString& b)
+{
+    const auto luminance = [](const QString& colour) {
+        const QColor c = QColor::fromString(colour);
+        const auto linear = [](double channel) {
+            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QString label_style(const QString& colour, const QString& bg)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QString>
 
 namespace km::ui {
@@ -13,18 +14,50 @@ inline const QString BG = QStringLiteral("#1B1B1B");
 inline const QString BG2 = QStringLiteral("#272828");
 /// Default button fill, separator lines, paned window, scroll bars, text selection.
 inline const QString BG3 = QStringLiteral("#333333");
+/// Fill of a default button under the pointer.
+inline const QString HOVER = QStringLiteral("#4A4A4A");
 /// Titles, accented button, values in entries, hover colour of arrows, path log lines.
 inline const QString ACCENT = QStringLiteral("#FDC400");
 /// Hover fill of the accented button.
-inline const QString ORANGE = QStringLiteral("#D35400");
+inline const QString ORANGE = QStringLiteral("#E8700A");
 /// Normal text.
 inline const QString TEXT = QStringLiteral("#E0E0E0");
 /// Secondary text, arrows at rest.
-inline const QString DIM = QStringLiteral("#888888");
+inline const QString DIM = QStringLiteral("#A0A0A0");
+/// Quiet text that still tells something: units, hints, the time row's values.
+inline const QString HINT = QStringLiteral("#909090");
+/// Marks that only separate (the time row's dots); they carry nothing to read.
+inline const QString FAINT = QStringLiteral("#3A3A3A");
+/// Borders of the round and square choice marks.
+inline const QString EDGE = QStringLiteral("#666666");
+/// What a disabled button's colours are mixed towards.
+inline const QString DISABLED = QStringLiteral("#888888");
+/// What a pressed button's fill is mixed towards.
+inline const QString SHADE = QStringLiteral("#000000");
 /// Log lines that went well, the "Lexicon is closed" banner.
 inline const QString GREEN = QStringLiteral("#5DBB63");
 /// Warning log lines, the "Lexicon is open" banner.
 inline const QString WARN = QStringLiteral("#E8A020");
+/// The Lexicon banner's fill while Lexicon is open, and while it is closed.
+inline const QString WARN_BG = QStringLiteral("#2A1A00");
+inline const QString GREEN_BG = QStringLiteral("#1A2A1A");
+/// The font tip's fill and text.
+inline const QString TIP_BG = QStringLiteral("#1A1A2A");
+inline const QString TIP_TEXT = QStringLiteral("#7A9CC0");
+
+/// A text colour and the fill it is shown on, somewhere in the window.
+struct ColourPair {
+    QString use;  ///< where, in words
+    QString fg;
+    QString bg;
+};
+
+/// Every pair of text colour and fill that the window shows information in; each must read
+/// at the contrast that WCAG asks of text (4.5:1).
+QList<ColourPair> text_colour_pairs();
+
+/// The contrast ratio of two "#rrggbb" colours as WCAG 2 defines it, from 1 to 21. Pure.
+double contrast_ratio(const QString& a, const QString& b);
 
 /// Font family of all labels and buttons unless stated otherwise.
 inline const QString FONT_UI = QStringLiteral("Century Gothic");

@@ -50,8 +50,13 @@ TrackCountControl::TrackCountControl(QWidget* parent, IntVar& var, const QString
     m_prev_btn->setAccessibleName(u"one track fewer"_s);
     m_next_btn->setAccessibleName(u"one track more"_s);
     QLabel* const tracks = small_label(u"tracks"_s, DIM, bg, this);
-    QLabel* const now = small_label(u"now"_s, u"#444444"_s, bg, this);
-    m_current_lbl = small_label(QString(), u"#444444"_s, bg, this);
+    QLabel* const now = small_label(u"now"_s, HINT, bg, this);
+    m_current_lbl = small_label(QString(), HINT, bg, this);
+    const QString now_tip = u"now: how many tracks the chosen playlist holds"_s;
+    now->setToolTip(now_tip);
+    m_current_lbl->setToolTip(now_tip);
+    m_entry->setToolTip(
+        u"how many tracks the mockup shows: fewer cuts the set, more repeats its tracks"_s);
 
     m_entry->setFont(make_font(FONT_MONO, 10));
     m_entry->setFrame(false);

@@ -12,7 +12,6 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -124,28 +123,45 @@ TEST_F(LexiconProbe, a_probe_that_hangs_is_stopped_after_two_seconds)
 
 using OpenInKestrine = FakeTools;
 
+#ifdef Q_OS_MACOS
 TEST_F(OpenInKestrine, the_launcher_gets_the_path_as_one_argument)
 {
+    if (!find_kestrine({u"/Applications"_s, QDir::homePath() + u"/Applications"_s})) {
+        GTEST_SKIP() << "Kestrine is not installed on this Mac";
+    }
     const QString record = bin(u"open.args"_s);
     write_recording_tool(u"open"_s, record);
     const QString path = test::home_dir() + u"/My Sets/mockup_history 2024 #1.nml"_s;
-    open_in_kestrine(path);
+    EXPECT_EQ(open_in_kestrine(path), std::nullopt);
     EXPECT_EQ(wait_for_record(record), (QStringList{u"-a"_s, u"Kestrine"_s, path}));
 }
-
-TEST_F(OpenInKestrine, without_a_launcher_the_desktop_opens_the_encoded_file_address)
+#else
+// Where Kestrine cannot run, the DJ is told so in words, and nothing else is started in its
+// place.
+TEST_F(OpenInKestrine, elsewhere_than_on_a_mac_it_says_kestrine_is_not_there_and_starts_nothing)
 {
-    const QString record = bin(u"xdg-open.args"_s);
-    write_recording_tool(u"xdg-open"_s, record);
-    const QString path = test::home_dir() + u"/My Sets/mix #1? 100% ž.nml"_s;
-    open_in_kestrine(path);
-    const QStringList arguments = wait_for_record(record);
-    ASSERT_EQ(arguments.size(), 1);
-    const QString& address = arguments.first();
-    EXPECT_TRUE(address.startsWith(u"file:///"_s)) << address.toStdString();
-    EXPECT_TRUE(address.endsWith(u"/My%20Sets/mix%20%231%3F%20100%25%20%C5%BE.nml"_s))
-        << address.toStdString();
-    EXPECT_EQ(QUrl::fromEncoded(address.toLatin1()).toLocalFile(), path);
+    const QString open_record = bin(u"open.args"_s);
+    const QString desktop_record = bin(u"xdg-open.args"_s);
+    write_recording_tool(u"open"_s, open_record);
+    write_recording_tool(u"xdg-open"_s, desktop_record);
+    const std::optional<QString> why = open_in_kestrine(test::home_dir() + u"/mockup_x.nml"_s);
+    ASSERT_TRUE(why);
+    EXPECT_TRUE(why->startsWith(u"Kestrine runs on macOS only"_s)) << why->toStdString();
+    QThread::msleep(200);  // time for a started program to leave its record
+    EXPECT_FALSE(QFileInfo::exists(open_record));
+    EXPECT_FALSE(QFileInfo::exists(desktop_record));
+}
+#endif
+
+TEST(FindKestrine, the_first_folder_that_holds_its_bundle)
+{
+    const QTemporaryDir system;
+    const QTemporaryDir home;
+    EXPECT_EQ(find_kestrine({system.path(), home.path()}), std::nullopt);
+    QDir(home.path()).mkdir(u"Kestrine.app"_s);
+    EXPECT_EQ(find_kestrine({system.path(), home.path()}), home.path() + u"/Kestrine.app"_s);
+    QDir(system.path()).mkdir(u"Kestrine.app"_s);
+    EXPECT_EQ(find_kestrine({system.path(), home.path()}), system.path() + u"/Kestrine.app"_s);
 }
 
 TEST(ResourcePath, resources_of_a_bundle_sit_in_its_resources_folder)

@@ -84,7 +84,8 @@ TEST(EndEstimate, worked_examples)
         QString end, start;
     } cases[] = {
         {"as played", worked_example(), u"0"_s, u"0"_s, 20, u"↘23:45  1h45m"_s, u"↗22:00"_s},
-        {"15 tracks more", worked_example(), u"0"_s, u"0"_s, 35, u"↘01:01  3h01m"_s, u"↗22:00"_s},
+        {"15 tracks more", worked_example(), u"0"_s, u"0"_s, 35, u"↘01:01 +1d  3h01m"_s,
+         u"↗22:00"_s},
         {"nudged", worked_example(), u"-10"_s, u"5"_s, 20, u"↘23:40  1h50m"_s, u"↗21:50"_s},
         {"empty nudges count as 0", worked_example(), u""_s, u""_s, 20, u"↘23:45  1h45m"_s,
          u"↗22:00"_s},
@@ -97,7 +98,7 @@ TEST(EndEstimate, worked_examples)
          u"-10"_s,
          u"0"_s,
          35,
-         u"↘00:43  0h48m"_s,
+         u"↘00:43 +1d  0h48m"_s,
          u"↗23:55"_s},
         {"no entry count: no extra tracks",
          {._nml_start_secs = 79200,
@@ -118,6 +119,34 @@ TEST(EndEstimate, worked_examples)
         ASSERT_TRUE(estimate);
         EXPECT_EQ(estimate->end_label, c.end);
         EXPECT_EQ(estimate->start_label, c.start);
+    }
+}
+
+// The mockup as it will be made: cut short, it ends with the last track it keeps; its length
+// and the midnights it passes are counted, never wrapped at a day.
+TEST(EndEstimate, follows_the_mockup_cut_or_extended_across_midnights)
+{
+    const PlaylistStats stats =
+        read_playlist_stats(playlist({79200, 80000, 85200, 300},
+                                     {u"300"_s, u"310"_s, u"301.7"_s, u"288"_s}, u"79200"_s),
+                            {})
+            .stats;
+    const struct {
+        int tracks;
+        QString end_nudge;
+        QString end;
+    } cases[] = {
+        {2, u"0"_s, u"↘22:18  0h18m"_s},        {2, u"10"_s, u"↘22:28  0h28m"_s},
+        {4, u"0"_s, u"↘00:09 +1d  2h09m"_s},    {200, u"0"_s, u"↘16:26 +1d  18h26m"_s},
+        {400, u"0"_s, u"↘09:03 +2d  35h03m"_s},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tracks);
+        const std::optional<EndEstimate> estimate =
+            end_estimate(stats, u"0"_s, c.end_nudge, c.tracks);
+        ASSERT_TRUE(estimate);
+        EXPECT_EQ(estimate->end_label, c.end);
+        EXPECT_EQ(estimate->start_label, u"↗22:00"_s);
     }
 }
 

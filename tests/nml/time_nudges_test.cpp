@@ -142,6 +142,19 @@ TEST(Nudges, starts_outside_the_playlists_section_move_too)
     EXPECT_EQ(output, u"<X STARTTIME=\"15\"/><PLAYLISTS>STARTTIME=\"26\"</PLAYLISTS>"_s);
 }
 
+// A mockup cut short ends with the track it keeps last: that is the one the end nudge moves.
+TEST(Nudges, the_end_nudge_moves_the_last_track_kept)
+{
+    const QString three = u"STARTTIME=\"100\" STARTTIME=\"200\" STARTTIME=\"300\""_s;
+    const auto quiet = [](auto&&...) {};
+    EXPECT_EQ(apply_nudges(three, 10, 60, quiet, 1),
+              u"STARTTIME=\"110\" STARTTIME=\"270\" STARTTIME=\"310\""_s);
+    for (const qsizetype beyond : {qsizetype(-1), qsizetype(3), qsizetype(99)}) {
+        EXPECT_EQ(apply_nudges(three, 10, 60, quiet, beyond),
+                  u"STARTTIME=\"110\" STARTTIME=\"210\" STARTTIME=\"370\""_s);
+    }
+}
+
 TEST(Nudges, log_shows_whole_minutes_rounded_down_and_only_for_nudges_given)
 {
     const struct {

@@ -191,6 +191,10 @@ TEST_F(AiServices, a_stored_key_says_saved_and_esc_closes_the_window)
 TEST_F(AiServices, check_stores_what_is_typed_and_says_the_outcome_under_the_service)
 {
     ui::AiServicesDialog* dialog = open_dialog();
+    dialog->show();
+    QCoreApplication::processEvents();
+    const int width = dialog->width();
+    const QPoint check_at = dialog->check_button(AiServiceId::gemini)->mapTo(dialog, QPoint(0, 0));
     dialog->key_entry(AiServiceId::gemini)->setText(u"gm-typed"_s);
     check_answer = {true, u"✓ works: 14 models; names will come from gemini-flash-latest"_s};
     click(dialog->check_button(AiServiceId::gemini));
@@ -209,6 +213,11 @@ TEST_F(AiServices, check_stores_what_is_typed_and_says_the_outcome_under_the_ser
     click(dialog->check_button(AiServiceId::gemini));
     QCoreApplication::processEvents();
     EXPECT_EQ(outcome->text(), u"✗ the key was refused (HTTP 401)"_s);
+    // The window keeps its width, and the button stays under the pointer.
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog->width(), width);
+    EXPECT_EQ(dialog->check_button(AiServiceId::gemini)->mapTo(dialog, QPoint(0, 0)).x(),
+              check_at.x());
 }
 
 TEST_F(AiServices, a_check_that_has_not_answered_yet_shows_it_and_is_dropped_when_closed)

@@ -10,6 +10,7 @@
 #include "ui/track_count_control.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -250,7 +251,7 @@ TEST_F(Commands, previous_mockup_question_cancel_changes_nothing)
     EXPECT_TRUE(dialogs->questions[0].with_cancel);
     EXPECT_EQ(jobs_started, 0);
     EXPECT_FALSE(job_runs());
-    EXPECT_EQ(log_lines(), QStringList{loaded});
+    EXPECT_EQ(log_lines(), (QStringList{loaded, u"nothing changed: no mockup was made."_s}));
     EXPECT_TRUE(exists(in_history(u"mockup_"_s + PLAYLIST)));
     EXPECT_TRUE(exists(path_of(u"Crate/Fake - Name.mp3"_s)));
 }
@@ -291,7 +292,7 @@ TEST_F(Commands, previous_mockup_question_yes_cleans_up_first)
     poll();
     EXPECT_EQ(log_lines(),
               (QStringList{u"scanning for existing symlinks…"_s,
-                           u"✓ removed 2 symlink(s) from music folders."_s, u"found 2 tracks."_s}));
+                           u"✓ removed 2 symlinks from music folders."_s, u"found 2 tracks."_s}));
     for (const QString& file : old_files + QStringList{record()}) {
         EXPECT_FALSE(exists(file)) << file.toStdString();
     }
@@ -341,13 +342,13 @@ TEST_F(Commands, cleanup_asks_then_removes_links_files_and_the_open_button)
     ASSERT_EQ(dialogs->questions.size(), 2);
     EXPECT_EQ(dialogs->questions[1].title, u"cleanup"_s);
     EXPECT_EQ(dialogs->questions[1].text,
-              u"found: 1 symlink(s) in music folders, 3 mockup NML/sidecar file(s) in History "
+              u"found: 1 symlink in music folders, 3 mockup files in the History "
               u"folder.\nsets: mockup_"_s +
                   PLAYLIST + u"\nremove all?"_s);
     EXPECT_FALSE(dialogs->questions[1].with_cancel);
     QStringList lines = log_lines();
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_EQ(lines.takeFirst(), u"✓ removed 1 symlink(s)."_s);
+    EXPECT_EQ(lines.takeFirst(), u"✓ removed 1 symlink."_s);
     lines.sort();
     EXPECT_EQ(lines, (QStringList{u"✓ deleted mockup_history_2024y05m17d_23h41m07s.fakenames.txt"_s,
                                   u"✓ deleted mockup_history_2024y05m17d_23h41m07s.links.tsv"_s,
@@ -373,8 +374,8 @@ TEST_F(Commands, cleanup_offers_the_playlists_own_mockups_first_then_the_folders
     EXPECT_THAT(dialogs->questions[0].text.toStdString(),
                 testing::HasSubstr("sets: mockup_" + PLAYLIST.toStdString() + "\nremove all?"));
     EXPECT_EQ(dialogs->questions[1].text,
-              u"other playlists' mockups in this folder — found: 1 mockup NML/sidecar file(s) in "
-              u"History folder.\nsets: mockup_history_2023y01m01d_20h00m00s.nml\nremove them "
+              u"other playlists' mockups in this folder — found: 1 mockup file in "
+              u"the History folder.\nsets: mockup_history_2023y01m01d_20h00m00s.nml\nremove them "
               u"too?"_s);
     EXPECT_TRUE(exists(other));
     EXPECT_TRUE(exists(path_of(u"Crate/Fake - One.mp3"_s)));
@@ -429,9 +430,9 @@ TEST_F(Commands, cleanup_offers_the_links_of_mockups_deleted_by_hand)
     cleanup();
     ASSERT_FALSE(dialogs->questions.isEmpty());
     EXPECT_EQ(dialogs->questions.last().text,
-              u"found: 2 symlink(s) of mockups that no longer exist (deleted by hand).\n"
+              u"found: 2 symlinks of mockups that no longer exist (deleted by hand).\n"
               u"remove them?"_s);
-    EXPECT_EQ(log_lines().last(), u"✓ removed 2 symlink(s)."_s);
+    EXPECT_EQ(log_lines().last(), u"✓ removed 2 symlinks."_s);
     EXPECT_FALSE(exists(path_of(u"Crate/Hand - Made.mp3"_s)));
 }
 
@@ -449,27 +450,51 @@ TEST_F(Commands, a_file_that_cannot_be_deleted_is_reported_not_claimed)
     EXPECT_EQ(log_lines(), QStringList{u"⚠  could not delete mockup_"_s + PLAYLIST});
 }
 
-TEST_F(Commands, open_button_offers_the_newest_mockup_of_the_folder)
+// The button opens this playlist's own mockup, never another set's that happens to be newer;
+// it rests while a job runs, and where Kestrine is not there it says so.
+TEST_F(Commands, open_button_offers_this_playlists_mockup_and_is_honest_about_kestrine)
 {
     const QString written = in_history(u"mockup_"_s + PLAYLIST);
-    const QString newer = in_history(u"mockup_history_2025y01m01d_01h00m00s.nml"_s);
+    const QString other_set = in_history(u"mockup_history_2025y01m01d_01h00m00s.nml"_s);
     add_file(written);
-    add_file(newer);
+    add_file(other_set);
+    QFile newer(other_set);  // the newer of the two
+    ASSERT_TRUE(newer.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(newer.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                  QFileDevice::FileModificationTime));
+    newer.close();
+    defer_jobs = true;
     generate_job = [written](const jobs::GenerateArgs&, LogQueue&, DoneQueue& done) {
         done.put(written);
     };
     dialogs->set_next_answer(Answer::no);
     press(GENERATE);
     EXPECT_EQ(open_button(), nullptr);  // not before the result
+    run_deferred_jobs();
     poll();
     QAbstractButton* button = open_button();
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), u"▶  open mockup in Kestrine"_s);
+    EXPECT_TRUE(button->isEnabled());
     click(button);
-    EXPECT_EQ(opened_in_kestrine, QStringList{newer});
+    EXPECT_EQ(opened_in_kestrine, QStringList{written});
+
+    kestrine_answer =
+        u"Kestrine runs on macOS only: on this computer, open the mockup in the "
+        u"player you use."_s;
+    click(button);
+    EXPECT_EQ(log_lines().last(), *kestrine_answer);
+
+    dialogs->set_next_answer(Answer::no);
+    press(GENERATE);
+    EXPECT_TRUE(job_runs());
+    EXPECT_FALSE(open_button()->isEnabled());
+    run_deferred_jobs();
+    poll();
+    EXPECT_TRUE(open_button()->isEnabled());
 }
 
-TEST_F(Commands, choosing_a_playlist_offers_its_folders_newest_mockup_or_none)
+TEST_F(Commands, choosing_a_playlist_offers_its_own_mockup_or_none)
 {
     const QString mockup = in_history(u"mockup_"_s + PLAYLIST);
     add_file(mockup);
@@ -545,10 +570,40 @@ TEST_F(Commands, clear_asks_before_it_throws_away_edited_names)
     ASSERT_EQ(dialogs->questions.size(), 1);
     EXPECT_EQ(dialogs->questions[0].title, u"clear names"_s);
     EXPECT_EQ(editor_text(), u"Mine - Edited"_s);
+    EXPECT_EQ(log_lines().last(), u"nothing changed: the names you edited stay."_s);
     dialogs->set_next_answer(Answer::yes);
     press(u"clear"_s);
     EXPECT_FALSE(editor_shown());
     EXPECT_EQ(editor_text(), QString());
+}
+
+// A new preview would put its names over those the DJ edited: it asks, and No keeps them.
+TEST_F(Commands, preview_again_asks_before_it_replaces_edited_names)
+{
+    preview_job = [](const jobs::PreviewArgs&, LogQueue&, DoneQueue& done) {
+        done.put(QStringList{u"A - B"_s});
+    };
+    press(PREVIEW);
+    poll();
+    press(PREVIEW);  // the preview's own names come again: nothing to ask
+    poll();
+    EXPECT_TRUE(dialogs->questions.isEmpty());
+    const int started = jobs_started;
+
+    write_names(u"Mine - Edited"_s);
+    dialogs->set_next_answer(Answer::no);
+    press(PREVIEW);
+    ASSERT_EQ(dialogs->questions.size(), 1);
+    EXPECT_EQ(dialogs->questions[0].title, u"preview again"_s);
+    EXPECT_EQ(jobs_started, started);
+    EXPECT_EQ(editor_text(), u"Mine - Edited"_s);
+    EXPECT_EQ(log_lines().last(), u"nothing changed: the names you edited stay."_s);
+
+    dialogs->set_next_answer(Answer::yes);
+    press(PREVIEW);
+    poll();
+    EXPECT_EQ(jobs_started, started + 1);
+    EXPECT_EQ(editor_text(), u"A - B"_s);
 }
 
 TEST_F(Commands, an_editor_left_without_names_refuses_to_generate)

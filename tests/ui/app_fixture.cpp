@@ -40,7 +40,10 @@ ui::App& AppFixture::app()
     host.is_lexicon_running = [this] { return lexicon_running; };
     host.font_families = [this] { return font_families; };
     host.find_traktor_history_folder = [this] { return traktor_history; };
-    host.open_in_kestrine = [this](const QString& path) { opened_in_kestrine.append(path); };
+    host.open_in_kestrine = [this](const QString& path) -> std::optional<QString> {
+        opened_in_kestrine.append(path);
+        return kestrine_answer;
+    };
     host.open_url = [this](const QUrl& address) { opened_urls.append(address); };
     host.start_job = [this](std::function<void()> job) {
         if (defer_jobs) {

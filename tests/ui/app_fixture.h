@@ -67,6 +67,8 @@ public:
     /// What the controller's steady clock reads.
     qint64 now_ms = 0;
     QStringList opened_in_kestrine;
+    /// What opening in Kestrine answers: nothing when it opened.
+    std::optional<QString> kestrine_answer;
     QList<QUrl> opened_urls;
 
     ScriptedDialogs* dialogs = nullptr;  ///< owned by the controller

@@ -36,10 +36,10 @@ TEST(CommandValues, cleanup_question_names_what_was_found)
 {
     EXPECT_EQ(cleanup_question(0, 0), std::nullopt);
     EXPECT_EQ(cleanup_question(3, 2),
-              u"found: 3 symlink(s) in music folders, 2 mockup NML/sidecar file(s) in History "
+              u"found: 3 symlinks in music folders, 2 mockup files in the History "
               u"folder.\nremove all?"_s);
     EXPECT_EQ(cleanup_question(0, 1),
-              u"found: 1 mockup NML/sidecar file(s) in History folder.\nremove all?"_s);
+              u"found: 1 mockup file in the History folder.\nremove all?"_s);
 }
 
 TEST(WindowGeometry, window_is_600_wide_and_60_short_of_the_screen_up_to_920)

@@ -1,9 +1,12 @@
 #include "app_fixture.h"
 #include "support/qt_printers.h"
 #include "support/test_environment.h"
+#include "ui/drop_zone.h"
 #include "ui/track_count_control.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QDragEnterEvent>
 #include <QLabel>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -62,13 +65,15 @@ TEST_F(FileSelection, taking_a_playlist_fills_the_window)
     EXPECT_EQ(text_of(u"endNudge"_s), u"0"_s);
     EXPECT_EQ(find<ui::TrackCountControl>(u"trackCount"_s)->current_label()->text(), u"20"_s);
     // At once, with this file's count: 35 wanted, 15 more than the 20 entries.
-    EXPECT_EQ(text_of(u"endEstimateLabel"_s), u"↘01:01  3h01m"_s);
+    EXPECT_EQ(text_of(u"endEstimateLabel"_s), u"↘01:01 +1d  3h01m"_s);
     EXPECT_EQ(text_of(u"startTimeLabel"_s), u"↗22:00"_s);
 }
 
 TEST_F(FileSelection, estimate_follows_the_nudges_and_the_track_count)
 {
     choose_playlist(write(u"history_2024y05m17d_23h41m07s.nml"_s, example_playlist()));
+    type_track_count(10);  // cut short, the mockup ends with its tenth track
+    EXPECT_EQ(text_of(u"endEstimateLabel"_s), u"↘22:50  0h50m"_s);
     type_track_count(20);
     EXPECT_EQ(text_of(u"endEstimateLabel"_s), u"↘23:45  1h45m"_s);
     nudge(u"startNudge"_s, -10);
@@ -160,6 +165,31 @@ TEST_F(FileSelection, dropped_text_and_files_are_taken_on_the_label_and_the_zone
             EXPECT_EQ(chosen_playlist(), path) << target.toStdString();
         }
     }
+}
+
+// The zone shows that it would take what is dragged over it; of several files dropped, the
+// log says which one it took.
+TEST_F(FileSelection, the_zone_lights_under_a_drag_and_says_which_of_several_files_it_took)
+{
+    const QString path = write(u"history_2024y05m17d_23h41m07s.nml"_s, example_playlist());
+    auto* zone = find<ui::DropZone>(u"dropZone"_s);
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(dir.filePath(u"notes.txt"_s)), QUrl::fromLocalFile(path),
+                  QUrl::fromLocalFile(dir.filePath(u"other.nml"_s))});
+    const QPoint at = zone->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QCoreApplication::sendEvent(zone, &enter);
+    EXPECT_TRUE(zone->lit());
+    QDragLeaveEvent leave;
+    QCoreApplication::sendEvent(zone, &leave);
+    EXPECT_FALSE(zone->lit());
+
+    drop(zone, data);
+    EXPECT_FALSE(zone->lit());
+    EXPECT_EQ(chosen_playlist(), path);
+    EXPECT_EQ(
+        log_lines().first(),
+        u"3 files dropped: took history_2024y05m17d_23h41m07s.nml, one playlist at a time."_s);
 }
 
 TEST_F(FileSelection, browsing_starts_in_the_history_folder_or_home)

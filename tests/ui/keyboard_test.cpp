@@ -226,6 +226,7 @@ TEST_F(KeyTrap, keys_after_a_job_change_no_setting_however_the_job_was_started)
         ASSERT_EQ(jobs_started, started + 1);
         poll();
         ASSERT_FALSE(job_runs());
+        EXPECT_EQ(QApplication::focusWidget(), button(GENERATE)) << "the focus is back";
         // A key that lands on "browse…" opens a picker, which is then cancelled.
         for (int i = 0; i < 4; ++i) {
             dialogs->set_next_file(std::nullopt);

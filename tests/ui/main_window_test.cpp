@@ -73,7 +73,7 @@ TEST_F(AppTest, buttons_have_their_sizes_and_fills)
     EXPECT_EQ(fill_of(preview), u"#333333"_s);
     EXPECT_EQ(fill_of(generate), u"#fdc400"_s);
     enter(generate);
-    EXPECT_EQ(fill_of(generate), u"#d35400"_s);
+    EXPECT_EQ(fill_of(generate), u"#e8700a"_s);
     enter(preview);
     EXPECT_EQ(fill_of(preview), u"#4a4a4a"_s);
 }
@@ -154,6 +154,25 @@ TEST_F(AppTest, a_screen_reader_finds_the_buttons_and_clickable_panels_by_their_
     const QTemporaryDir dir;
     choose_playlist(write_playlist(dir));
     expect_button(find(u"dropZone"_s), u"📄  history_2024y05m17d_23h41m07s.nml"_s);
+}
+
+// A symbol or a bare value says nothing by itself: each has a tip that says it in words.
+TEST_F(AppTest, every_symbol_and_value_of_the_time_row_is_explained_in_a_tip)
+{
+    QStringList unexplained;
+    for (const QLabel* label : root.findChildren<QLabel*>()) {
+        const QString text = label->text().trimmed();
+        const bool symbol = text.contains(u'⇔') || text == u"📅"_s || text == u"now"_s;
+        const bool value = label->objectName() == u"startTimeLabel"_s ||
+                           label->objectName() == u"endEstimateLabel"_s;
+        if ((symbol || value) && label->toolTip().isEmpty()) {
+            unexplained.append(text + u" "_s + label->objectName());
+        }
+    }
+    EXPECT_EQ(unexplained, QStringList());
+    for (const QString& nudge : {u"startNudge"_s, u"endNudge"_s}) {
+        EXPECT_FALSE(find(nudge)->toolTip().isEmpty()) << nudge.toStdString();
+    }
 }
 
 TEST_F(AppTest, font_tip_is_left_out_when_the_font_is_there_or_unknown)

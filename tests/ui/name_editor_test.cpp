@@ -2,11 +2,13 @@
 
 #include "support/qt_printers.h"
 
+#include <QHelpEvent>
 #include <QImage>
 #include <QPixmap>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QToolTip>
 #include <QtTest/QTest>
 
 #include <gtest/gtest.h>
@@ -114,6 +116,29 @@ TEST_F(SideBySide, a_long_fake_name_scrolls_sideways_with_its_real_name)
     editor.horizontalScrollBar()->setValue(0);
     const QImage at_start = editor.real_name_column()->grab().toImage();
     EXPECT_NE(scrolled, at_start);  // the real name went along with the text
+}
+
+// What the column cuts short with "…" is shown whole under the pointer; a name that fits needs
+// no tip.
+TEST_F(SideBySide, a_real_name_cut_short_is_shown_whole_in_its_tip)
+{
+    const QString long_name = u"Real Artist With A Very Long Name - And An Even Longer Title"_s;
+    editor.set_real_names({long_name, u"Short"_s});
+    editor.setPlainText(u"Fake 0\nFake 1"_s);
+    const QList<NameEditor::Row> rows = editor.visible_rows();
+    ASSERT_GE(rows.size(), 2);
+    QWidget* column = editor.real_name_column();
+    const auto tip_at = [column](const QRect& row) {
+        QToolTip::hideText();  // hidden after a short while, as tips fade
+        for (int waited = 0; QToolTip::isVisible() && waited < 2000; waited += 10) {
+            QTest::qWait(10);
+        }
+        QHelpEvent help(QEvent::ToolTip, row.center(), column->mapToGlobal(row.center()));
+        QCoreApplication::sendEvent(column, &help);
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    EXPECT_EQ(tip_at(rows[0].rect), long_name);
+    EXPECT_EQ(tip_at(rows[1].rect), QString());
 }
 
 }  // namespace

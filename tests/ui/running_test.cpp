@@ -187,6 +187,7 @@ TEST_F(Running, the_focus_waits_in_the_log_while_a_job_runs_and_then_comes_back)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         c.button->setFocus(Qt::TabFocusReason);
+        dialogs->set_next_answer(ui::Answer::yes);  // preview may replace the edited names
         QTest::keyClick(c.button, c.key);
         EXPECT_TRUE(job_runs());
         EXPECT_EQ(QApplication::focusWidget(), find(u"log"_s));

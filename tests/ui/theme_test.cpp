@@ -77,5 +77,16 @@ TEST_F(Fonts, emoji_show_in_colour)
     EXPECT_TRUE(coloured) << "the emoji came out without colour";
 }
 
+TEST(Theme, every_text_reads_at_least_at_4_5_to_1_against_its_fill)
+{
+    EXPECT_NEAR(contrast_ratio(u"#000000"_s, u"#FFFFFF"_s), 21.0, 1e-9);
+    EXPECT_NEAR(contrast_ratio(u"#444444"_s, u"#1B1B1B"_s), 1.77, 0.01);  // the old time row
+    for (const ColourPair& pair : text_colour_pairs()) {
+        EXPECT_GE(contrast_ratio(pair.fg, pair.bg), 4.5)
+            << pair.use.toStdString() << ": " << pair.fg.toStdString() << " on "
+            << pair.bg.toStdString();
+    }
+}
+
 }  // namespace
 }  // namespace km::ui

@@ -1,0 +1,20 @@
+# Fails when a source of the window names a colour ("#rrggbb") anywhere but in its theme.
+# Run as: cmake -DSOURCE_DIR=<src> -P colour_literals.cmake
+cmake_minimum_required(VERSION 3.25)
+file(GLOB_RECURSE sources "${SOURCE_DIR}/ui/*.h" "${SOURCE_DIR}/ui/*.cpp"
+     "${SOURCE_DIR}/app/*.h" "${SOURCE_DIR}/app/*.cpp")
+set(faults "")
+foreach(source IN LISTS sources)
+    if(source MATCHES "/ui/theme\\.h$")
+        continue()
+    endif()
+    file(STRINGS "${source}" lines REGEX "#[0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]([^0-9A-Fa-f]|$)")
+    foreach(line IN LISTS lines)
+        file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
+        string(STRIP "${line}" line)
+        string(APPEND faults "\n  ${name}: ${line}")
+    endforeach()
+endforeach()
+if(faults)
+    message(FATAL_ERROR "a colour is written outside src/ui/theme.h:${faults}")
+endif()
