@@ -18,6 +18,7 @@ DropZone::DropZone(QWidget* parent, std::function<void(const QMimeData&)> on_dro
     : ClickFrame(parent, std::move(on_click)), m_on_drop(std::move(on_drop))
 {
     setAcceptDrops(true);
+    setAttribute(Qt::WA_StyledBackground);  // the fill and the edge are the style sheet's
     light(false);
 }
 

@@ -47,6 +47,8 @@ TEST(WindowGeometry, window_is_600_wide_and_60_short_of_the_screen_up_to_920)
     EXPECT_EQ(main_window_size(800), QSize(600, 740));
     EXPECT_EQ(main_window_size(1200), QSize(600, 920));
     EXPECT_EQ(main_window_size(980), QSize(600, 920));
+    EXPECT_EQ(main_window_size(540), QSize(600, 480));  // a 1024 × 600 screen with a panel
+    EXPECT_EQ(main_window_size(300), QSize(600, MAIN_WINDOW_MINIMUM_HEIGHT));
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(AppTest, window_opens_titled_in_the_dark_theme_as_small_as_its_controls_a
     root.show();
     EXPECT_EQ(root.windowTitle(), u"kestrine mockup"_s);
     EXPECT_EQ(root.width(), 600);
-    EXPECT_EQ(root.minimumHeight(), 600);
+    EXPECT_EQ(root.minimumHeight(), 400);
     // As wide as the three action buttons side by side, with their spaces.
     EXPECT_GE(root.minimumWidth(), 3 * (176 + 2 * 6));
     EXPECT_LE(root.minimumWidth(), 600);

@@ -2,6 +2,7 @@
 #include "support/test_environment.h"
 #include "ui/click_frame.h"
 #include "ui/controls_scroll.h"
+#include "ui/window_geometry.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -110,7 +111,11 @@ TEST_F(AppTest, nothing_overlaps_at_the_smallest_size_with_everything_shown)
     root.resize(root.minimumSize());
     QApplication::processEvents();
 
-    ASSERT_EQ(root.size(), QSize(root.minimumWidth(), 600));
+    ASSERT_EQ(root.size(), QSize(root.minimumWidth(), ui::MAIN_WINDOW_MINIMUM_HEIGHT));
+    // Small enough for a 1024 × 600 screen with a panel or a menu bar, in points, at any
+    // scale (this program runs at 1 and at 2).
+    EXPECT_LE(root.width(), 640);
+    EXPECT_LE(root.height(), 400);
     ASSERT_NE(open_button(), nullptr);
     ASSERT_TRUE(editor_shown());
     ASSERT_TRUE(job_runs());
