@@ -65,6 +65,8 @@ packages=(
     xvfb xauth xdotool imagemagick fonts-noto-color-emoji fonts-dejavu-core fonts-urw-base35
     # checks the desktop entry that the install writes
     desktop-file-utils
+    # a real exFAT drive for the test of drives that hold no links, run where it may mount
+    exfatprogs exfat-fuse
 )
 
 for group in "$@"; do

@@ -136,6 +136,11 @@ QString man_page()
          u"removes them by."_s},
         {u"NAME.mp3 beside each audio file"_s,
          u"A symbolic link named with the track's fake name, leading to the real file."_s},
+        {u"~/Music/kestrine-mockup links/MOCKUP/"_s,
+         u"The links of tracks on a drive that cannot hold links (exFAT, FAT32, many shares), "
+         u"and of every track with --links-in-one-folder; elsewhere than on a Mac in the music "
+         u"folder of the desktop ($XDG_MUSIC_DIR). Cleanup removes them, and the folders when "
+         u"they are left empty."_s},
         {u"~/.config/kestrine-mockup/config.json"_s,
          u"The settings: the AI services' keys, models and address (in $XDG_CONFIG_HOME when it "
          u"is set), readable by its owner alone."_s},

@@ -56,6 +56,7 @@ const QCommandLineOption END_NUDGE = option(u"end-nudge"_s);
 const QCommandLineOption YES = option(u"yes"_s);
 const QCommandLineOption SEED = option(u"seed"_s);
 const QCommandLineOption NO_FALLBACK = option(u"no-fallback"_s);
+const QCommandLineOption LINKS_IN_ONE_FOLDER = option(u"links-in-one-folder"_s);
 const QCommandLineOption ALL = option(u"all"_s);
 const QCommandLineOption LOST = option(u"lost"_s);
 
@@ -358,7 +359,8 @@ Command read_command(const QString& command, const QCommandLineParser& parser, b
          .start_nudge_secs = nudge_seconds(parser, START_NUDGE),
          .end_nudge_secs = nudge_seconds(parser, END_NUDGE),
          .model = model(parser, method_id),
-         .no_fallback = parser.isSet(NO_FALLBACK)},
+         .no_fallback = parser.isSet(NO_FALLBACK),
+         .links_in_one_folder = parser.isSet(LINKS_IN_ONE_FOLDER)},
         parser.isSet(NAMES) ? std::optional(file_argument(parser, NAMES)) : std::nullopt,
         quiet,
         seed(parser)};

@@ -72,6 +72,14 @@ QList<OptionSyntax> make_options()
          ValueKind::none,
          u"When the AI method fails, end with its reason (status 1, nothing written) instead "
          u"of taking names from auto."_s},
+        {u"links-in-one-folder"_s,
+         {},
+         {},
+         ValueKind::none,
+         u"Put every link in one folder of the tool's on this computer's drive "
+         u"(~/Music/kestrine-mockup links/MOCKUP), not beside its audio, so that the mockup "
+         u"shows no folder of your music. Tracks of a drive that cannot hold links (exFAT, "
+         u"FAT32, many shares) go there in any case."_s},
         {u"seed"_s,
          {},
          u"N"_s,
@@ -109,7 +117,8 @@ QList<CommandSyntax> make_commands()
          u"and a record of its links, and beside each real audio file a link with the track's "
          u"fake name. Prints the log; the last line is the mockup's path alone."_s,
          {u"tracks"_s, u"method"_s, u"model"_s, u"list"_s, u"names"_s, u"cross"_s, u"scramble"_s,
-          u"date"_s, u"start-nudge"_s, u"end-nudge"_s, u"no-fallback"_s, u"seed"_s}},
+          u"date"_s, u"start-nudge"_s, u"end-nudge"_s, u"no-fallback"_s, u"links-in-one-folder"_s,
+          u"seed"_s}},
         {u"preview"_s,
          u"HISTORY.nml"_s,
          ValueKind::history,

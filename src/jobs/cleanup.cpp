@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/utf8_file.h"
+#include "jobs/home_links.h"
 #include "jobs/kill_point.h"
 #include "jobs/link_ledger.h"
 #include "jobs/mockup_links.h"
@@ -178,6 +179,7 @@ CleanupOutcome remove_cleanup_targets(const CleanupTargets& targets)
             outcome.problems.append(kept_words(mockup.mockup_path));
         }
     }
+    remove_emptied_home_folders(outcome.removed);
     try {
         forget_in_ledger(outcome.removed);
     } catch (const std::exception& error) {

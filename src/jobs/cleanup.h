@@ -76,7 +76,8 @@ struct CleanupOutcome {
 /// sidecar, and its record then lists only what is left, so that a later cleanup can finish
 /// the job; a mockup whose record changed since it was found (a run made it again meanwhile)
 /// is left as it is. A link already gone counts as removed; the links removed are taken out
-/// of the user's ledger. Never fails; any thread; the caller holds the folder's lock.
+/// of the user's ledger, and the tool's folders of links that they leave empty are removed.
+/// Never fails; any thread; the caller holds the folder's lock.
 CleanupOutcome remove_cleanup_targets(const CleanupTargets& targets);
 
 /// The files that delete_mockup_files deleted, and those it could not.

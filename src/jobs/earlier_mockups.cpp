@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 #include "base/utf8_file.h"
+#include "jobs/home_links.h"
 #include "jobs/kill_point.h"
 #include "jobs/link_ledger.h"
 #include "jobs/mockup_links.h"
@@ -147,6 +148,7 @@ void finish_replacing(const EarlierMockups& earlier, const WrittenMockup& writte
     QList<RecordedLink> left;
     if (!pending.isEmpty()) {
         left = remove_replaced(pending, log);
+        remove_emptied_home_folders(pending);
         try {
             write_record(written.record,
                          RecordContent{written.history, recorded + left, earlier.damaged});

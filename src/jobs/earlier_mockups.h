@@ -36,7 +36,8 @@ struct WrittenMockup {
 
 /// Finishes a run once its mockup and record are in place: deletes the replaced mockups'
 /// files, removes the links it did not take over (`pending`, each only while it leads where
-/// its record says), writes the record again with what could not be removed or reached,
+/// its record says) and the tool's folders of links they leave empty, writes the record
+/// again with what could not be removed or reached,
 /// and writes the ledger whole. Says in `log` what it could not do. Never fails.
 void finish_replacing(const EarlierMockups& earlier, const WrittenMockup& written,
                       const QList<RecordedLink>& recorded, const QList<RecordedLink>& pending,

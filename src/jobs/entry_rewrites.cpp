@@ -101,9 +101,10 @@ EntryRewrites::EntryRewrites(QByteArrayView content, const QList<nml::KeySpan>& 
 }
 
 QList<nml::TextEdit> EntryRewrites::edits(const QList<QByteArray>& escaped_links,
-                                          const QStringList& fake_names) const
+                                          const QStringList& fake_names,
+                                          const QList<QByteArray>& escaped_folders) const
 {
-    QList<nml::TextEdit> edits = link_edits(escaped_links);
+    QList<nml::TextEdit> edits = link_edits(escaped_links, escaped_folders);
     const auto by_start = [](const nml::TextEdit& a, const nml::TextEdit& b) {
         return a.start < b.start;
     };
@@ -133,10 +134,14 @@ QList<nml::TextEdit> EntryRewrites::edits(const QList<QByteArray>& escaped_links
     return edits;
 }
 
-QList<nml::TextEdit> EntryRewrites::link_edits(const QList<QByteArray>& escaped_links) const
+QList<nml::TextEdit> EntryRewrites::link_edits(const QList<QByteArray>& escaped_links,
+                                               const QList<QByteArray>& escaped_folders) const
 {
     const auto key_of = [this](nml::KeySpan span) {
         return m_key_text.sliced(span.start, span.size);
+    };
+    const auto new_folder = [&escaped_folders](qsizetype i) {
+        return i < escaped_folders.size() ? QByteArrayView(escaped_folders[i]) : QByteArrayView();
     };
     if (m_direct && std::none_of(escaped_links.begin(), escaped_links.end(), ends_like_a_name)) {
         QList<nml::TextEdit> edits;
@@ -151,7 +156,11 @@ QList<nml::TextEdit> EntryRewrites::link_edits(const QList<QByteArray>& escaped_
                 edits.append({location, location + file.size(), escaped_links[i]});
             }
             const qsizetype end = span.start + span.size;
-            edits.append({end - file.size(), end, escaped_links[i]});
+            if (const QByteArrayView folder = new_folder(i); !folder.isEmpty()) {
+                edits.append({span.start, end, folder.toByteArray() + escaped_links[i]});
+            } else {
+                edits.append({end - file.size(), end, escaped_links[i]});
+            }
         }
         std::sort(edits.begin(), edits.end(),
                   [](const nml::TextEdit& a, const nml::TextEdit& b) { return a.start < b.start; });
@@ -168,7 +177,9 @@ QList<nml::TextEdit> EntryRewrites::link_edits(const QList<QByteArray>& escaped_
         } else if (*location >= 0) {
             rewrites.append({"FILE", file, escaped_links[i], *location});
         }
-        rewrites.append({"KEY", key, key_folder_part(key).toByteArray() + escaped_links[i]});
+        const QByteArrayView folder =
+            new_folder(i).isEmpty() ? key_folder_part(key) : new_folder(i);
+        rewrites.append({"KEY", key, folder.toByteArray() + escaped_links[i]});
     }
     return nml::first_occurrence_edits(m_content, rewrites);
 }

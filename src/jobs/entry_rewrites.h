@@ -37,12 +37,17 @@ public:
 
     /// The edits that point entry i at `escaped_links[i]` (a link's file name, escaped for the
     /// file), one link for each entry, and make the collection entry of its LOCATION show
-    /// `fake_names[i]` rather than the track's real names.
+    /// `fake_names[i]` rather than the track's real names. An entry whose link stands in
+    /// another folder than its audio has that folder's key part (VOLUME + DIR, escaped) at
+    /// `escaped_folders[i]`, and its whole key is rewritten; an empty one, or none, keeps the
+    /// key's own.
     QList<nml::TextEdit> edits(const QList<QByteArray>& escaped_links,
-                               const QStringList& fake_names) const;
+                               const QStringList& fake_names,
+                               const QList<QByteArray>& escaped_folders = {}) const;
 
 private:
-    QList<nml::TextEdit> link_edits(const QList<QByteArray>& escaped_links) const;
+    QList<nml::TextEdit> link_edits(const QList<QByteArray>& escaped_links,
+                                    const QList<QByteArray>& escaped_folders) const;
 
     // Whether no KEY attribute but the entries' own can hold a track's key: every other KEY
     // value holds no "/:", and every key does.

@@ -95,9 +95,10 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
         log(u"found %1 tracks."_s.arg(actual_count), LogTag::ok);
     }
 
-    // What stays real, said before anything is made.
+    // What stays real, said before anything is made; links in one folder show no folder.
     qsizetype distinct = 0;
-    if (const qsizetype named = nml::tracks_in_named_folders(content, tracks, &distinct);
+    if (const qsizetype named =
+            args.links_in_one_folder ? 0 : nml::tracks_in_named_folders(content, tracks, &distinct);
         named > 0) {
         log(u"⚠ %1 of %2 tracks sit in folders named after their artist or album; the mockup's "
             u"file paths show those folders."_s.arg(named)
@@ -139,7 +140,7 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
     throw_if_stopped(args.stop);
     const FolderLock lock(QFileInfo(args.nml_path).path(), args.stop, log);
     return write_mockup({args.nml_path, content, content, tracks, actual_count, found}, fake_names,
-                        fake_prefix, log, args.stop);
+                        fake_prefix, log, args.stop, args.links_in_one_folder);
 }
 
 }  // namespace

@@ -35,6 +35,9 @@ struct GenerateArgs {
     /// A chosen AI method that fails ends the job with its reason, nothing written, instead
     /// of falling back to auto.
     bool no_fallback = false;
+    /// Every track's link goes to the tool's folder of links on the computer's drive, not
+    /// beside its audio, so that the mockup shows no folder of the music.
+    bool links_in_one_folder = false;
 };
 
 /// What a front end says when a stop came once the mockup was in place: the run then ends

@@ -6,6 +6,7 @@
 #include "jobs/cleanup.h"
 #include "jobs/folder_lock.h"
 #include "jobs/generate_job.h"
+#include "jobs/home_links.h"
 #include "jobs/host_probes.h"
 #include "jobs/link_ledger.h"
 #include "jobs/mockup_writer.h"

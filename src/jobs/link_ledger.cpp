@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/pending_file.h"
 #include "base/utf8_file.h"
+#include "jobs/home_links.h"
 #include "jobs/mockup_links.h"
 #include "nml/file_names.h"
 #include "nml/history_tracks.h"
@@ -271,6 +272,7 @@ LostOutcome remove_lost_links(const QList<LedgerEntry>& lost)
                                         : state.why + u'.');
         }
     }
+    remove_emptied_home_folders(removed);
     try {
         forget_in_ledger(removed);
     } catch (const std::exception& error) {

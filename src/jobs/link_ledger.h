@@ -78,7 +78,7 @@ struct LostOutcome {
 /// Removes the lost links, each only by the rules a record's links are removed by (a link
 /// under the volume root, in the folder of the file it leads to, leading exactly where the
 /// ledger says), and takes them out of the ledger; a link already gone counts as removed.
-/// Never fails; any thread.
+/// The tool's folders of links that this leaves empty are removed. Never fails; any thread.
 LostOutcome remove_lost_links(const QList<LedgerEntry>& lost);
 
 }  // namespace km::jobs

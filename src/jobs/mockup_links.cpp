@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/text_rules.h"
 #include "base/utf8_file.h"
+#include "jobs/home_links.h"
 #include "jobs/link_names.h"
 #include "nml/file_names.h"
 #include "nml/history_tracks.h"
@@ -121,12 +122,21 @@ std::optional<QString> untrusted_link(const RecordedLink& link, const QString& r
         return path.startsWith(u'/') && QDir::cleanPath(path) == path &&
                !path.contains(QChar(u'\0'));
     };
-    if (!plain(link.folder) || !link.folder.startsWith(QDir::cleanPath(root) + u'/')) {
+    const QString under_root = QDir::cleanPath(root) + u'/';
+    const bool in_home_links = plain(link.folder) && is_home_links_subfolder(link.folder);
+    if (!plain(link.folder) || (!in_home_links && !link.folder.startsWith(under_root))) {
         return u"its folder %1 is not on a drive under %2"_s.arg(link.folder, root);
     }
     if (link.name.contains(u'/') || link.name == u"."_s || link.name == u".."_s ||
         link.name.contains(QChar(u'\0'))) {
         return u"%1 is no file name"_s.arg(quoted_file_name(link.name));
+    }
+    if (in_home_links) {
+        if (!plain(link.target) || !link.target.startsWith(under_root) ||
+            link.target == link.path()) {
+            return u"it does not lead to an audio file on a drive under %1"_s.arg(root);
+        }
+        return std::nullopt;
     }
     if (!plain(link.target) || folder_part(link.target) != link.folder ||
         link.target == link.path()) {
@@ -156,6 +166,17 @@ LinkState link_state(const RecordedLink& link, const QString& root)
         ::stat(QFile::encodeName(link.folder).constData(), &folder) == 0 &&
         S_ISDIR(folder.st_mode)) {
         return {LinkState::gone, {}};
+    }
+    // The tool's own folder of links is on the computer's drive, never away: a folder of it
+    // that is missing holds no link.
+    if (is_home_links_subfolder(link.folder)) {
+        if (error == ENOENT || error == ENOTDIR) {
+            return {LinkState::gone, {}};
+        }
+        return {LinkState::unreachable,
+                u"the folder %1 cannot be reached (%2)"_s.arg(
+                    shown_with_tilde(link.folder),
+                    error == EACCES ? u"no permission"_s : system_error_text(error))};
     }
     const QString below_root = link.folder.sliced(QDir::cleanPath(root).size() + 1);
     const QString drive = below_root.section(u'/', 0, 0);

@@ -23,8 +23,11 @@ std::optional<QString> link_target_as_written(const QString& path);
 QList<RecordedLink> links_of_mockup(const QString& mockup_path);
 
 /// Why a recorded link is not one the tool could have made, in words; nothing when it could:
-/// its folder lies under the volume root (`root`), spelled plainly, its name is a plain file
-/// name, and it leads, by a plain absolute path, to a file in its own folder. Pure.
+/// its name is a plain file name, and either its folder lies under the volume root (`root`),
+/// spelled plainly, and it leads, by a plain absolute path, to a file in its own folder; or
+/// its folder is a subfolder of the tool's folder of links (home_links_folder()), spelled
+/// plainly, and it leads by a plain absolute path to a file under `root`. Pure but for
+/// reading HOME.
 std::optional<QString> untrusted_link(const RecordedLink& link, const QString& root);
 
 /// What stands at a recorded link's place now.

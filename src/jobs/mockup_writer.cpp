@@ -7,6 +7,8 @@
 #include "base/utf8_file.h"
 #include "jobs/earlier_mockups.h"
 #include "jobs/entry_rewrites.h"
+#include "jobs/home_drive.h"
+#include "jobs/home_links.h"
 #include "jobs/kill_point.h"
 #include "jobs/link_names.h"
 #include "jobs/link_record.h"
@@ -152,11 +154,74 @@ void write_rewritten(QByteArrayView content, const QList<nml::TextEdit>& edits, 
     nml::write_edited(content.sliced(section->end), after, out);
 }
 
+// The drive's name as a DJ knows it: the volume of a key, decoded.
+QString drive_of(QByteArrayView volume)
+{
+    return nml::xml_unescape(QString::fromUtf8(volume));
+}
+
+// What the log says once of a drive that holds no links.
+QString unheld_drive_words(const QString& drive, const QString& folder, qsizetype tracks)
+{
+    const QString file_system = file_system_name(folder);
+    return u"⚠ %1%2 cannot hold links: %3 linked from %4 instead."_s.arg(
+        drive, file_system.isEmpty() ? QString() : u" ("_s + file_system + u')',
+        tracks == 1 ? u"its 1 track is"_s : u"its %1 tracks are"_s.arg(count_text(tracks)),
+        shown_with_tilde(home_links_folder()));
+}
+
+// The mockup's folder of links on the computer's drive, made when first needed, with how
+// the mockup names it.
+class HomePlace {
+public:
+    HomePlace(const QString& mockup_path, const MockupSource& source,
+              const QList<nml::KeySpan>& own_keys, const QString& root)
+        : m_mockup_path(mockup_path), m_source(source), m_own_keys(own_keys), m_root(root)
+    {
+    }
+
+    bool made() const { return !m_folder.isEmpty(); }
+    bool tried() const { return m_tried; }
+    const QString& folder() const { return m_folder; }
+    const QString& folder_key() const { return m_folder_key; }
+    const FolderKey& key() const { return m_key; }
+
+    void make()
+    {
+        if (made()) {
+            return;
+        }
+        m_tried = true;
+        const QString folder = make_home_links_folder(m_mockup_path);
+        const std::optional<FolderKey> key =
+            folder_key_under_root(folder, m_source.content, m_own_keys, m_root);
+        if (!key) {
+            throw Error(
+                u"no drive under %1 leads to %2, the folder for links on this "
+                u"computer's drive, so the mockup could not name the links there."_s.arg(
+                    m_root, shown_with_tilde(folder)));
+        }
+        m_key = *key;
+        m_folder_key = folder_key_of(folder);
+        m_folder = folder;
+    }
+
+private:
+    QString m_mockup_path;
+    const MockupSource& m_source;
+    const QList<nml::KeySpan>& m_own_keys;
+    QString m_root;
+    QString m_folder;
+    QString m_folder_key;
+    FolderKey m_key;
+    bool m_tried = false;
+};
+
 }  // namespace
 
 QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                      const std::optional<QString>& fake_prefix, const LogFn& log,
-                     const std::stop_token& stop)
+                     const std::stop_token& stop, bool links_in_one_folder)
 {
     const qsizetype n = std::min(source.tracks.size(), fake_names.size());
     const bool has_prefix = fake_prefix && !fake_prefix->isEmpty();
@@ -196,8 +261,13 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
     LinkJournal journal(journal_path, mockup_path,
                         record_text(RecordContent{history_name, carried, {}}));
     RunLinks links(track_files, replaced_by_path, journal);
+    HomePlace home(mockup_path, source, own_keys, root);
     bool in_place = false;
     try {
+        if (links_in_one_folder && n > 0) {
+            home.make();
+            log(u"linking every track from "_s + shown_with_tilde(home.folder()), LogTag::ok);
+        }
         QList<nml::TextEdit> edits;
         QList<nml::ExtraEntry> extras;
         QList<RecordedLink> recorded;
@@ -209,6 +279,9 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                 source.tracks.first(std::min<qsizetype>(n, source.actual_count));
             QList<QByteArray> escaped_links;
             escaped_links.reserve(entry_keys.size());
+            QList<QByteArray> escaped_folders;
+            // The drives found to hold no links, by their volume as the keys write it.
+            QSet<QByteArray> unheld;
             QSet<QString> recorded_paths;
             // Each folder as the disk sees it, worked out once however often it is met.
             QHash<QString, QString> folder_keys;
@@ -234,9 +307,39 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                 const QString real_path = safe_path ? *safe_path : nml::key_to_real_path(key);
                 const QString extension = link_extension(real_path);
                 RunLinks::Placed placed{link_file_name(base, 1, extension)};
+                bool at_home = false;
                 if (safe_path && !is_blocked_name(base)) {
-                    const QString folder = safe_path->first(safe_path->lastIndexOf(u'/'));
-                    placed = links.place(real_path, folder_key(folder), base, extension);
+                    const QByteArray volume =
+                        key_bytes.first(key_bytes.indexOf("/:")).toByteArray();
+                    at_home = links_in_one_folder || unheld.contains(volume);
+                    if (!at_home) {
+                        const QString folder = safe_path->first(safe_path->lastIndexOf(u'/'));
+                        try {
+                            placed =
+                                links.place(real_path, folder, folder_key(folder), base, extension);
+                        } catch (const LinksNotHeld&) {
+                            // Found once per drive: its tracks from here on go to the folder
+                            // of links.
+                            unheld.insert(volume);
+                            at_home = true;
+                            qsizetype on_drive = 0;
+                            for (qsizetype j = i; j < n; ++j) {
+                                const nml::KeySpan later = source.tracks[j];
+                                if (source.key_text.sliced(later.start, later.size)
+                                        .startsWith(volume + "/:")) {
+                                    ++on_drive;
+                                }
+                            }
+                            home.make();
+                            log(unheld_drive_words(drive_of(volume), folder, on_drive),
+                                LogTag::warn);
+                        }
+                    }
+                    if (at_home) {
+                        home.make();
+                        placed = links.place(real_path, home.folder(), home.folder_key(), base,
+                                             extension);
+                    }
                 }
 
                 const QString track_name = nml::track_record_of_key(key).track_name;
@@ -253,18 +356,19 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                     recorded.append(link);
                 }
                 QByteArray escaped_link = nml::xml_escape(placed.link_name).toUtf8();
-                shown.append({key_bytes, key_folder_part(key_bytes).toByteArray() + escaped_link,
-                              fake_names[i]});
+                const QByteArray folder_part =
+                    at_home ? home.key().folder_part : key_folder_part(key_bytes).toByteArray();
+                shown.append({key_bytes, folder_part + escaped_link, fake_names[i],
+                              at_home ? home.key().volume_id : QByteArray()});
                 if (i < source.actual_count) {
                     escaped_links.append(std::move(escaped_link));
+                    escaped_folders.append(at_home ? folder_part : QByteArray());
                 } else {
-                    extras.append(
-                        {QString::fromUtf8(key_folder_part(key_bytes).toByteArray() + escaped_link),
-                         std::nullopt});
+                    extras.append({QString::fromUtf8(folder_part + escaped_link), std::nullopt});
                 }
             }
             edits = EntryRewrites(source.content, own_keys, entry_keys, source.key_text)
-                        .edits(escaped_links, fake_names.first(entry_keys.size()));
+                        .edits(escaped_links, fake_names.first(entry_keys.size()), escaped_folders);
         }
 
         if (has_prefix) {
@@ -369,6 +473,9 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
             if (removed < made) {
                 journal.keep();
             }
+        }
+        if (home.tried()) {
+            remove_emptied_home_folders(QStringList{home_links_folder_of(mockup_path)});
         }
         // The journal it replaced listed these; so must the one left behind.
         if (!carried.isEmpty()) {

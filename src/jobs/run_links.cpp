@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/utf8_file.h"
 #include "jobs/kill_point.h"
+#include "jobs/link_maker.h"
 #include "jobs/link_names.h"
 #include "jobs/mockup_links.h"
 
@@ -68,14 +69,19 @@ std::optional<RunLinks::Placed> RunLinks::try_take(Folder& folder, const QString
     }
     // Listed before it is made: a run cut short leaves no link that nothing lists.
     m_journal.add({folder_path, name, audio.path});
-    if (::symlink(native(audio.path).constData(), native_link.constData()) != 0) {
-        if (errno == EEXIST) {
-            // Made meanwhile by someone else: the name is taken after all.
-            folder.claims.remove(folded_file_name(name));
+    if (const int error = make_symbolic_link(audio.path, link_path); error != 0) {
+        // Made meanwhile by someone else, the name is taken after all; on a drive that holds
+        // no links, no name is.
+        folder.claims.remove(folded_file_name(name));
+        if (error == EEXIST) {
             return std::nullopt;
         }
-        throw Error(u"the link %1 could not be made in %2 (%3)."_s.arg(
-            quoted_file_name(link_path), folder_path, system_error_text(errno)));
+        const QString why = u"the link %1 could not be made in %2 (%3)."_s.arg(
+            quoted_file_name(link_path), folder_path, system_error_text(error));
+        if (cannot_hold_links(error)) {
+            throw LinksNotHeld(why, error);
+        }
+        throw Error(why);
     }
     m_made.emplace_back(link_path, audio.path);
     claim.placed.made = true;
@@ -83,11 +89,11 @@ std::optional<RunLinks::Placed> RunLinks::try_take(Folder& folder, const QString
     return claim.placed;
 }
 
-RunLinks::Placed RunLinks::place(const QString& real_path, const QString& folder_key,
-                                 const QString& base, const QString& extension)
+RunLinks::Placed RunLinks::place(const QString& real_path, const QString& folder_path,
+                                 const QString& folder_key, const QString& base,
+                                 const QString& extension)
 {
     const qsizetype slash = real_path.lastIndexOf(u'/');
-    const QString folder_path = real_path.first(slash);
     Folder& folder = m_folders[folder_key];
 
     Audio audio{real_path, QString(), false};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/error.h"
 #include "jobs/link_record.h"
 #include "jobs/track_files.h"
 
@@ -16,6 +17,17 @@ namespace km::jobs {
 /// The links of the mockup that a run replaces, by their paths, each with its target as
 /// written: the only links a run may take over rather than make.
 using ReplacedLinks = QHash<QString, QString>;
+
+/// Thrown when a folder's drive cannot hold links at all (see cannot_hold_links): the run
+/// then links that drive's tracks from elsewhere.
+class LinksNotHeld : public Error {
+public:
+    LinksNotHeld(const QString& text, int error) : Error(text), m_error(error) {}
+    int error() const { return m_error; }
+
+private:
+    int m_error = 0;
+};
 
 /// The links of one generate run. A link is never repointed and nothing is ever replaced:
 /// a name in a folder where anything stands already (a file, a folder, any link, whoever made
@@ -43,12 +55,14 @@ public:
         QString target;
     };
 
-    /// Finds the link name for `real_path` (in its folder, which is `folder_key` as the disk
-    /// sees it) from `base` and `extension`, and makes the link when the audio file exists.
-    /// The same file with the same base gets the same name and link again. Throws km::Error
-    /// when the link cannot be made.
-    Placed place(const QString& real_path, const QString& folder_key, const QString& base,
-                 const QString& extension);
+    /// Finds the link name for `real_path` in `folder` (which is `folder_key` as the disk
+    /// sees it: the audio file's own folder, or the folder of links on the computer's drive)
+    /// from `base` and `extension`, and makes the link when the audio file exists. The same
+    /// file with the same base gets the same name and link again. Throws LinksNotHeld when the
+    /// folder's drive cannot hold links, having given out no name there, and km::Error when
+    /// the link cannot be made for another reason.
+    Placed place(const QString& real_path, const QString& folder, const QString& folder_key,
+                 const QString& base, const QString& extension);
 
     /// How many links this run made (none it took over).
     qsizetype made_count() const { return qsizetype(m_made.size()); }

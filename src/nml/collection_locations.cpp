@@ -17,7 +17,9 @@ QList<CollectionLocation> collection_locations(QByteArrayView content)
         const TagAttribute* file = tag.find("FILE");
         const TagAttribute* volume = tag.find("VOLUME");
         if (dir && file && volume) {
-            locations.append({volume->value, dir->value, file->value, file->value_start});
+            const TagAttribute* volume_id = tag.find("VOLUMEID");
+            locations.append({volume->value, dir->value, file->value, file->value_start,
+                              volume_id ? volume_id->value : QByteArrayView()});
         }
         at = find_bytes(content, tag_start, tag.end);
     }

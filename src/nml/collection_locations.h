@@ -16,6 +16,7 @@ struct CollectionLocation {
     QByteArrayView dir;
     QByteArrayView file;
     qsizetype file_start = 0;
+    QByteArrayView volume_id;  ///< its VOLUMEID, empty when it has none
 
     /// Whether VOLUME + DIR + FILE, as written, is `key`.
     bool forms(QByteArrayView key) const

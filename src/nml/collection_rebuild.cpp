@@ -70,7 +70,7 @@ ArtistTitle split_name(const QString& fake_name)
                          : ArtistTitle{fake_name.first(separator), fake_name.sliced(separator + 3)};
 }
 
-QByteArray least_entry(QByteArrayView key, const QString& fake_name)
+QByteArray least_entry(QByteArrayView key, const QString& fake_name, QByteArrayView volume_id)
 {
     const KeyParts parts = key_parts(key);
     const ArtistTitle names = split_name(fake_name);
@@ -82,7 +82,7 @@ QByteArray least_entry(QByteArrayView key, const QString& fake_name)
     entry += "\" VOLUME=\"";
     entry += parts.volume;
     entry += "\" VOLUMEID=\"";
-    entry += parts.volume;
+    entry += volume_id.isEmpty() ? parts.volume : volume_id;
     entry += "\"></LOCATION>\n</ENTRY>";
     return entry;
 }
@@ -165,11 +165,11 @@ QHash<QByteArray, TextRange> collection_entries_by_key(QByteArrayView content)
 }
 
 QByteArray shown_collection_entry(QByteArrayView entry, QByteArrayView key,
-                                  const QString& fake_name)
+                                  const QString& fake_name, QByteArrayView volume_id)
 {
     constexpr QByteArrayView entry_start = "<ENTRY ";
     if (!entry.startsWith(entry_start)) {
-        return least_entry(key, fake_name);
+        return least_entry(key, fake_name, volume_id);
     }
     const TagAttributes entry_tag = read_tag_attributes(entry, entry_start.size() - 1);
     const ArtistTitle names = split_name(fake_name);
@@ -196,7 +196,14 @@ QByteArray shown_collection_entry(QByteArrayView entry, QByteArrayView key,
             tag_in(entry, "<LOCATION ", entry_tag.end, entry.size())) {
         const TagAttribute* volume = location->find("VOLUME");
         if (volume && volume->value != parts.volume) {
-            set_value(edits, location->find("VOLUMEID"), parts.volume);
+            const QByteArrayView id = volume_id.isEmpty() ? parts.volume : volume_id;
+            if (const TagAttribute* old_id = location->find("VOLUMEID")) {
+                set_value(edits, old_id, id);
+            } else if (const qsizetype quote = volume->value_start + volume->value.size();
+                       quote < entry.size() && (entry[quote] == '"' || entry[quote] == '\'')) {
+                // Another drive is found by its id; an entry without one gets its drive's.
+                edits.append({quote + 1, quote + 1, " VOLUMEID=\"" + id.toByteArray() + '"'});
+            }
         }
         set_value(edits, location->find("DIR"), parts.dir);
         set_value(edits, location->find("FILE"), parts.file);
@@ -240,7 +247,7 @@ QByteArray with_collection_of(QByteArrayView text, QByteArrayView history,
         const QByteArrayView copied =
             source == sources.cend() ? QByteArrayView()
                                      : history.sliced(source->start, source->end - source->start);
-        entries += shown_collection_entry(copied, entry.key, entry.fake_name);
+        entries += shown_collection_entry(copied, entry.key, entry.fake_name, entry.volume_id);
         entries += '\n';
         ++count;
     }

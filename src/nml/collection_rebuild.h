@@ -39,17 +39,20 @@ struct ShownEntry {
     QByteArrayView history_key;
     QByteArray key;
     QString fake_name;
+    /// The VOLUMEID of the key's drive when it is not the history entry's; empty: the
+    /// volume's name.
+    QByteArray volume_id = {};
 };
 
 /// A copy of a history's collection entry (`entry`, from "<ENTRY " to the end of its
 /// "</ENTRY>") that names the file `key` and shows `fake_name`: LOCATION's VOLUME, DIR and
-/// FILE made of the key (VOLUMEID too when the volume changes), ARTIST and TITLE the fake
-/// name's (added when missing; the whole name as TITLE and an empty ARTIST without " - "),
-/// the album's title and the free-text fields of INFO (comment, label, remixer, producer,
+/// FILE made of the key (VOLUMEID too when the volume changes, added when missing), ARTIST and
+/// TITLE the fake name's (added when missing; the whole name as TITLE and an empty ARTIST without "
+/// - "), the album's title and the free-text fields of INFO (comment, label, remixer, producer,
 /// lyrics) emptied. Without an entry, the least entry that names the file and shows the name.
-/// Pure.
+/// `volume_id`, when given, is the VOLUMEID of a changed volume in place of its name. Pure.
 QByteArray shown_collection_entry(QByteArrayView entry, QByteArrayView key,
-                                  const QString& fake_name);
+                                  const QString& fake_name, QByteArrayView volume_id = {});
 
 /// `text` (a mockup's text) with its COLLECTION made of one entry for each distinct key of
 /// `shown`, in order, each copying the collection entry of its history key in `history`, and

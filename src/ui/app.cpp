@@ -200,6 +200,7 @@ void App::start_generate(bool clean_first)
         .end_nudge_secs = nml::nudge_seconds(end_nudge_m.get()).value_or(0),
         .stop = m_stop.get_token(),
         .model_picks = m_model_picks,
+        .links_in_one_folder = links_in_one_folder.get(),
     };
     start_job([args, clean_first, run = m_host.do_generate](LogQueue& log, DoneQueue& done) {
         // The clean-up asked for first runs on the job's worker too: a large one never holds

@@ -114,6 +114,7 @@ private:
     IntVar track_count{35};
     BoolVar post_cross{false};
     BoolVar post_scramble{false};
+    BoolVar links_in_one_folder{false};  ///< kept in the settings file
     StringVar fake_year;
     StringVar fake_month;
     StringVar fake_day;
@@ -152,6 +153,7 @@ private:
     RoundedButton* custom_browse_btn = nullptr;
     TickCheckBox* cross_check = nullptr;
     TickCheckBox* scramble_check = nullptr;
+    TickCheckBox* one_folder_check = nullptr;
     RoundedButton* preview_btn = nullptr;
     RoundedButton* gen_btn = nullptr;
     RoundedButton* clean_btn = nullptr;

@@ -49,8 +49,9 @@ void App::chain_tab_order()
     for (QAbstractButton* radio : method_buttons->buttons()) {
         order.append(radio);
     }
-    order << custom_entry << custom_browse_btn << cross_check << scramble_check << preview_btn
-          << gen_btn << clean_btn << clear_btn << editor_text << stop_btn << log_text;
+    order << custom_entry << custom_browse_btn << cross_check << scramble_check << one_folder_check
+          << preview_btn << gen_btn << clean_btn << clear_btn << editor_text << stop_btn
+          << log_text;
     for (qsizetype i = 1; i < order.size(); ++i) {
         QWidget::setTabOrder(order[i - 1], order[i]);
     }

@@ -1,6 +1,9 @@
 // The window's layout, top to bottom: header, font tip, Lexicon banner, drop zone, path,
 // time row, method list, boosters, actions, open-button row, and the editor and log panes.
 
+#include "base/error.h"
+#include "jobs/home_links.h"
+#include "names/api_key_store.h"
 #include "names/name_methods.h"
 #include "ui/ai_services_dialog.h"
 #include "ui/app.h"
@@ -464,6 +467,23 @@ void App::build_boosters(QBoxLayout* column)
     cross_check->setObjectName(u"crossBooster"_s);
     scramble_check = check(u"🎲  word scramble  — remix words within each track"_s, post_scramble);
     scramble_check->setObjectName(u"scrambleBooster"_s);
+    // Remembered in the settings file: a DJ who wants no folder shown wants it every time.
+    links_in_one_folder.set(names::get_setting(QString(), jobs::LINKS_IN_ONE_FOLDER_SETTING) ==
+                            u"yes"_s);
+    one_folder_check =
+        check(u"📁  links in one folder  — the mockup shows no folder of your music"_s,
+              links_in_one_folder);
+    one_folder_check->setObjectName(u"linksInOneFolder"_s);
+    one_folder_check->setToolTip(u"Every link goes to %1 instead of beside its audio."_s.arg(
+        jobs::shown_with_tilde(jobs::home_links_folder())));
+    connect(&links_in_one_folder, &VarSignals::written, this, [this] {
+        try {
+            names::save_setting(jobs::LINKS_IN_ONE_FOLDER_SETTING,
+                                links_in_one_folder.get() ? u"yes"_s : QString());
+        } catch (const std::exception& error) {
+            _log(u"⚠  the choice was not kept for next time: "_s + error_text(error), LogTag::warn);
+        }
+    });
     add_spaced(column, boosters, pad(16, 0, 2));
 }
 

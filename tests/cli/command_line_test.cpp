@@ -42,14 +42,15 @@ TEST(CommandLine, generate_takes_the_window_defaults)
     EXPECT_EQ(args.start_nudge_secs, 0);
     EXPECT_EQ(args.end_nudge_secs, 0);
     EXPECT_EQ(args.editor_names, std::nullopt);
+    EXPECT_FALSE(args.links_in_one_folder) << "links stay beside the audio";
 }
 
 TEST(CommandLine, generate_options_become_the_job_values)
 {
-    const Command command =
-        parse({u"generate"_s, u"--cross"_s, HISTORY, u"--tracks=12"_s, u"--list"_s,
-               u"my list.txt"_s, u"--scramble"_s, u"--date"_s, u"2025-01-09"_s, u"--start-nudge"_s,
-               u"-3"_s, u"--end-nudge"_s, u"+2"_s, u"--names"_s, u"-"_s});
+    const Command command = parse({u"generate"_s, u"--cross"_s, HISTORY, u"--tracks=12"_s,
+                                   u"--list"_s, u"my list.txt"_s, u"--scramble"_s, u"--date"_s,
+                                   u"2025-01-09"_s, u"--start-nudge"_s, u"-3"_s, u"--end-nudge"_s,
+                                   u"+2"_s, u"--names"_s, u"-"_s, u"--links-in-one-folder"_s});
     ASSERT_TRUE(std::holds_alternative<GenerateCommand>(command));
     const auto& [args, names_file, quiet, seed] = std::get<GenerateCommand>(command);
     EXPECT_EQ(args.n_tracks, 12);
@@ -61,6 +62,7 @@ TEST(CommandLine, generate_options_become_the_job_values)
     EXPECT_EQ(args.start_nudge_secs, -180);
     EXPECT_EQ(args.end_nudge_secs, 120);
     EXPECT_EQ(names_file, u"-"_s);
+    EXPECT_TRUE(args.links_in_one_folder);
     EXPECT_FALSE(quiet);
     EXPECT_FALSE(seed.has_value());
 }

@@ -2,7 +2,9 @@
 #include "app_fixture.h"
 #include "jobs/folder_lock.h"
 #include "jobs/generate_job.h"
+#include "jobs/home_links.h"
 #include "jobs/link_record.h"
+#include "names/api_key_store.h"
 #include "pointer.h"
 #include "support/qt_printers.h"
 #include "support/test_environment.h"
@@ -195,6 +197,36 @@ TEST_F(Commands, generate_hands_the_job_prefix_nudges_boosters_and_editor_names)
     EXPECT_EQ(generate_args->method, u"claude"_s);
     EXPECT_TRUE(generate_args->post_cross);
     EXPECT_FALSE(generate_args->post_scramble);
+}
+
+// A window made after the test has stored its settings.
+class OneFolderChoice : public VolumeFixture, public AppFixture {
+protected:
+    ~OneFolderChoice() override { names::save_setting(jobs::LINKS_IN_ONE_FOLDER_SETTING, {}); }
+};
+
+TEST_F(OneFolderChoice, links_in_one_folder_is_remembered_and_handed_to_generate)
+{
+    names::save_setting(jobs::LINKS_IN_ONE_FOLDER_SETTING, u"yes"_s);
+    auto* box = find<QAbstractButton>(u"linksInOneFolder"_s);
+    ASSERT_TRUE(box);
+    EXPECT_TRUE(box->isChecked());
+    choose_playlist(write_history(PLAYLIST, {add_audio(u"Crate/a.mp3"_s)}));
+    press(GENERATE);
+    ASSERT_TRUE(generate_args);
+    EXPECT_TRUE(generate_args->links_in_one_folder);
+
+    box->click();
+    EXPECT_EQ(names::get_setting(QString(), jobs::LINKS_IN_ONE_FOLDER_SETTING), QString());
+    box->click();
+    EXPECT_EQ(names::get_setting(QString(), jobs::LINKS_IN_ONE_FOLDER_SETTING), u"yes"_s);
+}
+
+TEST_F(Commands, links_stay_beside_the_audio_unless_the_dj_chooses_one_folder)
+{
+    press(GENERATE);
+    ASSERT_TRUE(generate_args);
+    EXPECT_FALSE(generate_args->links_in_one_folder);
 }
 
 TEST_F(Commands, jobs_of_one_window_share_the_models_picked_for_a_retired_default)
