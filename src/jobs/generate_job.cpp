@@ -1,5 +1,6 @@
 #include "jobs/generate_job.h"
 
+#include "base/counts.h"
 #include "base/error.h"
 #include "base/job_stop.h"
 #include "base/safe_text.h"
@@ -83,6 +84,16 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
         fake_prefix =
             nml::stamp_end_time(*fake_prefix, *times, args.n_tracks, actual_count, shutdown_offset,
                                 log, qint64(args.start_nudge_secs) + args.end_nudge_secs);
+    }
+
+    // Refused before any link is made, not once they are all in place.
+    if (args.n_tracks > actual_count) {
+        if (const std::optional<QString> why = nml::extension_problem(content)) {
+            throw Error(
+                u"this playlist cannot be made longer than its %1: %2 Ask for %3 or "
+                u"fewer."_s.arg(counted(actual_count, u"track", u"tracks"), *why,
+                                counted(actual_count, u"track", u"tracks")));
+        }
     }
 
     QList<nml::KeySpan> tracks;

@@ -169,6 +169,21 @@ void write_with_entry_counts(QByteArrayView section, qsizetype count, const Byte
 
 }  // namespace
 
+std::optional<QString> extension_problem(QByteArrayView content)
+{
+    const std::optional<TextRange> found = find_playlists_section(content);
+    if (!found) {
+        return std::nullopt;
+    }
+    const QByteArrayView section = content.sliced(found->start, found->end - found->start);
+    try {
+        made_up_entries(section, find_entries(section), {});
+    } catch (const Error& error) {
+        return error_text(error);
+    }
+    return std::nullopt;
+}
+
 void write_playlist_entries(QByteArrayView content, int requested,
                             const QList<ExtraEntry>& extra_keys_and_decks, const ByteSink& out)
 {

@@ -29,6 +29,10 @@ struct ExtraEntry {
 QString _set_playlist_entries(const QString& content, int n,
                               const QList<ExtraEntry>& extra_keys_and_decks);
 
+/// Why entries cannot be appended to the text's playlist, in the words the appending would
+/// throw; nothing when they can (or the text has no playlist to append to). Pure.
+std::optional<QString> extension_problem(QByteArrayView content);
+
 /// The same on UTF-8 bytes.
 QByteArray _set_playlist_entries(QByteArrayView content, int n,
                                  const QList<ExtraEntry>& extra_keys_and_decks);

@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
 
@@ -249,6 +250,15 @@ TEST_F(GenerateJob, failures_end_with_one_line_and_no_result)
           .n_tracks = 1},
          {u"Error: “collection.nml” holds 2 playlists, not a single history. Choose one history "
           u"playlist from Traktor's History folder."_s,
+          LogTag::warn}},
+        {"an exported playlist, without decks, asked for more than it holds",
+         {.nml_path =
+              damaged(u"export.nml"_s, QString(test::history_with_keys(keys))
+                                           .remove(QRegularExpression(u" DECK=\"\\d+\""_s))),
+          .method = u"auto"_s,
+          .n_tracks = 3},
+         {u"Error: this playlist cannot be made longer than its 2 tracks: the playlist's last "
+          u"entry has no deck, so no entries can be added after it. Ask for 2 tracks or fewer."_s,
           LogTag::warn}},
         {"no tracks", {.nml_path = empty}, {u"no tracks found in NML file."_s, LogTag::warn}},
         {"missing file",

@@ -75,6 +75,17 @@ QString volume_of(const QString& real_path)
     return real_path.sliced(volume_root().size() + 1).section(u'/', 0, 0);
 }
 
+// The tests of real files read the project's own histories, and the real Traktor samples
+// beside the clone when they are there; their absence shows here as a skip.
+TEST(RealFiles, the_real_traktor_samples_are_beside_the_clone)
+{
+    if (test::nml_samples_dir().isEmpty()) {
+        GTEST_SKIP() << "no ../shared/nml-samples beside this clone: the tests of real files "
+                        "read only the histories of tests/data";
+    }
+    EXPECT_FALSE(QDir(test::nml_samples_dir()).entryList({u"*.nml"_s}, QDir::Files).isEmpty());
+}
+
 TEST(RealFiles, track_lists_of_real_traktor_files)
 {
     for (const RealHistory& history : real_histories()) {
