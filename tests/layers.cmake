@@ -1,8 +1,15 @@
 # Fails when a folder of src includes a header of a folder it must not know: the core folders
 # nothing above them, so that the history files and the name methods stay usable without the
 # jobs; the two front ends (ui, the window; cli, the terminal) only the core and never each
-# other; and app alone both. Run as: cmake -DSOURCE_DIR=<src> -P layers.cmake
-cmake_minimum_required(VERSION 3.25)
+# other; and app alone both. An include that climbs ("../") is refused everywhere: it could
+# leave the view of src/ that the build gives each folder. Run as a test
+# (cmake -DSOURCE_DIR=<src> -P layers.cmake) and by the configure step, which includes it.
+if(CMAKE_SCRIPT_MODE_FILE)
+    cmake_minimum_required(VERSION 3.25)
+endif()
+if(NOT DEFINED SOURCE_DIR)
+    set(SOURCE_DIR "${CMAKE_CURRENT_LIST_DIR}/../src")
+endif()
 set(allowed_base base)
 set(allowed_nml base nml)
 set(allowed_names base nml names)
@@ -23,6 +30,11 @@ foreach(folder IN LISTS folders)
     endif()
     file(GLOB_RECURSE sources "${SOURCE_DIR}/${folder}/*.h" "${SOURCE_DIR}/${folder}/*.cpp")
     foreach(source IN LISTS sources)
+        file(STRINGS "${source}" climbs REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<][^\">]*\\.\\./")
+        foreach(line IN LISTS climbs)
+            file(RELATIVE_PATH name "${SOURCE_DIR}" "${source}")
+            string(APPEND faults "\n  ${name}: ${line}")
+        endforeach()
         file(STRINGS "${source}" includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"/]+/")
         foreach(line IN LISTS includes)
             string(REGEX REPLACE "^[^\"]*\"([^\"/]+)/.*$" "\\1" included "${line}")
