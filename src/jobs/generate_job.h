@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/job_result.h"
+#include "jobs/job_report.h"
 #include "names/ai_settings.h"
 
 #include <QString>
@@ -35,6 +36,11 @@ struct GenerateArgs {
     /// A chosen AI method that fails ends the job with its reason, nothing written, instead
     /// of falling back to auto.
     bool no_fallback = false;
+    /// Where the job tells how far it has come and what it made; none: nowhere.
+    std::shared_ptr<JobReport> report;
+    /// Only says what the run would make, and gives the mockup's path: no link, file, record,
+    /// ledger line or lock is made, and nothing is removed.
+    bool dry_run = false;
 };
 
 /// What a front end says when a stop came once the mockup was in place: the run then ends

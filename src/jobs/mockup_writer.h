@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/log.h"
+#include "jobs/job_report.h"
 #include "nml/history_tracks.h"
 
 #include <QByteArrayView>
@@ -24,6 +25,15 @@ struct MockupSource {
     QList<nml::KeySpan> own_keys;  ///< every track key of the content, when known already
 };
 
+/// What a front end asks of write_mockup beyond the mockup itself.
+struct WriteOptions {
+    /// Told how far the links have come, and each link with what became of it; none: nobody.
+    JobReport* report = nullptr;
+    /// Only works out and logs what would be made, and gives the mockup's path: no link, file,
+    /// record, journal or ledger line is made, and nothing is removed.
+    bool dry_run = false;
+};
+
 /// Makes the mockup of a history playlist: for each of the first min(tracks, names) tracks a
 /// symbolic link named with its fake name beside the real audio file, the text rewritten so
 /// that each of the file's own entries points at its link (its KEY, and the FILE of the
@@ -40,6 +50,6 @@ struct MockupSource {
 /// folders are made on a second thread meanwhile.
 QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                      const std::optional<QString>& fake_prefix, const LogFn& log,
-                     const std::stop_token& stop);
+                     const std::stop_token& stop, const WriteOptions& options = {});
 
 }  // namespace km::jobs

@@ -31,7 +31,7 @@ QByteArray native(const QString& path)
 }  // namespace
 
 RunLinks::RunLinks(const TrackFiles& track_files, const ReplacedLinks& replaced,
-                   LinkJournal& journal)
+                   LinkJournal* journal)
     : m_track_files(track_files), m_replaced(replaced), m_journal(journal)
 {
 }
@@ -66,8 +66,12 @@ std::optional<RunLinks::Placed> RunLinks::try_take(Folder& folder, const QString
     if (!audio.exists) {
         return claim.placed;
     }
+    if (!m_journal) {
+        claim.placed.made = true;
+        return claim.placed;
+    }
     // Listed before it is made: a run cut short leaves no link that nothing lists.
-    m_journal.add({folder_path, name, audio.path});
+    m_journal->add({folder_path, name, audio.path});
     if (::symlink(native(audio.path).constData(), native_link.constData()) != 0) {
         if (errno == EEXIST) {
             // Made meanwhile by someone else: the name is taken after all.
