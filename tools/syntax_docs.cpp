@@ -125,6 +125,29 @@ QString man_page()
     for (const ExitSyntax& status : exit_syntaxes()) {
         page += u".TP\n.B %1\n%2\n"_s.arg(roff(status.status), roff(status.help));
     }
+    page += u".SH \"JSON OUTPUT\"\n"_s;
+    page += roff(
+        u"With --json a command prints one JSON object on standard output and nothing else "
+        u"there; its log goes to standard error. Every object has command, ok (the exit "
+        u"status was 0) and problems (the warnings, in words)."_s) +
+            u'\n';
+    const std::pair<QString, QString> members[] = {
+        {u"generate"_s,
+         u"history, dry_run, mockup (null when none was made), links_made, links_taken_over, "
+         u"links_missing, missing_files, and with --dry-run links (each with name, link, target "
+         u"and state: new, renumbered, taken over or missing)."_s},
+        {u"generate, preview"_s,
+         u"names: method (the one that made the names), model (null for a method that runs "
+         u"here), chosen, fallback and fallback_reason; preview also fake_names."_s},
+        {u"cleanup"_s,
+         u"mockups, links_found, files_found, removed (--yes), and with --yes links_removed, "
+         u"files_deleted, files_not_deleted, stopped, links_left and kept_mockups."_s},
+        {u"verify"_s, u"mockup, safe, details."_s},
+        {u"check"_s, u"services: each with service, works and line."_s},
+    };
+    for (const auto& [command, what] : members) {
+        page += u".TP\n.B %1\n%2\n"_s.arg(roff(command), roff(what));
+    }
     page += u".SH FILES\n"_s;
     const std::pair<QString, QString> files[] = {
         {u"mockup_HISTORY.nml"_s,
@@ -142,8 +165,9 @@ QString man_page()
          u"folder of the desktop ($XDG_MUSIC_DIR). Cleanup removes them, and the folders when "
          u"they are left empty."_s},
         {u"~/.config/kestrine-mockup/config.json"_s,
-         u"The settings: the AI services' keys, models and address (in $XDG_CONFIG_HOME when it "
-         u"is set), readable by its owner alone."_s},
+         u"The settings: the AI services' keys, models and address, and the window's no "
+         u"fallback choice (in $XDG_CONFIG_HOME when it is set), readable by its owner "
+         u"alone."_s},
     };
     for (const auto& [file, what] : files) {
         page += u".TP\n.I %1\n%2\n"_s.arg(roff(file), roff(what));
@@ -161,6 +185,8 @@ QString man_page()
          u"kestrine-mockup cleanup HISTORY.nml\nkestrine-mockup cleanup HISTORY.nml --yes"_s},
         {u"Ask whether names can come from a model on this computer:"_s,
          u"kestrine-mockup check openai"_s},
+        {u"See what a run would make, changing nothing, and read it from a script:"_s,
+         u"kestrine-mockup generate HISTORY.nml --dry-run --json | jq '.links[].state'"_s},
     };
     for (const auto& [what, lines] : examples) {
         page += u".PP\n"_s + roff(what) + u"\n.PP\n.RS\n.nf\n"_s + roff(lines) +

@@ -8,6 +8,7 @@
 #include "base/job_result.h"
 #include "base/job_stop.h"
 #include "base/log.h"
+#include "base/progress.h"
 #include "base/random.h"
 #include "base/resource_path.h"
 #include "base/safe_text.h"

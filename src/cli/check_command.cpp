@@ -3,6 +3,9 @@
 #include "names/api_key_store.h"
 #include "names/service_check.h"
 
+#include <QJsonArray>
+#include <QJsonObject>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace km::cli {
@@ -26,12 +29,17 @@ names::AiService published(names::AiServiceId id)
 
 Ending run_check(const CheckCommand& command, const Terminal& terminal)
 {
+    terminal.set_result(u"command"_s, u"check"_s);
     int status = success;
+    QJsonArray services;
     if (const std::optional<QString> problem = names::settings_file_problem()) {
         terminal.err({u"⚠  "_s + *problem, LogTag::warn});
     }
     for (const names::AiServiceId id : command.services) {
         const names::ServiceCheck check = names::check_ai_service(id, published(id));
+        services.append(QJsonObject{{u"service"_s, names::ai_service_info(id).method},
+                                    {u"works"_s, check.works},
+                                    {u"line"_s, check.line}});
         const LogLine line{names::ai_service_info(id).method + u": "_s + check.line,
                            check.works ? LogTag::ok : LogTag::warn};
         if (!check.works) {
@@ -46,6 +54,7 @@ Ending run_check(const CheckCommand& command, const Terminal& terminal)
             terminal.log(line, Stream::out);
         }
     }
+    terminal.set_result(u"services"_s, services);
     return {status};
 }
 

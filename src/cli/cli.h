@@ -9,5 +9,6 @@
 #include "cli/commands.h"
 #include "cli/help_text.h"
 #include "cli/job_runner.h"
+#include "cli/progress_meter.h"
 #include "cli/signal_watch.h"
 #include "cli/terminal.h"

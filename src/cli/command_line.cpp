@@ -59,6 +59,8 @@ const QCommandLineOption NO_FALLBACK = option(u"no-fallback"_s);
 const QCommandLineOption LINKS_IN_ONE_FOLDER = option(u"links-in-one-folder"_s);
 const QCommandLineOption ALL = option(u"all"_s);
 const QCommandLineOption LOST = option(u"lost"_s);
+const QCommandLineOption JSON = option(u"json"_s);
+const QCommandLineOption DRY_RUN = option(u"dry-run"_s);
 
 // A refusal of the command line, caught at the top of parse_command_line.
 struct UsageError {
@@ -263,7 +265,8 @@ Command read_check(const QCommandLineParser& parser, bool quiet)
     if (positional.isEmpty()) {
         return CheckCommand{
             {names::AiServiceId::claude, names::AiServiceId::gemini, names::AiServiceId::openai},
-            quiet};
+            quiet,
+            parser.isSet(JSON)};
     }
     const std::optional<names::AiServiceId> service =
         names::ai_service_for_method(positional.first());
@@ -271,7 +274,7 @@ Command read_check(const QCommandLineParser& parser, bool quiet)
         refuse(u"check wants one of "_s + names::ai_method_ids().join(u", "_s) + u", not "_s +
                quoted(positional.first()));
     }
-    return CheckCommand{{*service}, quiet};
+    return CheckCommand{{*service}, quiet, parser.isSet(JSON)};
 }
 
 Command read_cleanup(const QCommandLineParser& parser, bool quiet)
@@ -287,12 +290,13 @@ Command read_cleanup(const QCommandLineParser& parser, bool quiet)
         if (parser.isSet(ALL)) {
             refuse(u"--lost and --all do not go together"_s);
         }
-        return CleanupCommand{{}, parser.isSet(YES), quiet, false, true};
+        return CleanupCommand{{}, parser.isSet(YES), quiet, false, true, parser.isSet(JSON)};
     }
     if (positional.isEmpty() || positional[0].isEmpty()) {
         refuse(u"missing the history playlist HISTORY.nml (or a mockup, or a History folder)"_s);
     }
-    return CleanupCommand{positional[0], parser.isSet(YES), quiet, parser.isSet(ALL), false};
+    return CleanupCommand{positional[0], parser.isSet(YES), quiet, parser.isSet(ALL),
+                          false,         parser.isSet(JSON)};
 }
 
 Reply usage_reply(const QString& where, const QString& what)
@@ -332,7 +336,7 @@ Command read_command(const QString& command, const QCommandLineParser& parser, b
     }
     const QString nml_path = history_argument(parser);
     if (command == VERIFY) {
-        return VerifyCommand{nml_path, quiet};
+        return VerifyCommand{nml_path, quiet, parser.isSet(JSON)};
     }
     const QString method_id = method(parser);
     const QString custom_txt = parser.isSet(LIST) ? file_argument(parser, LIST) : QString();
@@ -346,7 +350,8 @@ Command read_command(const QString& command, const QCommandLineParser& parser, b
                                .model = model(parser, method_id),
                                .no_fallback = parser.isSet(NO_FALLBACK)},
                               quiet,
-                              seed(parser)};
+                              seed(parser),
+                              parser.isSet(JSON)};
     }
     return GenerateCommand{
         {.nml_path = nml_path,
@@ -360,10 +365,12 @@ Command read_command(const QString& command, const QCommandLineParser& parser, b
          .end_nudge_secs = nudge_seconds(parser, END_NUDGE),
          .model = model(parser, method_id),
          .no_fallback = parser.isSet(NO_FALLBACK),
-         .links_in_one_folder = parser.isSet(LINKS_IN_ONE_FOLDER)},
+         .links_in_one_folder = parser.isSet(LINKS_IN_ONE_FOLDER),
+         .dry_run = parser.isSet(DRY_RUN)},
         parser.isSet(NAMES) ? std::optional(file_argument(parser, NAMES)) : std::nullopt,
         quiet,
-        seed(parser)};
+        seed(parser),
+        parser.isSet(JSON)};
 }
 
 }  // namespace

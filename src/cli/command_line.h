@@ -23,6 +23,7 @@ struct GenerateCommand {
     std::optional<QString> names_file;  ///< "-" for standard input
     bool quiet = false;                 ///< only the result, warnings and errors
     std::optional<quint64> seed;        ///< where the shared random generator starts
+    bool json = false;                  ///< the result as one JSON object on standard output
 };
 
 /// `preview`: the job's values; the method is "" when none was chosen.
@@ -30,6 +31,7 @@ struct PreviewCommand {
     jobs::PreviewArgs args;
     bool quiet = false;
     std::optional<quint64> seed;  ///< where the shared random generator starts
+    bool json = false;            ///< the result as one JSON object on standard output
 };
 
 /// `cleanup`: what to clean up after (a history playlist, there or not any more, a mockup,
@@ -41,12 +43,14 @@ struct CleanupCommand {
     bool quiet = false;
     bool all = false;   ///< every mockup of the folder, not only the history's
     bool lost = false;  ///< the links of mockups that no longer exist, from the ledger
+    bool json = false;  ///< the result as one JSON object on standard output
 };
 
 /// `verify`: the mockup to check.
 struct VerifyCommand {
     QString mockup_path;
     bool quiet = false;
+    bool json = false;  ///< the result as one JSON object on standard output
 };
 
 /// `config`: show the settings, or set or unset one. A key's value comes from standard input,
@@ -63,6 +67,7 @@ struct ConfigCommand {
 struct CheckCommand {
     QList<names::AiServiceId> services;
     bool quiet = false;
+    bool json = false;  ///< the result as one JSON object on standard output
 };
 
 /// A text to print instead of running anything: a help text or the version (status

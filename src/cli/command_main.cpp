@@ -46,9 +46,17 @@ int run_command_line(int argc, char* argv[])
     std::signal(SIGPIPE, SIG_IGN);
     const QCoreApplication app(argc, argv);
     const Command command = parse_command_line(QCoreApplication::arguments());
-    const Terminal terminal(std::visit(
-        overloaded{[](const Reply&) { return false; }, [](const auto& c) { return c.quiet; }},
-        command));
+    const Terminal terminal(std::visit(overloaded{[](const Reply&) { return false; },
+                                                  [](const auto& c) { return c.quiet; }},
+                                       command),
+                            std::visit(
+                                [](const auto& c) {
+                                    if constexpr (requires { c.json; }) {
+                                        return c.json;
+                                    }
+                                    return false;
+                                },
+                                command));
     Ending ending = std::visit(
         overloaded{
             [&](const GenerateCommand& c) { return run_generate(c, terminal); },
@@ -64,6 +72,8 @@ int run_command_line(int argc, char* argv[])
             },
         },
         command);
+    terminal.end_progress();
+    terminal.json_result(ending.status);
     if (const int error = terminal.out_error(); error != 0) {
         // A reader that went away (`| head`) needs no word; anything else lost the output.
         if (error != EPIPE) {

@@ -86,6 +86,18 @@ QList<OptionSyntax> make_options()
          ValueKind::text,
          u"Start the chance of the methods that run here (not the AI services') from N, so "
          u"that the same N gives the same names again."_s},
+        {u"dry-run"_s,
+         {},
+         {},
+         ValueKind::none,
+         u"Say what would be made (the mockup's path, each link with its name and the file it "
+         u"leads to, names taken and renumbered, missing files) and change nothing."_s},
+        {u"json"_s,
+         {},
+         {},
+         ValueKind::none,
+         u"Print the result as one JSON object on standard output, and the log on standard "
+         u"error."_s},
         {u"yes"_s,
          u'y',
          {},
@@ -118,7 +130,7 @@ QList<CommandSyntax> make_commands()
          u"fake name. Prints the log; the last line is the mockup's path alone."_s,
          {u"tracks"_s, u"method"_s, u"model"_s, u"list"_s, u"names"_s, u"cross"_s, u"scramble"_s,
           u"date"_s, u"start-nudge"_s, u"end-nudge"_s, u"no-fallback"_s, u"links-in-one-folder"_s,
-          u"seed"_s}},
+          u"seed"_s, u"dry-run"_s, u"json"_s}},
         {u"preview"_s,
          u"HISTORY.nml"_s,
          ValueKind::history,
@@ -126,7 +138,7 @@ QList<CommandSyntax> make_commands()
          u"Prints the fake names that generate would use, one per line, and the log on "
          u"standard error. Writes nothing."_s,
          {u"tracks"_s, u"method"_s, u"model"_s, u"list"_s, u"cross"_s, u"scramble"_s,
-          u"no-fallback"_s, u"seed"_s}},
+          u"no-fallback"_s, u"seed"_s, u"json"_s}},
         {u"cleanup"_s,
          u"HISTORY.nml"_s,
          ValueKind::history,
@@ -138,7 +150,7 @@ QList<CommandSyntax> make_commands()
          u"playlist. --lost, without a playlist, finds the links of mockups deleted by hand. "
          u"Removes them only with --yes; never the files the links lead to. A link on a drive "
          u"that is not connected stays listed, and a later cleanup removes it."_s,
-         {u"yes"_s, u"all"_s, u"lost"_s}},
+         {u"yes"_s, u"all"_s, u"lost"_s, u"json"_s}},
         {u"verify"_s,
          u"MOCKUP.nml"_s,
          ValueKind::history,
@@ -149,7 +161,7 @@ QList<CommandSyntax> make_commands()
          u"of its paths stay real), times in order, and each link leading to its own audio. "
          u"Prints “✓ safe to share” or what is wrong; exits with 0 when it is "
          u"safe."_s,
-         {}},
+         {u"json"_s}},
         {u"config"_s,
          u"[set|unset NAME [VALUE]]"_s,
          ValueKind::none,
@@ -170,7 +182,7 @@ QList<CommandSyntax> make_commands()
          u"whether names can come from it and from which model. SERVICE is one of %1; all of "
          u"them when none is named. Exits with 0 when every service asked works."_s.arg(
              names::ai_method_ids().join(u", "_s)),
-         {}},
+         {u"json"_s}},
         {u"help"_s,
          u"[COMMAND]"_s,
          ValueKind::command,

@@ -4,6 +4,8 @@
 #include "base/random.h"
 #include "base/utf8_file.h"
 #include "cli/job_runner.h"
+#include "cli/progress_meter.h"
+#include "cli/result_json.h"
 #include "jobs/cleanup.h"
 #include "jobs/folder_lock.h"
 #include "jobs/job_guard.h"
@@ -16,6 +18,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QJsonArray>
 
 #include <cstdio>
 
@@ -47,6 +51,10 @@ bool has_history(const QString& nml_path, const Terminal& terminal)
         terminal.err(
             {PROGRAM_PREFIX + quoted_file_name(nml_path) + u": "_s + jobs::MOCKUP_AS_HISTORY,
              LogTag::warn});
+        return false;
+    }
+    if (const std::optional<QString> refusal = jobs::mockup_refusal(nml_path)) {
+        terminal.err({PROGRAM_PREFIX + *refusal, LogTag::warn});
         return false;
     }
     return true;
@@ -99,19 +107,45 @@ bool prepare(Args& args, const Terminal& terminal)
     return has_history(args.nml_path, terminal);
 }
 
-// Runs `job` on `args` with the runner's stop token in them.
+// Runs `job` on `args` with the runner's stop token in them, and a report that the terminal's
+// progress line reads while it runs; gives the report's facts once it has ended.
 template <class Args>
 JobOutcome run_job_on(Args args, void (*job)(const Args&, LogQueue&, DoneQueue&),
-                      const std::function<void(const LogLine&)>& show,
-                      const QString& last_words = {})
+                      const std::function<void(const LogLine&)>& show, const Terminal& terminal,
+                      jobs::RunFacts& facts, const QString& last_words = {})
 {
-    return run_job(
+    const auto report = std::make_shared<jobs::JobReport>();
+    args.report = report;
+    ProgressMeter meter(report->progress, terminal);
+    const JobOutcome outcome = run_job(
         [args = std::move(args), job](std::stop_token stop, LogQueue& log_q,
                                       DoneQueue& done_q) mutable {
             args.stop = std::move(stop);
             job(args, log_q, done_q);
         },
-        show, last_words);
+        show, last_words, [&meter] { meter.poll(); });
+    terminal.end_progress();
+    facts = report->facts();
+    return outcome;
+}
+
+// The links a dry run would make, one per line, each with the file it would lead to.
+void show_plan(const jobs::RunFacts& facts, const Terminal& terminal)
+{
+    static const QHash<jobs::PlannedLink::State, QString> words = {
+        {jobs::PlannedLink::State::made, u"new       "_s},
+        {jobs::PlannedLink::State::renumbered, u"renumbered"_s},
+        {jobs::PlannedLink::State::taken_over, u"taken over"_s},
+        {jobs::PlannedLink::State::missing, u"missing   "_s},
+    };
+    terminal.log({u"\nWhat a run would make:"_s, LogTag::section}, Stream::out);
+    for (const jobs::PlannedLink& link : facts.links) {
+        const bool missing = link.state == jobs::PlannedLink::State::missing;
+        terminal.log({u"  %1  %2  ->  %3"_s.arg(words.value(link.state),
+                                                missing ? link.name : link.link, link.target),
+                      missing ? LogTag::warn : LogTag::normal},
+                     Stream::out);
+    }
 }
 
 // What a cleanup found, counted; nothing when it found nothing.
@@ -173,6 +207,7 @@ bool choose_method(Args& args, const Terminal& terminal, Stream log_stream)
 
 Ending run_generate(GenerateCommand command, const Terminal& terminal)
 {
+    terminal.set_result(u"command"_s, u"generate"_s);
     if (!prepare(command.args, terminal)) {
         return {failure};
     }
@@ -200,15 +235,24 @@ Ending run_generate(GenerateCommand command, const Terminal& terminal)
     bool last_line_shown_on_err = false;
     // A second Ctrl+C leaves the links made so far; the run listed each before making it.
     const QString last_words =
-        u"⚠  the links made so far were left: kestrine-mockup cleanup %1 --yes removes them."_s.arg(
-            shell_quoted(command.args.nml_path));
+        command.args.dry_run
+            ? QString()
+            : u"⚠  the links made so far were left: kestrine-mockup cleanup %1 --yes removes "
+              u"them."_s.arg(shell_quoted(command.args.nml_path));
+    const QString chosen = command.names_file ? u"names"_s : command.args.method;
+    jobs::RunFacts facts;
     const JobOutcome outcome = run_job_on(
         command.args, &jobs::do_generate,
         [&last_line, &last_line_shown_on_err, &terminal](const LogLine& line) {
             last_line = line;
             last_line_shown_on_err = terminal.log(line, Stream::out) && terminal.quiet();
         },
-        last_words);
+        terminal, facts, last_words);
+    terminal.set_result(u"command"_s, u"generate"_s);
+    terminal.set_result(u"history"_s, command.args.nml_path);
+    terminal.set_result(u"dry_run"_s, command.args.dry_run);
+    terminal.set_result(u"names"_s, names_json(facts.names, chosen));
+    terminal.add_results(generate_json(facts, command.args.dry_run));
     const auto* mockup = std::get_if<QString>(&outcome.result);
     if (!mockup) {
         // The job has logged why, last; a script that reads standard output only still sees
@@ -220,6 +264,13 @@ Ending run_generate(GenerateCommand command, const Terminal& terminal)
         }
         return {failure, outcome.signal};
     }
+    if (const QString by = names_by_text(facts.names); !by.isEmpty()) {
+        terminal.log({by}, Stream::out);
+    }
+    if (command.args.dry_run) {
+        show_plan(facts, terminal);
+        return {success, outcome.signal};
+    }
     if (outcome.signal != 0) {
         // Once the mockup is in place a stop undoes nothing: the run has succeeded.
         terminal.log({jobs::STOP_TOO_LATE, LogTag::warn}, Stream::out);
@@ -230,6 +281,7 @@ Ending run_generate(GenerateCommand command, const Terminal& terminal)
 
 Ending run_preview(PreviewCommand command, const Terminal& terminal)
 {
+    terminal.set_result(u"command"_s, u"preview"_s);
     if (!prepare(command.args, terminal)) {
         return {failure};
     }
@@ -241,12 +293,20 @@ Ending run_preview(PreviewCommand command, const Terminal& terminal)
         return {usage_error};
     }
     command.args.names_advice = u"edit them if you like, then give them to generate with --names"_s;
-    const JobOutcome outcome =
-        run_job_on(command.args, &jobs::do_preview,
-                   [&terminal](const LogLine& line) { terminal.log(line, Stream::err); });
+    jobs::RunFacts facts;
+    const JobOutcome outcome = run_job_on(
+        command.args, &jobs::do_preview,
+        [&terminal](const LogLine& line) { terminal.log(line, Stream::err); }, terminal, facts);
+    terminal.set_result(u"command"_s, u"preview"_s);
+    terminal.set_result(u"history"_s, command.args.nml_path);
+    terminal.set_result(u"names"_s, names_json(facts.names, command.args.method));
     const auto* names = std::get_if<QStringList>(&outcome.result);
     if (!names) {
         return {failure, outcome.signal};
+    }
+    terminal.set_result(u"fake_names"_s, QJsonArray::fromStringList(*names));
+    if (const QString by = names_by_text(facts.names); !by.isEmpty()) {
+        terminal.log({by}, Stream::err);
     }
     for (const QString& name : *names) {
         terminal.out({name});
@@ -300,6 +360,12 @@ bool run_lost_cleanup(bool yes, const std::function<void(const LogLine&)>& say,
         return true;
     }
     say({u"found: %1 link(s) of mockups that no longer exist."_s.arg(lost.size())});
+    QStringList paths;
+    for (const jobs::LedgerEntry& entry : lost) {
+        paths.append(entry.link.path());
+    }
+    terminal.set_result(u"links_found"_s, QJsonArray::fromStringList(paths));
+    terminal.set_result(u"removed"_s, yes);
     if (!yes) {
         for (const jobs::LedgerEntry& entry : lost) {
             terminal.out(
@@ -309,6 +375,7 @@ bool run_lost_cleanup(bool yes, const std::function<void(const LogLine&)>& say,
         return true;
     }
     const jobs::LostOutcome outcome = jobs::remove_lost_links(lost);
+    terminal.set_result(u"links_removed"_s, outcome.removed);
     say({u"✓ removed %1 symlink(s)."_s.arg(outcome.removed), LogTag::ok});
     for (const QString& problem : outcome.problems) {
         warn(problem);
@@ -320,6 +387,7 @@ bool run_lost_cleanup(bool yes, const std::function<void(const LogLine&)>& say,
 
 Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
 {
+    terminal.set_result(u"command"_s, u"cleanup"_s);
     int status = success;
     const auto warn = [&terminal, &status](const QString& text) {
         const LogLine line{u"⚠  "_s + text, LogTag::warn};
@@ -354,6 +422,7 @@ Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
     for (const QString& problem : targets.problems) {
         warn(problem);
     }
+    terminal.add_results(cleanup_json(targets, nullptr));
     const std::optional<QString> found = found_line(targets);
     if (!found) {
         say({u"nothing to clean up."_s, LogTag::ok});
@@ -372,7 +441,19 @@ Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
         return {status};
     }
 
-    const jobs::CleanupOutcome outcome = jobs::remove_cleanup_targets(targets);
+    // On a thread of its own, so that Ctrl+C stops it between two links and the progress line
+    // shows how far it has come; the lock stays with this thread.
+    jobs::CleanupOutcome outcome;
+    Progress progress;
+    ProgressMeter meter(progress, terminal);
+    const JobOutcome ran = run_job(
+        [&targets, &outcome, &progress](std::stop_token stop, LogQueue&, DoneQueue& done_q) {
+            outcome = jobs::remove_cleanup_targets(targets, {std::move(stop), &progress});
+            done_q.put({});
+        },
+        say, {}, [&meter] { meter.poll(); });
+    terminal.end_progress();
+    terminal.add_results(cleanup_json(targets, &outcome));
     if (!targets.links.isEmpty()) {
         say({u"✓ removed %1 symlink(s)."_s.arg(outcome.links_removed), LogTag::ok});
     }
@@ -385,7 +466,17 @@ Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
     for (const QString& problem : outcome.problems) {
         warn(problem);
     }
-    return {status};
+    if (outcome.stopped) {
+        QStringList kept;
+        for (const QString& mockup : outcome.kept_mockups) {
+            kept.append(quoted_file_name(mockup));
+        }
+        warn(
+            u"stopped: %1 link(s) were left, listed in the record of %2; "
+            u"kestrine-mockup cleanup %3 --yes removes them."_s.arg(outcome.links_left)
+                .arg(kept.join(u", "_s), shell_quoted(absolute(command.nml_path))));
+    }
+    return {status, ran.signal};
 }
 
 }  // namespace km::cli

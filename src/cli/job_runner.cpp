@@ -20,7 +20,7 @@ constexpr int POLL_MS = 25;
 }  // namespace
 
 JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& show,
-                   const QString& last_words)
+                   const QString& last_words, const std::function<void()>& poll_job)
 {
     LogQueue log_q;
     DoneQueue done_q;
@@ -53,6 +53,8 @@ JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& sh
             outcome.result = std::move(*result);
             poll.stop();
             loop.quit();
+        } else if (poll_job) {
+            poll_job();
         }
     };
     poll.callOnTimeout(take_lines_and_result);

@@ -24,7 +24,9 @@ struct JobOutcome {
 /// the cut-short clean-up left, and how to finish it). Returns once the job has put its result and
 /// its thread has ended; from then on those signals are ignored, since nothing is left to stop.
 /// Needs the QCoreApplication; main thread.
+/// `poll`, when given, is called after each look at the queues, while the job runs (about 40
+/// times a second): for a progress line, say.
 JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& show,
-                   const QString& last_words = {});
+                   const QString& last_words = {}, const std::function<void()>& poll = {});
 
 }  // namespace km::cli

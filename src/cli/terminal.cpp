@@ -1,7 +1,11 @@
 #include "cli/terminal.h"
 
 #include "base/safe_text.h"
+#include "base/text_rules.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QRegularExpression>
 #include <QStringList>
 
 #include <cerrno>
@@ -91,16 +95,79 @@ QByteArray terminal_line(const LogLine& line, bool colour)
     return bytes + '\n';
 }
 
-Terminal::Terminal(bool quiet)
+Terminal::Terminal(bool quiet, bool json)
     : m_quiet(quiet),
-      m_colour_out(colour_for(STDOUT_FILENO)),
+      m_json(json),
+      m_progress(!quiet && is_terminal(STDERR_FILENO)),
+      m_colour_out(colour_for(json ? STDERR_FILENO : STDOUT_FILENO)),
       m_colour_err(colour_for(STDERR_FILENO)),
-      m_same_place(same_place(STDOUT_FILENO, STDERR_FILENO))
+      // With json, the lines for standard output are on standard error already.
+      m_same_place(json || same_place(STDOUT_FILENO, STDERR_FILENO))
 {
+}
+
+void Terminal::progress(const QString& text) const
+{
+    if (!m_progress) {
+        return;
+    }
+    // Back to the line's start, the text, and the rest of the line cleared.
+    write_to(stderr, '\r' + printable_text(text).toUtf8() + "\x1b[K");
+    m_progress_shown = true;
+}
+
+void Terminal::end_progress() const
+{
+    if (m_progress_shown) {
+        write_to(stderr, "\r\x1b[K");
+        m_progress_shown = false;
+    }
+}
+
+void Terminal::set_result(const QString& name, const QJsonValue& value) const
+{
+    m_result.insert(name, value);
+}
+
+void Terminal::add_results(const QJsonObject& members) const
+{
+    for (auto member = members.begin(); member != members.end(); ++member) {
+        m_result.insert(member.key(), member.value());
+    }
+}
+
+void Terminal::json_result(int status) const
+{
+    if (!m_json || m_result_written) {
+        return;
+    }
+    m_result_written = true;
+    QJsonObject result = m_result;
+    result.insert(u"ok"_s, status == 0);
+    if (!result.contains(u"problems"_s)) {
+        result.insert(u"problems"_s, QJsonArray::fromStringList(m_problems));
+    }
+    if (m_out_error == 0 &&
+        !write_to(stdout, QJsonDocument(result).toJson(QJsonDocument::Compact) + '\n')) {
+        m_out_error = errno != 0 ? errno : EIO;
+        std::clearerr(stdout);
+    }
 }
 
 void Terminal::write(Stream stream, LogLine line) const
 {
+    if (m_json) {
+        if (line.tag == LogTag::warn) {
+            // The sign and blanks are for the eye; a program reads the words.
+            static const QRegularExpression sign = unicode_regex(u"^\\s*[⚠✗]\\s*"_s);
+            m_problems.append(QString(line.text).remove(sign).trimmed());
+        }
+        stream = Stream::err;
+    }
+    // A line to another place than the terminal of the progress line leaves it be.
+    if (stream == Stream::err || m_same_place) {
+        end_progress();
+    }
     bool& started = stream == Stream::out ? m_out_started : m_err_started;
     if (!started) {
         while (line.text.startsWith(u'\n')) {

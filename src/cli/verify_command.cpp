@@ -5,6 +5,7 @@
 #include "jobs/mockup_check.h"
 
 #include <QFileInfo>
+#include <QJsonArray>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -13,6 +14,9 @@ namespace km::cli {
 Ending run_verify(const VerifyCommand& command, const Terminal& terminal)
 {
     const QString path = QFileInfo(command.mockup_path).absoluteFilePath();
+    terminal.set_result(u"command"_s, u"verify"_s);
+    terminal.set_result(u"mockup"_s, path);
+    terminal.set_result(u"safe"_s, false);
     const auto fail = [&terminal](const QString& text) {
         const LogLine line{text, LogTag::warn};
         if (terminal.quiet()) {
@@ -26,12 +30,15 @@ Ending run_verify(const VerifyCommand& command, const Terminal& terminal)
     try {
         const jobs::MockupCheck check = jobs::verify_mockup_file(path);
         if (!check.ok()) {
+            terminal.set_result(u"problems"_s, QJsonArray::fromStringList(check.problems));
             QString text = u"✗ %1 is not safe to share:"_s.arg(quoted_file_name(path));
             for (const QString& problem : check.problems) {
                 text += u"\n  - "_s + problem;
             }
             return fail(text);
         }
+        terminal.set_result(u"safe"_s, true);
+        terminal.set_result(u"details"_s, check.details());
         terminal.log({u"✓ safe to share: %1 — %2"_s.arg(quoted_file_name(path), check.details()),
                       LogTag::ok},
                      Stream::out);

@@ -116,9 +116,24 @@ CleanupTargets find_cleanup_targets(const CleanupScope& scope)
 
 CleanupOutcome remove_cleanup_targets(const CleanupTargets& targets)
 {
+    return remove_cleanup_targets(targets, RemovalControl{});
+}
+
+CleanupOutcome remove_cleanup_targets(const CleanupTargets& targets, const RemovalControl& control)
+{
     const QString root = nml::volume_root();
     CleanupOutcome outcome;
+    if (control.progress) {
+        control.progress->start(ProgressStep::removing_links, targets.links.size());
+    }
     for (const MockupToClean& mockup : targets.mockups) {
+        if (control.stop.stop_requested()) {
+            // Left as found: its record lists every link it has.
+            outcome.stopped = true;
+            outcome.links_left += mockup.links.size();
+            outcome.kept_mockups.append(mockup.mockup_path);
+            continue;
+        }
         // A run may have made this mockup again since it was found: what was found is not
         // what its record says now.
         try {
@@ -137,7 +152,17 @@ CleanupOutcome remove_cleanup_targets(const CleanupTargets& targets)
         }
         RecordContent left = mockup.kept;
         const qsizetype problems_before = outcome.problems.size();
+        qsizetype left_for_stop = 0;
         for (const RecordedLink& link : mockup.links) {
+            if (control.stop.stop_requested()) {
+                outcome.stopped = true;
+                ++left_for_stop;
+                left.links.append(link);
+                continue;
+            }
+            if (control.progress) {
+                control.progress->advance();
+            }
             // Looked at again: the DJ may have put something else there meanwhile.
             const LinkState state = link_state(link, root);
             if (state.kind == LinkState::gone) {
@@ -178,6 +203,13 @@ CleanupOutcome remove_cleanup_targets(const CleanupTargets& targets)
         if (outcome.problems.size() > problems_before) {
             outcome.problems.append(kept_words(mockup.mockup_path));
         }
+        if (left_for_stop > 0) {
+            outcome.links_left += left_for_stop;
+            outcome.kept_mockups.append(mockup.mockup_path);
+        }
+    }
+    if (control.progress) {
+        control.progress->finish();
     }
     remove_emptied_home_folders(outcome.removed);
     try {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/progress.h"
 #include "jobs/link_record.h"
 #include "jobs/mockup_groups.h"
 
@@ -8,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <stop_token>
 
 namespace km::jobs {
 
@@ -68,6 +70,19 @@ struct CleanupOutcome {
     QStringList failed;    ///< files that could not be deleted
     QStringList problems;  ///< links that could not be removed, and the mockups kept for them
     QList<RecordedLink> removed;  ///< the links removed, and those found gone
+    /// A stop came before all was removed: what is left stays listed in the records of
+    /// `kept_mockups`, so that a later cleanup can finish the job.
+    bool stopped = false;
+    qsizetype links_left = 0;  ///< links not removed since the stop came first
+    QStringList kept_mockups;  ///< the mockups kept, with their records, for the stop
+};
+
+/// How a cleanup's removal is watched and stopped by the front end that runs it.
+struct RemovalControl {
+    /// Asks the removal to stop after the link under way: what is left stays recorded.
+    std::stop_token stop;
+    /// Told how far the removal of links has come; none: nobody.
+    Progress* progress = nullptr;
 };
 
 /// Removes what `targets` found: each mockup's links, each only while it still leads where
@@ -79,6 +94,11 @@ struct CleanupOutcome {
 /// of the user's ledger, and the tool's folders of links that they leave empty are removed.
 /// Never fails; any thread; the caller holds the folder's lock.
 CleanupOutcome remove_cleanup_targets(const CleanupTargets& targets);
+
+/// The same, watched and stopped through `control`: once a stop is asked, the mockup under way
+/// keeps its files and its record lists the links that are left, and later mockups are left
+/// as they were; the outcome then says so.
+CleanupOutcome remove_cleanup_targets(const CleanupTargets& targets, const RemovalControl& control);
 
 /// The files that delete_mockup_files deleted, and those it could not.
 struct DeletedFiles {

@@ -34,11 +34,18 @@ QString identity(const QString& path)
 // Removes the replaced mockups' links that this run did not take over, each only while it
 // still leads where its record says; gives those that are still there or cannot be reached
 // now, saying why, so that they stay listed.
-QList<RecordedLink> remove_replaced(const QList<RecordedLink>& pending, const LogFn& log)
+QList<RecordedLink> remove_replaced(const QList<RecordedLink>& pending, const LogFn& log,
+                                    Progress* progress)
 {
     const QString root = nml::volume_root();
     QList<RecordedLink> left;
+    if (progress) {
+        progress->start(ProgressStep::removing_links, pending.size());
+    }
     for (const RecordedLink& link : pending) {
+        if (progress) {
+            progress->advance();
+        }
         const LinkState state = link_state(link, root);
         if (state.kind == LinkState::gone) {
             continue;
@@ -54,6 +61,9 @@ QList<RecordedLink> remove_replaced(const QList<RecordedLink>& pending, const Lo
                 quoted_file_name(link.path()),
                 state.kind == LinkState::present ? u"it could not be removed"_s : state.why),
             LogTag::warn);
+    }
+    if (progress) {
+        progress->finish();
     }
     return left;
 }
@@ -131,7 +141,7 @@ QStringList delete_replaced_files(const EarlierMockups& earlier, const QStringLi
 
 void finish_replacing(const EarlierMockups& earlier, const WrittenMockup& written,
                       const QList<RecordedLink>& recorded, const QList<RecordedLink>& pending,
-                      const LogFn& log)
+                      const LogFn& log, Progress* progress)
 {
     const auto warn = [&log](const std::exception& error) {
         log(u"⚠  "_s + error_text(error), LogTag::warn);
@@ -147,7 +157,7 @@ void finish_replacing(const EarlierMockups& earlier, const WrittenMockup& writte
     }
     QList<RecordedLink> left;
     if (!pending.isEmpty()) {
-        left = remove_replaced(pending, log);
+        left = remove_replaced(pending, log, progress);
         remove_emptied_home_folders(pending);
         try {
             write_record(written.record,

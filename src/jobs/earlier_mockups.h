@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/log.h"
+#include "base/progress.h"
 #include "jobs/link_record.h"
 #include "jobs/mockup_groups.h"
 
@@ -37,11 +38,12 @@ struct WrittenMockup {
 /// Finishes a run once its mockup and record are in place: deletes the replaced mockups'
 /// files, removes the links it did not take over (`pending`, each only while it leads where
 /// its record says) and the tool's folders of links they leave empty, writes the record
-/// again with what could not be removed or reached,
-/// and writes the ledger whole. Says in `log` what it could not do. Never fails.
+/// again with what could not be removed or reached, and writes the ledger whole. Says in
+/// `log` what it could not do, and in `progress`, when given, how far the removal has come.
+/// Never fails.
 void finish_replacing(const EarlierMockups& earlier, const WrittenMockup& written,
                       const QList<RecordedLink>& recorded, const QList<RecordedLink>& pending,
-                      const LogFn& log);
+                      const LogFn& log, Progress* progress = nullptr);
 
 /// Deletes the files of the replaced mockups, except any that is one of `own` (the files the
 /// run has just written, also when the disk spells them in another letter case). Gives the

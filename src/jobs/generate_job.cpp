@@ -121,6 +121,9 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
     if (args.editor_names && !args.editor_names->isEmpty()) {
         log(u"using edited names from preview."_s, LogTag::ok);
         fake_names = usable_editor_names(*args.editor_names);
+        if (args.report) {
+            args.report->update([](RunFacts& facts) { facts.names = {u"names"_s, {}, {}}; });
+        }
         if (args.n_tracks > fake_names.size()) {
             fake_names = cycled(fake_names, fake_names.size(), args.n_tracks);
         }
@@ -134,10 +137,11 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
             raw_names.append(track_name);
             real_names.append(names::sanitize_track_name(track_name));
         }
-        const std::optional<QStringList> generated = names::_generate_names(
-            args.method, args.custom_txt, raw_names, real_names, args.post_cross,
-            args.post_scramble, log,
-            ai_services_for(args.stop, args.model, args.model_picks, args.no_fallback));
+        const std::optional<QStringList> generated =
+            names::_generate_names(args.method, args.custom_txt, raw_names, real_names,
+                                   args.post_cross, args.post_scramble, log,
+                                   ai_services_for(args.stop, args.model, args.model_picks,
+                                                   args.no_fallback, args.report));
         if (!generated) {
             return std::nullopt;
         }
@@ -149,9 +153,18 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
     }
 
     throw_if_stopped(args.stop);
-    const FolderLock lock(QFileInfo(args.nml_path).path(), args.stop, log);
-    return write_mockup({args.nml_path, content, content, tracks, actual_count, found}, fake_names,
-                        fake_prefix, log, args.stop, args.links_in_one_folder);
+    // A dry run changes nothing, not even the lock's file; what it reads may change meanwhile.
+    std::optional<FolderLock> lock;
+    if (!args.dry_run) {
+        lock.emplace(QFileInfo(args.nml_path).path(), args.stop, log);
+    }
+    QString mockup = write_mockup({args.nml_path, content, content, tracks, actual_count, found},
+                                  fake_names, fake_prefix, log, args.stop,
+                                  {args.report.get(), args.dry_run, args.links_in_one_folder});
+    if (args.report) {
+        args.report->update([&mockup](RunFacts& facts) { facts.mockup_path = mockup; });
+    }
+    return mockup;
 }
 
 }  // namespace

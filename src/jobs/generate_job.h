@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/job_result.h"
+#include "jobs/job_report.h"
 #include "names/ai_settings.h"
 
 #include <QString>
@@ -38,6 +39,11 @@ struct GenerateArgs {
     /// Every track's link goes to the tool's folder of links on the computer's drive, not
     /// beside its audio, so that the mockup shows no folder of the music.
     bool links_in_one_folder = false;
+    /// Where the job tells how far it has come and what it made; none: nowhere.
+    std::shared_ptr<JobReport> report;
+    /// Only says what the run would make, and gives the mockup's path: no link, file, record,
+    /// ledger line or lock is made, and nothing is removed.
+    bool dry_run = false;
 };
 
 /// What a front end says when a stop came once the mockup was in place: the run then ends

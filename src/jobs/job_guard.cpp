@@ -5,6 +5,7 @@
 #include "base/utf8_file.h"
 #include "nml/file_names.h"
 #include "nml/history_check.h"
+#include "nml/mockup_mark.h"
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -29,12 +30,32 @@ void run_guarded(LogQueue& log_q, DoneQueue& done_q,
     done_q.put(std::move(result));
 }
 
+QString marked_mockup_as_history(const QString& path)
+{
+    return u"%1 is a mockup made by kestrine-mockup, not a history: give the history it was "
+           u"made from."_s.arg(quoted_file_name(path));
+}
+
+std::optional<QString> mockup_refusal(const QString& path)
+{
+    if (nml::is_mockup_name(path)) {
+        return MOCKUP_AS_HISTORY;
+    }
+    if (nml::file_has_mockup_mark(path)) {
+        return marked_mockup_as_history(path);
+    }
+    return std::nullopt;
+}
+
 QByteArray read_whole_history(const QString& nml_path, QList<nml::KeySpan>* keys)
 {
     if (nml::is_mockup_name(nml_path)) {
         throw Error(MOCKUP_AS_HISTORY);
     }
     QByteArray content = nml::read_history_bytes(nml_path);
+    if (nml::has_mockup_mark(content)) {
+        throw Error(marked_mockup_as_history(nml_path));
+    }
     QList<nml::KeySpan> found;
     if (const std::optional<QString> problem = nml::history_problem(content, found)) {
         throw Error(quoted_file_name(nml_path) + u' ' + *problem);
@@ -62,6 +83,23 @@ names::AiServices ai_services_for(const std::stop_token& stop, const QString& mo
         service->stop = stop;
         service->model = model;
         service->picks = picks;
+    }
+    return services;
+}
+
+}  // namespace km::jobs
+
+namespace km::jobs {
+
+names::AiServices ai_services_for(const std::stop_token& stop, const QString& model,
+                                  const std::shared_ptr<names::ModelPicks>& picks, bool no_fallback,
+                                  const std::shared_ptr<JobReport>& report)
+{
+    names::AiServices services = ai_services_for(stop, model, picks, no_fallback);
+    if (report) {
+        services.on_source = [report](const names::NamesSource& source) {
+            report->update([&source](RunFacts& facts) { facts.names = source; });
+        };
     }
     return services;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/job_result.h"
+#include "jobs/job_report.h"
 #include "names/name_dispatch.h"
 #include "nml/history_tracks.h"
 
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <stop_token>
 
 namespace km::jobs {
@@ -23,6 +25,15 @@ void run_guarded(LogQueue& log_q, DoneQueue& done_q,
 /// Why a mockup ("mockup_…") is refused where a history is asked for.
 inline const QString MOCKUP_AS_HISTORY =
     QStringLiteral("this is a mockup; choose the history it was made from");
+
+/// Why a mockup is refused where a history is asked for, when its name does not say it is
+/// one but the mark in its text does (a mockup copied or renamed).
+QString marked_mockup_as_history(const QString& path);
+
+/// Why the file at `path` cannot be taken as a history because it is a mockup, by its name
+/// (MOCKUP_AS_HISTORY) or by the mark in its text; nothing when it is not one, or cannot be
+/// read (reading it later says why). Reads only the file's start. Any thread.
+std::optional<QString> mockup_refusal(const QString& path);
 
 /// Reads a history playlist file for a job and refuses one that is not a whole single
 /// history (a mockup, cut short, a whole collection, entries without a track file) before anything
@@ -40,5 +51,10 @@ void check_track_count(int n_tracks);
 names::AiServices ai_services_for(const std::stop_token& stop, const QString& model = {},
                                   const std::shared_ptr<names::ModelPicks>& picks = {},
                                   bool no_fallback = false);
+
+/// The same, telling `report` which method made the names, when there is a report.
+names::AiServices ai_services_for(const std::stop_token& stop, const QString& model,
+                                  const std::shared_ptr<names::ModelPicks>& picks, bool no_fallback,
+                                  const std::shared_ptr<JobReport>& report);
 
 }  // namespace km::jobs

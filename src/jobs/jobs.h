@@ -8,6 +8,7 @@
 #include "jobs/generate_job.h"
 #include "jobs/home_links.h"
 #include "jobs/host_probes.h"
+#include "jobs/job_report.h"
 #include "jobs/link_ledger.h"
 #include "jobs/mockup_writer.h"
 #include "jobs/preview_job.h"

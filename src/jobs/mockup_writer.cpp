@@ -18,6 +18,7 @@
 #include "names/track_name_cleaning.h"
 #include "nml/collection_rebuild.h"
 #include "nml/file_names.h"
+#include "nml/mockup_mark.h"
 #include "nml/playlist_entries.h"
 #include "nml/playlists_section.h"
 #include "nml/text_edits.h"
@@ -107,11 +108,56 @@ void check_some_audio_found(const MockupSource& source, qsizetype n, const QStri
         }
         files.insert(path.value_or(QString::fromUtf8(key)));
     }
-    throw Error(files.size() == 1
-                    ? u"the audio file was not found under %1: is the drive connected?"_s.arg(root)
-                    : u"none of the %1 audio files was found under %2: is the drive connected?"_s
-                          .arg(files.size())
-                          .arg(root));
+    // Off a Mac the drives are seldom under /Volumes: say where the folder is set.
+    const QString where =
+        qEnvironmentVariableIsEmpty(nml::VOLUME_ROOT_VARIABLE.toUtf8().constData())
+            ? u" (the folder of the drives is %1 unless %2 names another)"_s.arg(
+                  root, nml::VOLUME_ROOT_VARIABLE)
+            : u" (the folder of the drives, from %1)"_s.arg(nml::VOLUME_ROOT_VARIABLE);
+    throw Error((
+        files.size() == 1
+            ? u"the audio file was not found under %1%2: is the drive connected?"_s.arg(root, where)
+            : u"none of the %1 audio files was found under %2%3: is the drive connected?"_s.arg(
+                  QString::number(files.size()), root, where)));
+}
+
+// Tells the report what became of one track's link; `reported` holds the links and missing
+// files told already, which a track repeated to fill the mockup meets again.
+void report_link(JobReport& report, const RunLinks::Placed& placed, const QString& name,
+                 const QString& real_path, const QString& base, const QString& extension,
+                 QSet<QString>& reported)
+{
+    PlannedLink planned{name, QString(), real_path, PlannedLink::State::missing};
+    if (placed.made) {
+        planned.link = placed.folder + u'/' + placed.link_name;
+    }
+    if (placed.taken_over) {
+        planned.state = PlannedLink::State::taken_over;
+    } else if (placed.made) {
+        planned.state = placed.link_name == link_file_name(base, 1, extension)
+                            ? PlannedLink::State::made
+                            : PlannedLink::State::renumbered;
+    }
+    const QString what = placed.made ? planned.link : u'?' + real_path;
+    const bool again = reported.contains(what);
+    reported.insert(what);
+    report.update([&planned, again](RunFacts& facts) {
+        if (!again) {
+            switch (planned.state) {
+                case PlannedLink::State::made:
+                case PlannedLink::State::renumbered:
+                    ++facts.links_made;
+                    break;
+                case PlannedLink::State::taken_over:
+                    ++facts.links_taken_over;
+                    break;
+                case PlannedLink::State::missing:
+                    ++facts.links_missing;
+                    break;
+            }
+        }
+        facts.links.append(std::move(planned));
+    });
 }
 
 // The place a folder takes among the run's claims: its real path with links resolved, as the
@@ -221,8 +267,10 @@ private:
 
 QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                      const std::optional<QString>& fake_prefix, const LogFn& log,
-                     const std::stop_token& stop, bool links_in_one_folder)
+                     const std::stop_token& stop, const WriteOptions& options)
 {
+    JobReport* const report = options.report;
+    Progress* const progress = report ? &report->progress : nullptr;
     const qsizetype n = std::min(source.tracks.size(), fake_names.size());
     const bool has_prefix = fake_prefix && !fake_prefix->isEmpty();
     const QString mockup_path = nml::mockup_path_for(source.nml_path, fake_prefix);
@@ -252,19 +300,37 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
     // A drive that is not connected would give a mockup of links never made.
     check_some_audio_found(source, n, root);
 
-    log(u"\nCreating %1 symlinks..."_s.arg(n), LogTag::section);
+    // Tracks repeated to fill the mockup share their links.
+    QSet<QByteArrayView> distinct_keys;
+    for (qsizetype i = 0; i < n; ++i) {
+        distinct_keys.insert(source.key_text.sliced(source.tracks[i].start, source.tracks[i].size));
+    }
+    const QString verb = options.dry_run ? u"Would create"_s : u"Creating"_s;
+    log(distinct_keys.size() == n
+            ? u"\n%1 %2 symlinks..."_s.arg(verb).arg(n)
+            : u"\n%1 %2 symlinks for %3 tracks..."_s.arg(verb).arg(distinct_keys.size()).arg(n),
+        LogTag::section);
 
     const QList<nml::KeySpan> own_keys = source.own_keys.isEmpty()
                                              ? nml::track_key_spans(source.content, nml::MAX_TRACKS)
                                              : source.own_keys;
     const TrackFiles track_files(source.content, own_keys);
-    LinkJournal journal(journal_path, mockup_path,
+    // A dry run lists nothing, since it makes nothing.
+    std::optional<LinkJournal> journal;
+    if (!options.dry_run) {
+        journal.emplace(journal_path, mockup_path,
                         record_text(RecordContent{history_name, carried, {}}));
-    RunLinks links(track_files, replaced_by_path, journal);
+    }
+    RunLinks links(track_files, replaced_by_path, journal ? &*journal : nullptr);
     HomePlace home(mockup_path, source, own_keys, root);
     bool in_place = false;
     try {
-        if (links_in_one_folder && n > 0) {
+        if (options.links_in_one_folder && n > 0) {
+            // The folder and the name of its drive are found by making it.
+            if (options.dry_run) {
+                throw Error(
+                    u"a dry run cannot show links in one folder: leave out one of the two."_s);
+            }
             home.make();
             log(u"linking every track from "_s + shown_with_tilde(home.folder()), LogTag::ok);
         }
@@ -292,8 +358,15 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                 }
                 return *known;
             };
+            QSet<QString> reported;
+            if (progress) {
+                progress->start(ProgressStep::making_links, n);
+            }
             for (qsizetype i = 0; i < n; ++i) {
                 throw_if_stopped(stop);
+                if (progress) {
+                    progress->advance();
+                }
                 const nml::KeySpan span = source.tracks[i];
                 const QByteArrayView key_bytes = source.key_text.sliced(span.start, span.size);
                 const QString key = QString::fromUtf8(key_bytes);
@@ -311,7 +384,7 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                 if (safe_path && !is_blocked_name(base)) {
                     const QByteArray volume =
                         key_bytes.first(key_bytes.indexOf("/:")).toByteArray();
-                    at_home = links_in_one_folder || unheld.contains(volume);
+                    at_home = options.links_in_one_folder || unheld.contains(volume);
                     if (!at_home) {
                         const QString folder = safe_path->first(safe_path->lastIndexOf(u'/'));
                         try {
@@ -348,6 +421,10 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                         fit_code_points(names::sanitize_track_name(track_name), LOG_NAME_WIDTH),
                         fake_names[i]),
                     placed.made ? LogTag::ok : LogTag::warn);
+                if (report) {
+                    report_link(*report, placed, fake_names[i], real_path, base, extension,
+                                reported);
+                }
                 if (!placed.made) {
                     ++skipped;
                 } else if (const RecordedLink link{placed.folder, placed.link_name, placed.target};
@@ -367,6 +444,21 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                     extras.append({QString::fromUtf8(folder_part + escaped_link), std::nullopt});
                 }
             }
+            if (progress) {
+                progress->finish();
+            }
+            if (options.dry_run) {
+                log(skipped > 0
+                        ? u"\nnothing was made: a dry run. %1 of %2 tracks would be linked, "
+                          u"to %3"_s.arg(n - skipped)
+                              .arg(n)
+                              .arg(mockup_path)
+                        : u"\nnothing was made: a dry run. %1 tracks would be linked, to %2"_s
+                              .arg(n)
+                              .arg(mockup_path),
+                    LogTag::ok);
+                return mockup_path;
+            }
             edits = EntryRewrites(source.content, own_keys, entry_keys, source.key_text)
                         .edits(escaped_links, fake_names.first(entry_keys.size()), escaped_folders);
         }
@@ -381,7 +473,7 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
         text.reserve(source.content.size() + source.content.size() / 8);
         write_rewritten(source.content, edits, int(n), extras,
                         [&text](QByteArrayView piece) { text.append(piece); });
-        text = nml::with_collection_of(text, source.content, shown);
+        text = nml::with_mockup_mark(nml::with_collection_of(text, source.content, shown));
         const MockupCheck check = check_mockup(text, source.content, root);
         if (!check.ok()) {
             throw Error(u"the mockup failed its check, so nothing was kept: %1."_s.arg(
@@ -424,7 +516,7 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
             } catch (const Error& error) {
                 warn(error);
                 if (file == &record) {
-                    journal.keep();  // the links stay listed where a cleanup finds them
+                    journal->keep();  // the links stay listed where a cleanup finds them
                     record_in_place = false;
                 }
             }
@@ -433,7 +525,7 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
         if (record_in_place) {
             finish_replacing(earlier,
                              {history_name, mockup_path, record_path, sidecar_path, journal_path},
-                             recorded, pending, log);
+                             recorded, pending, log, progress);
         }
 
         log(skipped > 0 ? u"\n✓ Done — %1 of %2 tracks linked"_s.arg(n - skipped).arg(n)
@@ -456,30 +548,39 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                                        : u"removing the %1 links this run made…"_s)
                     .arg(count_text(made)),
                 LogTag::warn);
-            // A long set's links take a while on a slow disk: say how far it has come.
+            // A long set's links take a while on a slow disk: say how far it has come, to a
+            // front end that shows progress, else in the log.
             QElapsedTimer since;
             since.start();
             qsizetype done = 0;
+            if (progress) {
+                progress->start(ProgressStep::removing_links, made);
+            }
             const auto each = [&] {
                 ++done;
-                if (since.elapsed() >= PROGRESS_EVERY_MS && done < made) {
+                if (progress) {
+                    progress->advance();
+                } else if (since.elapsed() >= PROGRESS_EVERY_MS && done < made) {
                     log(u"removed %1 of %2 links…"_s.arg(count_text(done), count_text(made)),
                         LogTag::warn);
                     since.restart();
                 }
             };
             const int removed = links.remove_made(each);
+            if (progress) {
+                progress->finish();
+            }
             log(u"⚠  removed the %1 link(s) this run had made."_s.arg(removed), LogTag::warn);
             if (removed < made) {
-                journal.keep();
+                journal->keep();
             }
         }
         if (home.tried()) {
             remove_emptied_home_folders(QStringList{home_links_folder_of(mockup_path)});
         }
         // The journal it replaced listed these; so must the one left behind.
-        if (!carried.isEmpty()) {
-            journal.keep();
+        if (!carried.isEmpty() && journal) {
+            journal->keep();
         }
         throw;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/log.h"
+#include "jobs/job_report.h"
 #include "nml/history_tracks.h"
 
 #include <QByteArrayView>
@@ -24,6 +25,17 @@ struct MockupSource {
     QList<nml::KeySpan> own_keys;  ///< every track key of the content, when known already
 };
 
+/// What a front end asks of write_mockup beyond the mockup itself.
+struct WriteOptions {
+    /// Told how far the links have come, and each link with what became of it; none: nobody.
+    JobReport* report = nullptr;
+    /// Only works out and logs what would be made, and gives the mockup's path: no link, file,
+    /// record, journal or ledger line is made, and nothing is removed.
+    bool dry_run = false;
+    /// Every track's link goes to the tool's folder of links on the computer's drive.
+    bool links_in_one_folder = false;
+};
+
 /// Makes the mockup of a history playlist: for each of the first min(tracks, names) tracks a
 /// symbolic link named with its fake name beside the real audio file (for drives that hold
 /// none, see below), the text rewritten so that each of the file's own entries points at its
@@ -41,12 +53,12 @@ struct MockupSource {
 /// every link the run made. Runs on the generate job's thread.
 ///
 /// The tracks of a drive that cannot hold links (found at its first link, once per drive),
-/// and every track when `links_in_one_folder` is set, get their links in the mockup's
+/// and every track when `options.links_in_one_folder` is set, get their links in the mockup's
 /// subfolder of the tool's folder of links on the computer's drive (home_links_folder()),
 /// and their entries name that folder as a history names a folder of that drive. Throws
 /// km::Error when that folder cannot be made, or no place under the volume root leads to it.
 QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                      const std::optional<QString>& fake_prefix, const LogFn& log,
-                     const std::stop_token& stop, bool links_in_one_folder = false);
+                     const std::stop_token& stop, const WriteOptions& options = {});
 
 }  // namespace km::jobs

@@ -27,10 +27,11 @@ void do_preview(const PreviewArgs& args, LogQueue& log_q, DoneQueue& done_q)
             raw_names.append(track.track_name);
             real_names.append(names::sanitize_track_name(track.track_name));
         }
-        const std::optional<QStringList> names = names::_generate_names(
-            args.method, args.custom_txt, raw_names, real_names, args.post_cross,
-            args.post_scramble, log,
-            ai_services_for(args.stop, args.model, args.model_picks, args.no_fallback));
+        const std::optional<QStringList> names =
+            names::_generate_names(args.method, args.custom_txt, raw_names, real_names,
+                                   args.post_cross, args.post_scramble, log,
+                                   ai_services_for(args.stop, args.model, args.model_picks,
+                                                   args.no_fallback, args.report));
         throw_if_stopped(args.stop);
         if (!names) {
             return {};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/job_result.h"
+#include "jobs/job_report.h"
 #include "names/ai_settings.h"
 
 #include <QString>
@@ -29,6 +30,8 @@ struct PreviewArgs {
     QString names_advice;
     /// A chosen AI method that fails ends the job with its reason instead of falling back.
     bool no_fallback = false;
+    /// Where the job tells which method made the names; none: nowhere.
+    std::shared_ptr<JobReport> report;
 };
 
 /// Shows which fake names a run would use: reads the first `n_tracks` tracks (never repeated)

@@ -32,7 +32,7 @@ QByteArray native(const QString& path)
 }  // namespace
 
 RunLinks::RunLinks(const TrackFiles& track_files, const ReplacedLinks& replaced,
-                   LinkJournal& journal)
+                   LinkJournal* journal)
     : m_track_files(track_files), m_replaced(replaced), m_journal(journal)
 {
 }
@@ -67,8 +67,12 @@ std::optional<RunLinks::Placed> RunLinks::try_take(Folder& folder, const QString
     if (!audio.exists) {
         return claim.placed;
     }
+    if (!m_journal) {
+        claim.placed.made = true;
+        return claim.placed;
+    }
     // Listed before it is made: a run cut short leaves no link that nothing lists.
-    m_journal.add({folder_path, name, audio.path});
+    m_journal->add({folder_path, name, audio.path});
     if (const int error = make_symbolic_link(audio.path, link_path); error != 0) {
         // Made meanwhile by someone else, the name is taken after all; on a drive that holds
         // no links, no name is.

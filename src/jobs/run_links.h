@@ -42,8 +42,9 @@ class RunLinks {
 public:
     /// `track_files`: the paths that the keys of the playlist's tracks name; `replaced`: the
     /// links of the mockup the run replaces; `journal`: where each link is listed before it is
-    /// made. All must outlive this.
-    RunLinks(const TrackFiles& track_files, const ReplacedLinks& replaced, LinkJournal& journal);
+    /// made, or none for a dry run, which only works out each name and makes nothing (a link
+    /// it would make counts as made). All must outlive this.
+    RunLinks(const TrackFiles& track_files, const ReplacedLinks& replaced, LinkJournal* journal);
 
     struct Placed {
         QString link_name;        ///< the link's file name in the folder, as on disk
@@ -96,7 +97,7 @@ private:
 
     const TrackFiles& m_track_files;
     const ReplacedLinks& m_replaced;
-    LinkJournal& m_journal;
+    LinkJournal* m_journal;                           ///< none on a dry run
     QHash<QString, Folder> m_folders;                 ///< by folder key
     std::vector<std::pair<QString, QString>> m_made;  ///< link path and target, in order
 };

@@ -193,8 +193,14 @@ QByteArray ask_served_model(AiServiceId id, const AiService& service, const QStr
         }
         model = listed.first();
     }
+    const auto answered_by = [&service](const QString& id, QByteArray answer) {
+        if (service.on_model) {
+            service.on_model(id);
+        }
+        return answer;
+    };
     try {
-        return ask(model);
+        return answered_by(model, ask(model));
     } catch (const HttpError& error) {
         if (!is_unknown_model(id, error)) {
             throw;
@@ -218,7 +224,7 @@ QByteArray ask_served_model(AiServiceId id, const AiService& service, const QStr
             service.log(u"%1 is no longer served; using %2 instead."_s.arg(model, *pick),
                         LogTag::warn);
         }
-        return ask(*pick);
+        return answered_by(*pick, ask(*pick));
     }
 }
 

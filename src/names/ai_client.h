@@ -37,6 +37,8 @@ struct AiService {
     LogFn log;
     /// Bounds each whole answer, however it trickles in; the answer is then cut off in words.
     int answer_timeout_ms = 120000;
+    /// Told the model that answered, once a call has its answer; none: nobody.
+    std::function<void(const QString& model)> on_model;
 };
 
 /// An AI method chosen without the API key its service needs ("ANTHROPIC_API_KEY not set").

@@ -48,6 +48,10 @@ inline const QString OPENAI_DEFAULT_BASE_URL = QStringLiteral("http://127.0.0.1:
 inline const QString OPENAI_BASE_URL_VARIABLE = QStringLiteral("KESTRINE_MOCKUP_OPENAI_BASE_URL");
 inline const QString OPENAI_BASE_URL_MEMBER = QStringLiteral("openai_base_url");
 
+/// The settings file's member that holds the window's "no fallback" choice: "true" when a
+/// chosen AI method that fails ends the run rather than giving way to auto.
+inline const QString NO_FALLBACK_MEMBER = QStringLiteral("no_fallback");
+
 /// A model to ask for, and where it was chosen.
 struct ModelChoice {
     enum class Source { built_in, config_file, environment, request };

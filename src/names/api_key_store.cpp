@@ -1,6 +1,7 @@
 #include "names/api_key_store.h"
 
 #include "base/error.h"
+#include "names/ai_settings.h"
 
 #include <QDir>
 #include <QFile>
@@ -343,6 +344,12 @@ QString get_setting(const QString& variable, const QString& member)
 QString get_api_key(const QString& name)
 {
     return get_setting(name, name);
+}
+
+bool no_fallback_setting()
+{
+    // Only in the file: no variable of the environment stands for it.
+    return get_setting(QString(), NO_FALLBACK_MEMBER) == u"true"_s;
 }
 
 void save_setting(const QString& member, const QString& value)

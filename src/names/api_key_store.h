@@ -44,6 +44,10 @@ QString get_api_key(const QString& name);
 /// full disk). Window thread only (the one writer).
 void save_setting(const QString& member, const QString& value);
 
+/// The window's "no fallback" choice as stored: true only when the member is "true". Never
+/// fails. Callable from any thread.
+bool no_fallback_setting();
+
 /// Stores an API key: save_setting with the key's name as member.
 void save_api_key(const QString& name, const QString& value);
 

@@ -48,11 +48,12 @@ QStringList swap_rule_names(const QStringList& real_names, FakeNamePool& pool)
 }
 
 // An AI service's names, repaired, or the swap rules' names when anything on the way fails.
+// `source` is given the method that made the names: the service, or auto and why.
 template <class Request>
 QStringList ai_names(const QString& service, const QString& key_name, const Request& request,
                      bool no_fallback, bool split_doubled, const QStringList& raw_names,
                      const QStringList& real_names, const LogFn& log,
-                     const std::function<FakeNamePool&()>& pool)
+                     const std::function<FakeNamePool&()>& pool, NamesSource& source)
 {
     log(u"asking %1 for fake names..."_s.arg(service), LogTag::normal);
     try {
@@ -66,6 +67,7 @@ QStringList ai_names(const QString& service, const QString& key_name, const Requ
         return fix_unchanged_artists(names, raw_names);
     } catch (const std::exception& error) {
         const QString who = service.front().toUpper() + service.sliced(1);
+        source = {u"auto"_s, QString(), who + u" failed: "_s + error_text(error)};
         if (no_fallback) {
             throw Error(u"%1 failed: %2 — no other method was allowed, so nothing was made."_s.arg(
                 who, error_text(error)));
@@ -104,12 +106,19 @@ void replace_real_names(QStringList& names, const RealNames& real,
     }
 }
 
-// The service with its model line going to the job's log.
-AiService logging_to(AiService service, const LogFn& log)
+// The service with its model line going to the job's log, and the model that answered to
+// `model`.
+AiService logging_to(AiService service, const LogFn& log, QString& model)
 {
     if (!service.log) {
         service.log = log;
     }
+    service.on_model = [&model, told = service.on_model](const QString& id) {
+        model = id;
+        if (told) {
+            told(id);
+        }
+    };
     return service;
 }
 
@@ -144,6 +153,7 @@ std::optional<QStringList> _generate_names(const QString& method, const QString&
     const auto from_pool = [&pool_of](qsizetype) { return pool_of().next(); };
 
     const NameMethod* const chosen = name_method(method);
+    NamesSource source{method, QString(), QString()};
     QStringList names;
     switch (chosen ? chosen->kind : NameMethodKind::unknown) {
         case NameMethodKind::unknown:
@@ -158,17 +168,18 @@ std::optional<QStringList> _generate_names(const QString& method, const QString&
             const auto request = [&](const QStringList& sent) {
                 switch (id) {
                     case AiServiceId::claude:
-                        return call_claude(sent, logging_to(services.claude, log));
+                        return call_claude(sent, logging_to(services.claude, log, source.model));
                     case AiServiceId::gemini:
-                        return call_gemini(sent, logging_to(services.gemini, log));
+                        return call_gemini(sent, logging_to(services.gemini, log, source.model));
                     case AiServiceId::openai:
                         break;
                 }
-                return call_openai_compatible(sent, logging_to(services.openai, log));
+                return call_openai_compatible(sent, logging_to(services.openai, log, source.model));
             };
             // Claude alone doubles names now and then.
-            names = ai_names(info.name, info.key_name, request, services.no_fallback,
-                             id == AiServiceId::claude, raw_names, real_names, log, pool_of);
+            names =
+                ai_names(info.name, info.key_name, request, services.no_fallback,
+                         id == AiServiceId::claude, raw_names, real_names, log, pool_of, source);
             redraw = from_pool;
             break;
         }
@@ -214,6 +225,9 @@ std::optional<QStringList> _generate_names(const QString& method, const QString&
     // The lists were made safe as they were read; a name from anywhere else is made safe now.
     for (QString& name : names) {
         name = safe_name_text(name);
+    }
+    if (services.on_source) {
+        services.on_source(source);
     }
     return names;
 }

@@ -29,6 +29,15 @@ std::optional<QStringList> _generate_names(const QString& method, const QString&
                                            const QStringList& real_names, bool post_cross,
                                            bool post_scramble, const LogFn& log);
 
+/// Which method made a run's names, and with which model, as a front end reports it.
+struct NamesSource {
+    QString method;  ///< the id of the method that made them: "claude", "auto", ...
+    QString model;   ///< the model that answered, for an AI method; empty otherwise
+    /// Why the chosen AI method gave way to auto (method is then "auto"); empty when it did
+    /// not.
+    QString fallback_reason;
+};
+
 /// Where the AI methods send their requests; tests point them at a local server.
 struct AiServices {
     AiService claude = claude_service();
@@ -37,6 +46,8 @@ struct AiServices {
     /// A chosen AI method that fails ends the dispatch with its reason, rather than falling
     /// back to auto: for a DJ or a script that wants that service's names or none.
     bool no_fallback = false;
+    /// Told which method made the names, once they are made; none: nobody.
+    std::function<void(const NamesSource&)> on_source;
 };
 
 /// As above, asking the given services. A service without a log of its own says which

@@ -14,6 +14,7 @@
 #include "nml/history_tracks.h"
 #include "nml/input_path.h"
 #include "nml/mockup_dates.h"
+#include "nml/mockup_mark.h"
 #include "nml/playlist_entries.h"
 #include "nml/playlist_stats.h"
 #include "nml/playlists_section.h"

@@ -7,6 +7,7 @@
 #include "ui/layout_helpers.h"
 #include "ui/rounded_button.h"
 #include "ui/theme.h"
+#include "ui/tick_check_box.h"
 
 #include <QBoxLayout>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QSignalBlocker>
 
 #include <algorithm>
 
@@ -95,6 +97,25 @@ AiServicesDialog::AiServicesDialog(QWidget* owner, Seams seams)
     add_service(AiServiceId::claude, u"Anthropic (Claude)"_s);
     add_service(AiServiceId::gemini, u"Google (Gemini)"_s);
     add_service(AiServiceId::openai, u"Local or OpenAI-compatible model"_s);
+
+    m_no_fallback = new TickCheckBox(
+        u"no fallback: when the chosen AI service fails, stop rather than use auto"_s, this);
+    m_no_fallback->setObjectName(u"noFallbackCheck"_s);
+    m_no_fallback->setChecked(names::no_fallback_setting());
+    connect(m_no_fallback, &QCheckBox::toggled, this, [this](bool on) {
+        try {
+            names::save_setting(names::NO_FALLBACK_MEMBER, on ? u"true"_s : u"false"_s);
+            m_status->hide();
+        } catch (const std::exception& error) {
+            // The box shows what holds: the setting as it was.
+            const QSignalBlocker quiet(m_no_fallback);
+            m_no_fallback->setChecked(!on);
+            m_status->setText(error_text(error));
+            m_status->show();
+        }
+        fit_height();
+    });
+    add_spaced(column, m_no_fallback, pad(SIDE_X, 16, 0));
 
     m_close = new RoundedButton(this, u"Close"_s, [this] { close(); });
     m_close->setObjectName(u"closeButton"_s);

@@ -11,6 +11,7 @@
 #include <stop_token>
 #include <vector>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 
@@ -57,6 +58,9 @@ public:
     /// read; hidden while there is nothing to say.
     QLabel* status_label() const { return m_status; }
     RoundedButton* close_button() const { return m_close; }
+    /// A chosen AI method that fails ends the run rather than giving way to auto; stored
+    /// as soon as it is ticked or cleared.
+    QCheckBox* no_fallback_check() const { return m_no_fallback; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -94,6 +98,7 @@ private:
     QLineEdit* m_address = nullptr;
     QLabel* m_status = nullptr;
     RoundedButton* m_close = nullptr;
+    QCheckBox* m_no_fallback = nullptr;
 };
 
 }  // namespace km::ui

@@ -5,6 +5,7 @@
 #include "jobs/cleanup.h"
 #include "jobs/folder_lock.h"
 #include "jobs/mockup_groups.h"
+#include "names/api_key_store.h"
 #include "names/editor_names.h"
 #include "nml/file_names.h"
 #include "nml/mockup_dates.h"
@@ -129,6 +130,7 @@ void App::start_preview()
         .stop = m_stop.get_token(),
         .model_picks = m_model_picks,
         .names_advice = u"edit below then hit generate mockup"_s,
+        .no_fallback = names::no_fallback_setting(),
     };
     start_job(
         [args, run = m_host.do_preview](LogQueue& log, DoneQueue& done) { run(args, log, done); });
@@ -200,6 +202,7 @@ void App::start_generate(bool clean_first)
         .end_nudge_secs = nml::nudge_seconds(end_nudge_m.get()).value_or(0),
         .stop = m_stop.get_token(),
         .model_picks = m_model_picks,
+        .no_fallback = names::no_fallback_setting(),
         .links_in_one_folder = links_in_one_folder.get(),
     };
     start_job([args, clean_first, run = m_host.do_generate](LogQueue& log, DoneQueue& done) {

@@ -109,8 +109,8 @@ void App::_set_nml(const QString& path)
         _log(u"not an .nml file."_s, LogTag::warn);
         return;
     }
-    if (nml::is_mockup_name(path)) {
-        _log(jobs::MOCKUP_AS_HISTORY, LogTag::warn);
+    if (const std::optional<QString> refusal = jobs::mockup_refusal(path)) {
+        _log(*refusal, LogTag::warn);
         return;
     }
     // The editor's names were made for the playlist before: names a preview gave go, names

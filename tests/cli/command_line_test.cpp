@@ -52,7 +52,7 @@ TEST(CommandLine, generate_options_become_the_job_values)
                                    u"2025-01-09"_s, u"--start-nudge"_s, u"-3"_s, u"--end-nudge"_s,
                                    u"+2"_s, u"--names"_s, u"-"_s, u"--links-in-one-folder"_s});
     ASSERT_TRUE(std::holds_alternative<GenerateCommand>(command));
-    const auto& [args, names_file, quiet, seed] = std::get<GenerateCommand>(command);
+    const auto& [args, names_file, quiet, seed, json] = std::get<GenerateCommand>(command);
     EXPECT_EQ(args.n_tracks, 12);
     EXPECT_EQ(args.method, u"txt_custom"_s) << "a list alone chooses its method";
     EXPECT_EQ(args.custom_txt, u"my list.txt"_s);
@@ -65,6 +65,22 @@ TEST(CommandLine, generate_options_become_the_job_values)
     EXPECT_TRUE(args.links_in_one_folder);
     EXPECT_FALSE(quiet);
     EXPECT_FALSE(seed.has_value());
+    EXPECT_FALSE(json);
+    EXPECT_FALSE(args.dry_run);
+}
+
+TEST(CommandLine, json_and_dry_run_reach_the_commands_that_take_them)
+{
+    const auto generate =
+        std::get<GenerateCommand>(parse({u"generate"_s, HISTORY, u"--dry-run"_s, u"--json"_s}));
+    EXPECT_TRUE(generate.json);
+    EXPECT_TRUE(generate.args.dry_run);
+    EXPECT_TRUE(std::get<PreviewCommand>(parse({u"preview"_s, HISTORY, u"--json"_s})).json);
+    EXPECT_TRUE(std::get<CleanupCommand>(parse({u"cleanup"_s, HISTORY, u"--json"_s})).json);
+    EXPECT_TRUE(std::get<VerifyCommand>(parse({u"verify"_s, HISTORY, u"--json"_s})).json);
+    EXPECT_TRUE(std::get<CheckCommand>(parse({u"check"_s, u"--json"_s})).json);
+    // A preview writes nothing: it has no dry run to ask for.
+    EXPECT_EQ(std::get<Reply>(parse({u"preview"_s, HISTORY, u"--dry-run"_s})).status, usage_error);
 }
 
 TEST(CommandLine, short_options_and_quiet_before_or_after_the_command)

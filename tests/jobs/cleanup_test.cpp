@@ -291,5 +291,41 @@ TEST_F(Cleanup, a_file_that_cannot_be_deleted_is_reported_and_stays)
     EXPECT_TRUE(QFileInfo::exists(mockup));
 }
 
+TEST_F(Cleanup, a_stopped_cleanup_keeps_what_is_left_recorded_and_a_later_one_finishes)
+{
+    add_audio(u"Crate/a.mp3"_s);
+    add_audio(u"Crate/b.mp3"_s);
+    const QString first = recorded_mockup(
+        history_path(), u"one"_s,
+        {{u"Crate/A1.mp3"_s, u"Crate/a.mp3"_s}, {u"Crate/B1.mp3"_s, u"Crate/b.mp3"_s}});
+    const QString second =
+        recorded_mockup(history_path(), u"two"_s, {{u"Crate/A2.mp3"_s, u"Crate/a.mp3"_s}});
+    const CleanupTargets targets = find_cleanup_targets(CleanupScope::of_folder(history_path()));
+    ASSERT_EQ(targets.links.size(), 3);
+
+    // Asked to stop before the first link: nothing is removed, and everything stays listed.
+    std::stop_source stop;
+    stop.request_stop();
+    Progress progress;
+    const CleanupOutcome stopped = remove_cleanup_targets(targets, {stop.get_token(), &progress});
+
+    EXPECT_TRUE(stopped.stopped);
+    EXPECT_EQ(stopped.links_removed, 0);
+    EXPECT_EQ(stopped.links_left, 3);
+    EXPECT_THAT(stopped.kept_mockups, UnorderedElementsAre(first, second));
+    EXPECT_TRUE(is_link(u"Crate/A1.mp3"_s) && is_link(u"Crate/B1.mp3"_s) &&
+                is_link(u"Crate/A2.mp3"_s));
+    EXPECT_EQ(read_record_file(nml::record_path(first))->links.size(), 2);
+    EXPECT_EQ(progress.seen().step, ProgressStep::none);
+
+    // The same cleanup again, not stopped, finishes the job and counts every link.
+    const CleanupOutcome finished = remove_cleanup_targets(
+        find_cleanup_targets(CleanupScope::of_folder(history_path())), {{}, &progress});
+    EXPECT_FALSE(finished.stopped);
+    EXPECT_EQ(finished.links_removed, 3);
+    EXPECT_TRUE(links_on_volume().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(first) || QFileInfo::exists(second));
+}
+
 }  // namespace
 }  // namespace km::jobs

@@ -178,7 +178,8 @@ TEST_F(GenerateJob, a_full_run_logs_every_step_in_order)
                   {u"Claude has no API key: set ANTHROPIC_API_KEY (in “AI services”, or in the "
                    u"environment), or choose another method — names come from auto."_s,
                    LogTag::warn},
-                  {u"\nCreating 3 symlinks..."_s, LogTag::section},
+                  // Two files: the third track repeats the first, and shares its link.
+                  {u"\nCreating 2 symlinks for 3 tracks..."_s, LogTag::section},
                   {u"  ✓ Queen - Tipsy                     ->  Kings - Sober"_s, LogTag::ok},
                   {u"  ✓ AC-DC - Low                       ->  "_s + shipped_name, LogTag::ok},
                   {u"  ✓ Queen - Tipsy                     ->  Kings - Sober"_s, LogTag::ok},

@@ -206,9 +206,11 @@ TEST_F(MockupWriter, no_audio_found_at_all_writes_nothing_and_says_where_it_look
         QString error;
     } cases[] = {
         {{key_of(u"Crate/a.mp3"_s), key_of(u"Crate/b.mp3"_s), key_of(u"Crate/a.mp3"_s)},
-         u"none of the 2 audio files was found under %1: is the drive connected?"_s},
+         u"none of the 2 audio files was found under %1 (the folder of the drives, from "
+         u"KESTRINE_MOCKUP_VOLUME_ROOT): is the drive connected?"_s},
         {{key_of(u"Crate/a.mp3"_s)},
-         u"the audio file was not found under %1: is the drive connected?"_s},
+         u"the audio file was not found under %1 (the folder of the drives, from "
+         u"KESTRINE_MOCKUP_VOLUME_ROOT): is the drive connected?"_s},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.keys.join(u' ').toStdString());
@@ -499,7 +501,9 @@ TEST_F(MockupWriter, rewrites_agree_with_the_literal_rules_on_generated_playlist
             return list;
         }();
         // The collection is made anew from the mockup's entries; the rest follows the rules.
-        EXPECT_EQ(without_collection(nml::read_history_file(mockup)),
+        // The mark after the declaration is the one line the rules know nothing of.
+        EXPECT_EQ(without_collection(nml::read_history_file(mockup).replace(
+                      u"\n"_s + QString::fromLatin1(nml::MOCKUP_MARK), QString())),
                   without_collection(nml::_set_playlist_entries(
                       rewrite_literally(history.content, tracks, links, names, actual),
                       int(tracks.size()), extras)));

@@ -7,6 +7,7 @@
 #include "support/test_environment.h"
 #include "ui/rounded_button.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFocusEvent>
 #include <QLabel>
@@ -263,6 +264,23 @@ TEST_F(AiServices, a_damaged_settings_file_is_said_where_and_never_replaced)
     leave(dialog->key_entry(AiServiceId::claude));
     EXPECT_EQ(names::get_api_key(CLAUDE), u"sk-ant-new"_s);
     EXPECT_TRUE(dialog->status_label()->isHidden());
+}
+
+TEST_F(AiServices, no_fallback_is_stored_when_ticked_and_shown_when_opened_again)
+{
+    ui::AiServicesDialog* dialog = open_dialog();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(dialog->no_fallback_check()->isChecked());
+
+    dialog->no_fallback_check()->click();
+    EXPECT_TRUE(names::no_fallback_setting());
+    dialog->close();
+    ui::AiServicesDialog* again = open_dialog();
+    ASSERT_NE(again, nullptr);
+    EXPECT_TRUE(again->no_fallback_check()->isChecked());
+
+    again->no_fallback_check()->click();
+    EXPECT_FALSE(names::no_fallback_setting());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -159,6 +160,24 @@ TEST_F(Commands, missing_choices_are_reported_and_start_nothing)
         EXPECT_EQ(window.jobs_started, 0);
         EXPECT_FALSE(window.job_runs());
     }
+}
+
+TEST_F(Commands, the_no_fallback_setting_reaches_preview_and_generate)
+{
+    const auto forget =
+        qScopeGuard([] { names::save_setting(names::NO_FALLBACK_MEMBER, u"false"_s); });
+    press(PREVIEW);
+    poll();
+    ASSERT_TRUE(preview_args);
+    EXPECT_FALSE(preview_args->no_fallback);
+
+    names::save_setting(names::NO_FALLBACK_MEMBER, u"true"_s);
+    press(PREVIEW);
+    poll();
+    EXPECT_TRUE(preview_args->no_fallback);
+    press(GENERATE);
+    ASSERT_TRUE(generate_args);
+    EXPECT_TRUE(generate_args->no_fallback);
 }
 
 TEST_F(Commands, preview_hands_the_job_the_windows_choices)

@@ -1,0 +1,61 @@
+#include "cli/progress_meter.h"
+
+#include <QLocale>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::cli {
+
+namespace {
+
+constexpr qint64 EVERY_MS = 1000;
+
+// Once a second, unless KESTRINE_MOCKUP_TEST_PROGRESS_MS, which only the tests set, says
+// otherwise: a test cannot wait for a second of work.
+qint64 every_ms()
+{
+    bool set = false;
+    const int ms = qEnvironmentVariableIntValue("KESTRINE_MOCKUP_TEST_PROGRESS_MS", &set);
+    return set && ms >= 0 ? ms : EVERY_MS;
+}
+
+QString count_text(qint64 count)
+{
+    return QLocale(QLocale::English).toString(count);
+}
+
+}  // namespace
+
+QString progress_text(const Progress::Seen& seen)
+{
+    switch (seen.step) {
+        case ProgressStep::none:
+            break;
+        case ProgressStep::making_links:
+            return u"made %1 of %2 links"_s.arg(count_text(seen.done), count_text(seen.total));
+        case ProgressStep::removing_links:
+            return u"removed %1 of %2 links"_s.arg(count_text(seen.done), count_text(seen.total));
+    }
+    return {};
+}
+
+ProgressMeter::ProgressMeter(const Progress& progress, const Terminal& terminal)
+    : m_progress(progress), m_terminal(terminal)
+{
+    m_since.start();
+}
+
+void ProgressMeter::poll()
+{
+    static const qint64 every = every_ms();
+    if (!m_terminal.shows_progress() || m_since.elapsed() < every) {
+        return;
+    }
+    const QString text = progress_text(m_progress.seen());
+    if (!text.isEmpty()) {
+        m_terminal.progress(text);
+        m_since.restart();
+    }
+}
+
+}  // namespace km::cli
