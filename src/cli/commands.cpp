@@ -1,5 +1,6 @@
 #include "cli/commands.h"
 
+#include "base/counts.h"
 #include "base/error.h"
 #include "base/random.h"
 #include "base/utf8_file.h"
@@ -153,11 +154,12 @@ std::optional<QString> found_line(const jobs::CleanupTargets& targets)
 {
     QStringList parts;
     if (!targets.links.isEmpty()) {
-        parts.append(u"%1 symlink(s) in music folders"_s.arg(targets.links.size()));
+        parts.append(counted(targets.links.size(), u"symlink", u"symlinks") +
+                     u" in music folders"_s);
     }
     if (!targets.mockup_files.isEmpty()) {
-        parts.append(
-            u"%1 mockup NML/sidecar file(s) in History folder"_s.arg(targets.mockup_files.size()));
+        parts.append(counted(targets.mockup_files.size(), u"mockup file", u"mockup files") +
+                     u" in the History folder"_s);
     }
     if (parts.isEmpty()) {
         return std::nullopt;
@@ -359,7 +361,8 @@ bool run_lost_cleanup(bool yes, const std::function<void(const LogLine&)>& say,
              LogTag::ok});
         return true;
     }
-    say({u"found: %1 link(s) of mockups that no longer exist."_s.arg(lost.size())});
+    say({u"found: "_s + counted(lost.size(), u"link", u"links") +
+         u" of mockups that no longer exist."_s});
     QStringList paths;
     for (const jobs::LedgerEntry& entry : lost) {
         paths.append(entry.link.path());
@@ -376,7 +379,7 @@ bool run_lost_cleanup(bool yes, const std::function<void(const LogLine&)>& say,
     }
     const jobs::LostOutcome outcome = jobs::remove_lost_links(lost);
     terminal.set_result(u"links_removed"_s, outcome.removed);
-    say({u"✓ removed %1 symlink(s)."_s.arg(outcome.removed), LogTag::ok});
+    say({u"✓ removed "_s + counted(outcome.removed, u"symlink", u"symlinks") + u'.', LogTag::ok});
     for (const QString& problem : outcome.problems) {
         warn(problem);
     }
@@ -455,7 +458,8 @@ Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
     terminal.end_progress();
     terminal.add_results(cleanup_json(targets, &outcome));
     if (!targets.links.isEmpty()) {
-        say({u"✓ removed %1 symlink(s)."_s.arg(outcome.links_removed), LogTag::ok});
+        say({u"✓ removed "_s + counted(outcome.links_removed, u"symlink", u"symlinks") + u'.',
+             LogTag::ok});
     }
     for (const QString& path : outcome.deleted) {
         say({u"✓ deleted "_s + QFileInfo(path).fileName(), LogTag::ok});
@@ -472,9 +476,10 @@ Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
             kept.append(quoted_file_name(mockup));
         }
         warn(
-            u"stopped: %1 link(s) were left, listed in the record of %2; "
-            u"kestrine-mockup cleanup %3 --yes removes them."_s.arg(outcome.links_left)
-                .arg(kept.join(u", "_s), shell_quoted(absolute(command.nml_path))));
+            u"stopped: %1 left, listed in the record of %2; "
+            u"kestrine-mockup cleanup %3 --yes removes them."_s.arg(
+                counted(outcome.links_left, u"link was", u"links were"), kept.join(u", "_s),
+                shell_quoted(absolute(command.nml_path))));
     }
     return {status, ran.signal};
 }

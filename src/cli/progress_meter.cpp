@@ -1,5 +1,7 @@
 #include "cli/progress_meter.h"
 
+#include "base/counts.h"
+
 #include <QLocale>
 
 using namespace Qt::Literals::StringLiterals;
@@ -17,11 +19,6 @@ qint64 every_ms()
     bool set = false;
     const int ms = qEnvironmentVariableIntValue("KESTRINE_MOCKUP_TEST_PROGRESS_MS", &set);
     return set && ms >= 0 ? ms : EVERY_MS;
-}
-
-QString count_text(qint64 count)
-{
-    return QLocale(QLocale::English).toString(count);
 }
 
 }  // namespace

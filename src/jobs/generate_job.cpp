@@ -98,12 +98,13 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
 
     QList<nml::KeySpan> tracks;
     if (args.n_tracks > actual_count) {
-        log(u"found %1 tracks — cycling to fill %2."_s.arg(actual_count).arg(args.n_tracks),
+        log(u"found "_s + counted(actual_count, u"track", u"tracks") + u" — cycling to fill "_s +
+                count_text(args.n_tracks) + u'.',
             LogTag::ok);
         tracks = cycled(found, actual_count, args.n_tracks);
     } else {
         tracks = found.first(args.n_tracks);
-        log(u"found %1 tracks."_s.arg(actual_count), LogTag::ok);
+        log(u"found "_s + counted(actual_count, u"track", u"tracks") + u'.', LogTag::ok);
     }
 
     // What stays real, said before anything is made; links in one folder show no folder.

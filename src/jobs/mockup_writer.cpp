@@ -1,6 +1,7 @@
 #include "jobs/mockup_writer.h"
 
 #include "base/code_points.h"
+#include "base/counts.h"
 #include "base/error.h"
 #include "base/job_stop.h"
 #include "base/pending_file.h"
@@ -49,12 +50,6 @@ constexpr qsizetype LOG_NAME_WIDTH = 32;
 
 // How often a long removal says how far it has come.
 constexpr qint64 PROGRESS_EVERY_MS = 1000;
-
-// A count as a reader takes it in at a glance: "5,927".
-QString count_text(qsizetype count)
-{
-    return QLocale(QLocale::English).toString(qlonglong(count));
-}
 
 bool is_blocked_name(const QString& base)
 {
@@ -306,9 +301,9 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
         distinct_keys.insert(source.key_text.sliced(source.tracks[i].start, source.tracks[i].size));
     }
     const QString verb = options.dry_run ? u"Would create"_s : u"Creating"_s;
-    log(distinct_keys.size() == n
-            ? u"\n%1 %2 symlinks..."_s.arg(verb).arg(n)
-            : u"\n%1 %2 symlinks for %3 tracks..."_s.arg(verb).arg(distinct_keys.size()).arg(n),
+    log(u"\n"_s + verb + u' ' + counted(distinct_keys.size(), u"symlink", u"symlinks") +
+            (distinct_keys.size() == n ? QString() : u" for "_s + counted(n, u"track", u"tracks")) +
+            u"..."_s,
         LogTag::section);
 
     const QList<nml::KeySpan> own_keys = source.own_keys.isEmpty()
@@ -528,11 +523,14 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                              recorded, pending, log, progress);
         }
 
-        log(skipped > 0 ? u"\n✓ Done — %1 of %2 tracks linked"_s.arg(n - skipped).arg(n)
-                        : u"\n✓ Done — %1 tracks"_s.arg(n),
+        log(skipped > 0 ? u"\n✓ Done — %1 of %2 linked"_s.arg(count_text(n - skipped),
+                                                              counted(n, u"track", u"tracks"))
+                        : u"\n✓ Done — "_s + counted(n, u"track", u"tracks"),
             LogTag::ok);
         if (skipped > 0) {
-            log(u"⚠  %1 files not found (symlinks skipped)"_s.arg(skipped), LogTag::warn);
+            log(u"⚠  "_s + counted(skipped, u"file", u"files") +
+                    u" not found: no link made for "_s + (skipped == 1 ? u"it."_s : u"them."_s),
+                LogTag::warn);
         }
         log(check.summary(), LogTag::ok);
         log(u"-> "_s + mockup_path, LogTag::path);
@@ -570,7 +568,9 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
             if (progress) {
                 progress->finish();
             }
-            log(u"⚠  removed the %1 link(s) this run had made."_s.arg(removed), LogTag::warn);
+            log(u"⚠  removed the "_s + counted(removed, u"link", u"links") +
+                    u" this run had made."_s,
+                LogTag::warn);
             if (removed < made) {
                 journal->keep();
             }

@@ -1,5 +1,6 @@
 #include "jobs/preview_job.h"
 
+#include "base/counts.h"
 #include "base/job_stop.h"
 #include "jobs/job_guard.h"
 #include "names/name_dispatch.h"
@@ -39,7 +40,7 @@ void do_preview(const PreviewArgs& args, LogQueue& log_q, DoneQueue& done_q)
         const qsizetype n = std::min(names->size(), tracks.size());
         const QString advice =
             args.names_advice.isEmpty() ? QString() : u" — "_s + args.names_advice;
-        log(u"\n%1 names generated"_s.arg(n) + advice, LogTag::ok);
+        log(u"\n"_s + counted(n, u"name", u"names") + u" generated"_s + advice, LogTag::ok);
         return names->first(n);
     });
 }

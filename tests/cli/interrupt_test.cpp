@@ -1,3 +1,4 @@
+#include "base/counts.h"
 #include "nml/nml.h"
 #include "program_run.h"
 #include "support/qt_printers.h"
@@ -52,7 +53,7 @@ protected:
         m_process.setChildProcessModifier(child_setup);
         m_process.start();
         ASSERT_TRUE(m_process.waitForStarted());
-        const QString found = u"found %1 tracks."_s.arg(TRACKS);
+        const QString found = u"found "_s + counted(TRACKS, u"track", u"tracks") + u'.';
         const QDeadlineTimer deadline(10000);
         while (!m_seen.contains(found) && !deadline.hasExpired() &&
                m_process.state() == QProcess::Running) {

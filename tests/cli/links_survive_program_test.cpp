@@ -311,7 +311,7 @@ TEST_F(LinksSurviveProgram, mockups_deleted_by_hand_are_found_by_cleanup_lost)
     const ProgramRun listed = run_program({u"cleanup"_s, u"--lost"_s});
     EXPECT_EQ(listed.status, 0);
     EXPECT_THAT(listed.out.toStdString(),
-                HasSubstr("found: 4 link(s) of mockups that no longer exist"));
+                HasSubstr("found: 4 links of mockups that no longer exist"));
     EXPECT_EQ(tool_links().size(), 4);
 
     const ProgramRun removed = run_program({u"cleanup"_s, u"--lost"_s, u"--yes"_s});

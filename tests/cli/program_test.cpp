@@ -297,15 +297,14 @@ TEST_F(Program, cleanup_shows_what_it_would_remove_and_removes_it_only_with_yes)
 
     EXPECT_EQ(shown.status, 0);
     EXPECT_EQ(shown.out_lines().first(),
-              u"found: 3 symlink(s) in music folders, 3 mockup NML/sidecar file(s) in History "
-              u"folder."_s);
+              u"found: 3 symlinks in music folders, 3 mockup files in the History folder."_s);
     EXPECT_EQ(links().size(), 3);
     EXPECT_EQ(nml::mockup_files_in(history_path()).size(), 1);
 
     const ProgramRun removed = run_program({u"cleanup"_s, history, u"--yes"_s});
 
     EXPECT_EQ(removed.status, 0) << removed.out.toStdString();
-    EXPECT_THAT(removed.out.toStdString(), HasSubstr("✓ removed 3 symlink(s)."));
+    EXPECT_THAT(removed.out.toStdString(), HasSubstr("✓ removed 3 symlinks."));
     EXPECT_TRUE(links().isEmpty());
     EXPECT_TRUE(nml::mockup_files_in(history_path()).isEmpty());
     EXPECT_TRUE(nml::sidecar_files_in(history_path()).isEmpty());

@@ -196,7 +196,7 @@ TEST_F(MockupWriter, a_missing_file_gets_no_link_and_leaves_a_stale_link_alone)
               (LogLine{u"  ⚠ Gone                              ->  Fake"_s, LogTag::warn}));
     EXPECT_TRUE(logged.contains(LogLine{u"\n✓ Done — 1 of 2 tracks linked"_s, LogTag::ok}));
     EXPECT_TRUE(
-        logged.contains(LogLine{u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn}));
+        logged.contains(LogLine{u"⚠  1 file not found: no link made for it."_s, LogTag::warn}));
 }
 
 TEST_F(MockupWriter, no_audio_found_at_all_writes_nothing_and_says_where_it_looked)
@@ -238,7 +238,7 @@ TEST_F(MockupWriter, keys_without_a_safe_folder_get_no_link)
     EXPECT_EQ(nml::get_history_tracks(read_history_file(mockup))[1].key,
               volume() + u"/:Crate/:Sub/:../:Fake.mp3"_s);
     EXPECT_TRUE(
-        logged.contains(LogLine{u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn}));
+        logged.contains(LogLine{u"⚠  1 file not found: no link made for it."_s, LogTag::warn}));
 }
 
 TEST_F(MockupWriter, repeats_become_made_up_entries_pointing_at_the_same_links)
@@ -326,7 +326,7 @@ TEST_F(MockupWriter, a_full_run_logs_each_line_in_order)
                   {u"  ⚠ Gone                              ->  🎲 Dice"_s, LogTag::warn},
                   {u"\nUsing fake prefix: history_2024y06m01d_01h02m03s"_s, LogTag::ok},
                   {u"\n✓ Done — 1 of 2 tracks linked"_s, LogTag::ok},
-                  {u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn},
+                  {u"⚠  1 file not found: no link made for it."_s, LogTag::warn},
                   {u"✓ safe to share: 2 entries, each whole, no real name, times in order, 1 of "
                    u"2 linked to their audio"_s,
                    LogTag::ok},
@@ -542,7 +542,7 @@ TEST_F(MockupWriter, a_generated_history_becomes_well_formed_xml)
     EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
     EXPECT_EQ(entries, 320);
     EXPECT_FALSE(
-        logged.contains(LogLine{u"⚠  1 files not found (symlinks skipped)"_s, LogTag::warn}));
+        logged.contains(LogLine{u"⚠  1 file not found: no link made for it."_s, LogTag::warn}));
 }
 
 TEST_F(MockupWriter, one_file_name_in_two_folders_keeps_each_location_with_its_own_key)
@@ -581,7 +581,7 @@ TEST_F(MockupWriter, a_name_too_long_for_the_disk_is_shortened_not_refused)
     EXPECT_TRUE(file.endsWith(u"z.mp3"_s));
     EXPECT_EQ(link_target(path_of(u"Crate/"_s + file)), path_of(u"Crate/A.mp3"_s));
     EXPECT_EQ(read_utf8_file(nml::sidecar_path(mockup)), fake);
-    EXPECT_FALSE(logged_texts().contains(u"⚠  1 files not found (symlinks skipped)"_s));
+    EXPECT_FALSE(logged_texts().contains(u"⚠  1 file not found: no link made for it."_s));
 }
 
 TEST_F(MockupWriter, a_stopped_run_takes_back_its_links_and_writes_nothing)
@@ -604,10 +604,9 @@ TEST_F(MockupWriter, a_stopped_run_takes_back_its_links_and_writes_nothing)
     // The third link may be made before the second track's line is shown, or may not.
     EXPECT_TRUE(logged.contains(LogLine{u"stopping — removing 2 links…"_s, LogTag::warn}) ||
                 logged.contains(LogLine{u"stopping — removing 3 links…"_s, LogTag::warn}));
-    EXPECT_TRUE(logged.last() ==
-                    (LogLine{u"⚠  removed the 2 link(s) this run had made."_s, LogTag::warn}) ||
-                logged.last() ==
-                    (LogLine{u"⚠  removed the 3 link(s) this run had made."_s, LogTag::warn}))
+    EXPECT_TRUE(
+        logged.last() == (LogLine{u"⚠  removed the 2 links this run had made."_s, LogTag::warn}) ||
+        logged.last() == (LogLine{u"⚠  removed the 3 links this run had made."_s, LogTag::warn}))
         << logged.last().text.toStdString();
     for (const QString& name : {u"X.mp3"_s, u"Y.mp3"_s, u"Z.mp3"_s}) {
         EXPECT_FALSE(QFileInfo(path_of(u"Crate/"_s + name)).isSymbolicLink()) << name.toStdString();
