@@ -308,12 +308,16 @@ void App::_poll_queue()
         take_lines();
     }
     log_text->append_lines(lines);
+    if (!lines.isEmpty()) {
+        m_progress_line_shown = false;  // the count is no longer the last line
+    }
     // A cleanup is never stopped half way, but its wait for another run on the folder is.
     if (running && std::any_of(lines.cbegin(), lines.cend(), [](const LogLine& line) {
             return line.text == jobs::WAITING_FOR_FOLDER;
         })) {
         stop_btn->show();
     }
+    show_cleanup_progress();
     take_cleanup_answers();
     if (result) {
         take_result(*result);

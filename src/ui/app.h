@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/job_result.h"
+#include "base/progress.h"
 #include "jobs/cleanup.h"
 #include "jobs/link_ledger.h"
 #include "names/ai_settings.h"
@@ -201,7 +202,10 @@ private:
     void show_editor_names(const QStringList& names);
     void clear_editor_now();
     bool names_were_edited() const;
-    void start_cleanup_step(std::function<void(std::stop_token)> step);
+    /// `stoppable`: the stop button shows, and the step is given the stop.
+    void start_cleanup_step(std::function<void(std::stop_token)> step, bool stoppable = false);
+    /// Shows in the log's last line how far a cleanup's removal has come.
+    void show_cleanup_progress();
     void take_cleanup_answers();
     /// Closes the window when that was asked while a job ran; true when it did.
     bool close_if_asked();
@@ -257,6 +261,10 @@ private:
         CleanupFound rest;  ///< what is still to be asked about
     };
     void ask_cleanup(CleanupFound found);
+    /// How far the cleanup's removal has come, counted by its worker.
+    const std::shared_ptr<Progress> m_cleanup_progress = std::make_shared<Progress>();
+    /// Whether the log's last line is the removal's count, to be counted on in place.
+    bool m_progress_line_shown = false;
     const std::shared_ptr<ThreadSafeQueue<CleanupDone>> m_cleanup_done =
         std::make_shared<ThreadSafeQueue<CleanupDone>>();
     /// The models picked for a retired default, kept for the program's run and shared with

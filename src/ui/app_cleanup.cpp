@@ -126,10 +126,13 @@ void App::_run_cleanup()
 
 // Runs a step of the cleanup on a worker, the window busy meanwhile; a cleanup cannot be
 // stopped half way, only while it waits for another run (the poll then offers the stop).
-void App::start_cleanup_step(std::function<void(std::stop_token)> step)
+void App::start_cleanup_step(std::function<void(std::stop_token)> step, bool stoppable)
 {
     _set_running(true, clean_btn);  // a stop of its own, which the step is given
-    stop_btn->hide();
+    m_progress_line_shown = false;
+    if (!stoppable) {
+        stop_btn->hide();
+    }
     try {
         run_on_worker([step = std::move(step), stop = m_stop.get_token()] { step(stop); });
     } catch (const std::exception& error) {
@@ -164,21 +167,26 @@ void App::ask_cleanup(CleanupFound found)
                                return;
                            }
                            self->_clear_log();
-                           self->start_cleanup_step([targets, rest, done = self->m_cleanup_done,
-                                                     log = self->log_q](std::stop_token stop) {
-                               CleanupDone result{!targets.links.isEmpty(), {}, rest};
-                               try {
-                                   const jobs::FolderLock lock(
-                                       QFileInfo(targets.mockups.value(0).mockup_path).path(), stop,
-                                       queue_log_fn(*log));
-                                   result.outcome = jobs::remove_cleanup_targets(targets);
-                               } catch (const std::exception& error) {
-                                   result.outcome.problems.append(error_text(error));
-                               } catch (const JobStopped&) {
-                                   result.outcome.problems.append(u"stopped."_s);
-                               }
-                               done->put(std::move(result));
-                           });
+                           self->start_cleanup_step(
+                               [targets, rest, done = self->m_cleanup_done, log = self->log_q,
+                                progress = self->m_cleanup_progress](std::stop_token stop) {
+                                   CleanupDone result{!targets.links.isEmpty(), {}, rest};
+                                   try {
+                                       const jobs::FolderLock lock(
+                                           QFileInfo(targets.mockups.value(0).mockup_path).path(),
+                                           stop, queue_log_fn(*log));
+                                       // A stop ends it after the link under way: what is left
+                                       // stays recorded for the next cleanup.
+                                       result.outcome = jobs::remove_cleanup_targets(
+                                           targets, {stop, progress.get()});
+                                   } catch (const std::exception& error) {
+                                       result.outcome.problems.append(error_text(error));
+                                   } catch (const JobStopped&) {
+                                       result.outcome.problems.append(u"stopped."_s);
+                                   }
+                                   done->put(std::move(result));
+                               },
+                               true);
                        });
         return;
     }
@@ -204,6 +212,22 @@ void App::ask_cleanup(CleanupFound found)
                 done->put(std::move(result));
             });
         });
+}
+
+void App::show_cleanup_progress()
+{
+    const Progress::Seen seen = m_cleanup_progress->seen();
+    if (!running || seen.step != ProgressStep::removing_links) {
+        return;
+    }
+    const QString text =
+        u"removed %1 of %2 links…"_s.arg(count_text(seen.done), count_text(seen.total));
+    if (m_progress_line_shown) {
+        log_text->replace_last_line(text);
+    } else {
+        _log(text, LogTag::ok);  // the colour of the line that replaces it at the end
+        m_progress_line_shown = true;
+    }
 }
 
 void App::take_cleanup_answers()
@@ -234,12 +258,29 @@ void App::take_cleanup_answers()
             return;
         }
         if (done->had_links) {
-            _log(u"✓ removed "_s + counted(done->outcome.links_removed, u"symlink", u"symlinks") +
-                     u"."_s,
-                 LogTag::ok);
+            const QString removed = u"✓ removed "_s +
+                                    counted(done->outcome.links_removed, u"symlink", u"symlinks") +
+                                    u"."_s;
+            if (m_progress_line_shown) {
+                log_text->replace_last_line(removed);
+            } else {
+                _log(removed, LogTag::ok);
+            }
         }
+        m_progress_line_shown = false;
         log_outcome(done->outcome, true, log);
-        qDeleteAll(_kestrine_row->findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+        _update_kestrine_button(nml_path.get());
+        if (done->outcome.stopped) {
+            QStringList kept;
+            for (const QString& mockup : done->outcome.kept_mockups) {
+                kept.append(QFileInfo(mockup).fileName());
+            }
+            _log(u"stopped: %1 left, listed in the record of %2; cleanup again removes them."_s.arg(
+                     counted(done->outcome.links_left, u"link was", u"links were"),
+                     kept.join(u", "_s)),
+                 LogTag::warn);
+            return;
+        }
         ask_cleanup(std::move(done->rest));
     }
 }

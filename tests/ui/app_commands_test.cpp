@@ -375,6 +375,42 @@ TEST_F(Commands, cleanup_with_nothing_to_remove_keeps_the_log)
     EXPECT_TRUE(dialogs->questions.isEmpty());
 }
 
+// Stop ends a cleanup's removal after the link under way: what is left stays recorded, the
+// log says so, and the next cleanup finishes the job.
+TEST_F(Commands, a_stopped_cleanup_keeps_what_is_left_recorded_and_the_next_one_finishes)
+{
+    add_link(u"Fake - One.mp3"_s);
+    add_link(u"Fake - Two.mp3"_s);
+    add_file(in_history(u"mockup_"_s + PLAYLIST));
+    defer_jobs = true;
+    dialogs->set_next_answer(Answer::yes);
+    press(CLEANUP);
+    run_deferred_jobs();  // what it found
+    poll();               // the question, answered Yes: the removal waits on its worker
+    ASSERT_TRUE(job_runs());
+    EXPECT_FALSE(find(u"stopButton"_s)->isHidden());
+    press(u"stop"_s);
+    run_deferred_jobs();
+    poll();
+    EXPECT_FALSE(job_runs());
+    EXPECT_EQ(log_lines().last(), u"stopped: 2 links were left, listed in the record of mockup_"_s +
+                                      PLAYLIST + u"; cleanup again removes them."_s);
+    EXPECT_TRUE(exists(path_of(u"Crate/Fake - One.mp3"_s)));
+    EXPECT_TRUE(exists(record()));
+    EXPECT_TRUE(exists(in_history(u"mockup_"_s + PLAYLIST)));
+
+    dialogs->set_next_answer(Answer::yes);
+    press(CLEANUP);
+    run_deferred_jobs();
+    poll();
+    run_deferred_jobs();
+    poll();
+    EXPECT_EQ(log_lines().first(), u"✓ removed 2 symlinks."_s);
+    EXPECT_FALSE(exists(path_of(u"Crate/Fake - One.mp3"_s)));
+    EXPECT_FALSE(exists(path_of(u"Crate/Fake - Two.mp3"_s)));
+    EXPECT_FALSE(exists(record()));
+}
+
 TEST_F(Commands, cleanup_asks_then_removes_links_files_and_the_open_button)
 {
     add_link(u"Fake - One.mp3"_s);
