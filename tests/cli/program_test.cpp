@@ -27,16 +27,6 @@ const QString HISTORY = u"history_2024y05m17d_23h41m07s.nml"_s;
 
 class Program : public VolumeFixture {
 protected:
-    // A history of `count` tracks "Nobody N - Nothing", each its own file on the volume.
-    QString history_of(int count)
-    {
-        QStringList keys;
-        for (int i = 0; i < count; ++i) {
-            keys.append(add_audio(u"Crate/Nobody %1 - Nothing.mp3"_s.arg(i)));
-        }
-        return write_history(HISTORY, keys);
-    }
-
     QString text_file(const QString& name, const QString& text)
     {
         const QString path = history_path() + u'/' + name;

@@ -74,16 +74,6 @@ QStringList tree_of(const QString& root)
 
 class Scripting : public VolumeFixture {
 protected:
-    // A history of `count` tracks "Nobody N - Nothing", each its own file on the volume.
-    QString history_of(int count)
-    {
-        QStringList keys;
-        for (int i = 0; i < count; ++i) {
-            keys.append(add_audio(u"Crate/Nobody %1 - Nothing.mp3"_s.arg(i)));
-        }
-        return write_history(HISTORY, keys);
-    }
-
     QString names_file(const QString& text)
     {
         const QString path = history_path() + u"/names.txt"_s;

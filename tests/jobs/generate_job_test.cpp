@@ -30,16 +30,6 @@ const QString HISTORY = u"history_2024y05m17d_23h41m07s.nml"_s;
 
 class GenerateJob : public test::VolumeFixture {
 protected:
-    // A history of `count` tracks "Nobody N - Nothing", all present on the volume.
-    QString history_of(int count, const QString& name = HISTORY)
-    {
-        QStringList keys;
-        for (int i = 0; i < count; ++i) {
-            keys.append(add_audio(u"Crate/Nobody %1 - Nothing.mp3"_s.arg(i)));
-        }
-        return write_history(name, keys);
-    }
-
     QString list_file(int count)
     {
         QString text;
@@ -53,10 +43,7 @@ protected:
 
     test::JobOutput run(GenerateArgs args)
     {
-        LogQueue log_q;
-        DoneQueue done_q;
-        do_generate(args, log_q, done_q);
-        test::JobOutput output = test::drain(log_q, done_q);
+        test::JobOutput output = test::generated(args);
         EXPECT_EQ(output.results.size(), 1);
         return output;
     }

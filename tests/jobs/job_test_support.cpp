@@ -23,4 +23,12 @@ JobOutput drain(LogQueue& log_q, DoneQueue& done_q)
     return output;
 }
 
+JobOutput generated(const jobs::GenerateArgs& args)
+{
+    LogQueue log_q;
+    DoneQueue done_q;
+    jobs::do_generate(args, log_q, done_q);
+    return drain(log_q, done_q);
+}
+
 }  // namespace km::test

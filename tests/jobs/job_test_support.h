@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/job_result.h"
+#include "jobs/generate_job.h"
 #include "volume_fixture.h"
 
 #include <QList>
@@ -19,5 +20,8 @@ struct JobOutput {
 
 /// Everything waiting in the queues.
 JobOutput drain(LogQueue& log_q, DoneQueue& done_q);
+
+/// A generate run here and now, and what it left in its queues.
+JobOutput generated(const jobs::GenerateArgs& args);
 
 }  // namespace km::test

@@ -41,13 +41,7 @@ namespace {
 
 class MockupLifecycle : public test::VolumeFixture {
 protected:
-    test::JobOutput generate(GenerateArgs args)
-    {
-        LogQueue log_q;
-        DoneQueue done_q;
-        do_generate(args, log_q, done_q);
-        return test::drain(log_q, done_q);
-    }
+    test::JobOutput generate(GenerateArgs args) { return test::generated(args); }
 
     // Generates a mockup of `history` with the given names, as the editor hands them over.
     QString generate_named(const QString& history, const QStringList& names)

@@ -43,13 +43,7 @@ const QString HISTORY = u"history_2024y05m17d_23h41m07s.nml"_s;
 
 class NoLinkDrives : public test::HomeDriveFixture {
 protected:
-    test::JobOutput generate(GenerateArgs args)
-    {
-        LogQueue log_q;
-        DoneQueue done_q;
-        do_generate(args, log_q, done_q);
-        return test::drain(log_q, done_q);
-    }
+    test::JobOutput generate(GenerateArgs args) { return test::generated(args); }
 
     QString generate_named(const QString& history, const QStringList& names,
                            bool one_folder = false, test::JobOutput* output = nullptr)

@@ -53,6 +53,15 @@ QString VolumeFixture::write_history(const QString& file_name, const QStringList
     return path;
 }
 
+QString VolumeFixture::history_of(int count, const QString& file_name)
+{
+    QStringList keys;
+    for (int i = 0; i < count; ++i) {
+        keys.append(add_audio(u"Crate/Nobody %1 - Nothing.mp3"_s.arg(i)));
+    }
+    return write_history(file_name, keys);
+}
+
 QSet<QString> VolumeFixture::links_on_volume() const
 {
     QSet<QString> links;

@@ -38,6 +38,9 @@ protected:
 
     /// Writes a history playlist with one entry per key into the History folder.
     QString write_history(const QString& file_name, const QStringList& keys);
+    /// A history of `count` tracks "Nobody N - Nothing" in Crate, all present on the volume.
+    QString history_of(
+        int count, const QString& file_name = QStringLiteral("history_2024y05m17d_23h41m07s.nml"));
 
     /// Log lines received through log().
     QList<LogLine> logged;
