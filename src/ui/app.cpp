@@ -38,11 +38,6 @@ constexpr int POLL_MS = 80;
 constexpr int EDITOR_PANE_HEIGHT = 200;
 constexpr int LOG_PANE_HEIGHT = 120;
 
-QString folder_of(const QString& path)
-{
-    return QFileInfo(path).path();
-}
-
 }  // namespace
 
 App::App(QWidget* root_window, std::unique_ptr<Dialogs> dialogs, HostSeams host)
