@@ -40,8 +40,9 @@ TEST(JobRunner, a_signal_asks_the_job_to_stop_and_is_reported)
     const pthread_t runner = ::pthread_self();
     QStringList shown;
     const JobOutcome outcome = run_job(
-        [runner](std::stop_token stop, LogQueue& log_q, DoneQueue& done_q) {
-            ::pthread_kill(runner, SIGTERM);
+        [runner](const std::stop_token& stop, LogQueue& log_q, DoneQueue& done_q) {
+            // Caught by the runner's handler, which asks the job to stop: no thread ends.
+            ::pthread_kill(runner, SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
             log_q.put({wait_for_stop(stop) ? u"stopped."_s : u"never asked"_s, LogTag::warn});
             done_q.put({});
         },
@@ -59,7 +60,7 @@ TEST(JobRunner, returns_as_soon_as_the_job_ends_with_every_line_before)
     // ctest's time limit. No clock is read.
     QStringList shown;
     const JobOutcome outcome = run_job(
-        [](std::stop_token, LogQueue& log_q, DoneQueue& done_q) {
+        [](const std::stop_token&, LogQueue& log_q, DoneQueue& done_q) {
             log_q.put({u"one"_s});
             log_q.put({u"two"_s});
             done_q.put({u"/m.nml"_s});
@@ -72,7 +73,7 @@ TEST(JobRunner, returns_as_soon_as_the_job_ends_with_every_line_before)
 TEST(JobRunnerDeathTest, a_second_signal_ends_the_process_at_once)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto deaf_job = [](std::stop_token, LogQueue&, DoneQueue& done_q) {
+    const auto deaf_job = [](const std::stop_token&, LogQueue&, DoneQueue& done_q) {
         ::kill(::getpid(), SIGINT);
         std::this_thread::sleep_for(10s);  // takes no notice of the stop
         done_q.put({});

@@ -51,7 +51,7 @@ protected:
         return path;
     }
 
-    test::JobOutput run(GenerateArgs args)
+    test::JobOutput run(const GenerateArgs& args)
     {
         LogQueue log_q;
         DoneQueue done_q;

@@ -15,7 +15,7 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
+#include <csignal>
 
 using namespace Qt::Literals::StringLiterals;
 

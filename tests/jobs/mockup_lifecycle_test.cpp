@@ -41,7 +41,7 @@ namespace {
 
 class MockupLifecycle : public test::VolumeFixture {
 protected:
-    test::JobOutput generate(GenerateArgs args)
+    test::JobOutput generate(const GenerateArgs& args)
     {
         LogQueue log_q;
         DoneQueue done_q;

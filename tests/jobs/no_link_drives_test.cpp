@@ -43,7 +43,7 @@ const QString HISTORY = u"history_2024y05m17d_23h41m07s.nml"_s;
 
 class NoLinkDrives : public test::HomeDriveFixture {
 protected:
-    test::JobOutput generate(GenerateArgs args)
+    test::JobOutput generate(const GenerateArgs& args)
     {
         LogQueue log_q;
         DoneQueue done_q;
