@@ -2,6 +2,8 @@
 BUILD_DIR ?= build
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# The folders that make check's clang-tidy reads.
+TIDY_FOLDERS ?= src tests
 CHECK_BUILD_DIR ?= build-check
 TSAN_BUILD_DIR ?= build-tsan
 BUILD_TYPE ?= Release
@@ -27,8 +29,8 @@ CHECK_CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-
 ASAN_CMAKE_FLAGS = $(CHECK_CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ \
 	"-DKESTRINE_MOCKUP_SANITIZERS=address;undefined" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: run test check check-format check-tidy check-asan check-tsan format bench install uninstall \
-	package package-test fuzz deps configure build clean
+.PHONY: run test check check-format check-tidy check-asan check-tsan format bench install \
+	uninstall package package-test fuzz deps configure build clean
 
 # Only the program (and its window's module), not the tests and benchmarks.
 run: configure
@@ -53,12 +55,12 @@ format:
 	./scripts/install-deps.sh check
 	./scripts/format.sh
 
-# clang-tidy with .clang-tidy over src/ and tests/, as the sanitized build compiles them; fails
-# on any finding. Needs that build configured only, not built.
+# clang-tidy with .clang-tidy over src/ and tests/ (TIDY_FOLDERS), as the sanitized build
+# compiles them; fails on any finding. Needs that build configured only, not built.
 check-tidy:
 	./scripts/install-deps.sh check
 	cmake -S . -B "$(CHECK_BUILD_DIR)" $(ASAN_CMAKE_FLAGS)
-	./scripts/tidy.sh "$(CHECK_BUILD_DIR)" $(JOBS)
+	./scripts/tidy.sh "$(CHECK_BUILD_DIR)" $(JOBS) $(TIDY_FOLDERS)
 
 # With clang, whose warnings add to g++'s and whose UBSan writes its reports where it is told
 # (g++ 12's writes them to standard error when ASan runs beside it, where a test may swallow

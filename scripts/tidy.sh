@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
-# Runs clang-tidy with the project's .clang-tidy over every C++ file of src/ and tests/ that a
-# build folder compiles, as it compiles them (its compile_commands.json), several files at a
-# time. Fails on any finding, naming it; the checks are written for clang-tidy 14.
+# Runs clang-tidy with the project's .clang-tidy over every C++ file of src/ and tests/ (or of
+# the folders named) that a build folder compiles, as it compiles them (its
+# compile_commands.json), several files at a time. Fails on any finding, naming it; the checks
+# are written for clang-tidy 14.
 #
-#   scripts/tidy.sh BUILD_DIR [JOBS]
+#   scripts/tidy.sh BUILD_DIR [JOBS [FOLDER...]]
 #
 # The build folder must be configured with CMAKE_EXPORT_COMPILE_COMMANDS=ON; it need not be
 # built, since no file of src/ or tests/ includes one that the build makes.
@@ -11,11 +12,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ $# -lt 1 ]; then
-    echo "usage: scripts/tidy.sh BUILD_DIR [JOBS]" >&2
+    echo "usage: scripts/tidy.sh BUILD_DIR [JOBS [FOLDER...]]" >&2
     exit 2
 fi
 build_dir=$(cd "$1" && pwd)
 jobs=${2:-$(nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2)}
+shift $(($# < 2 ? $# : 2))
+folders=("$@")
+[ ${#folders[@]} -gt 0 ] || folders=(src tests)
 database="$build_dir/compile_commands.json"
 if [ ! -f "$database" ]; then
     echo "$database is missing: configure $1 with -DCMAKE_EXPORT_COMPILE_COMMANDS=ON" >&2
@@ -36,16 +40,19 @@ if ! "$clang_tidy" --version | grep -q 'version 14\.'; then
     echo "note: $("$clang_tidy" --version | grep -i version) may find more than clang-tidy 14" >&2
 fi
 
-# The files of src/ and tests/ that the build compiles, each once; moc's output, the fuzz
+# The files of those folders that the build compiles, each once; moc's output, the fuzz
 # targets and the tools are not the project's to tidy here.
 root=$(pwd)
 files=()
 while IFS= read -r file; do
-    files+=("$file")
-done < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$database" |
-    grep -E "^$root/(src|tests)/.*\.cpp$" | LC_ALL=C sort -u)
+    for folder in "${folders[@]}"; do
+        case $file in
+        "$root/$folder"/*.cpp) files+=("$file") ;;
+        esac
+    done
+done < <(sed -n 's/^ *"file": "\(.*\)",\{0,1\}$/\1/p' "$database" | LC_ALL=C sort -u)
 if [ ${#files[@]} -eq 0 ]; then
-    echo "no file of src/ or tests/ in $database" >&2
+    echo "no file of ${folders[*]} in $database" >&2
     exit 2
 fi
 
@@ -53,7 +60,7 @@ fi
 # do not mix; they are shown together at the end.
 findings=$(mktemp -d)
 trap 'rm -rf "$findings"' EXIT
-echo "clang-tidy: ${#files[@]} files of src/ and tests/, $jobs at a time"
+echo "clang-tidy: ${#files[@]} files of ${folders[*]}, $jobs at a time"
 printf '%s\0' "${files[@]}" | xargs -0 -n 1 -P "$jobs" sh -c '
     out="$2/$(printf %s "$3" | tr / _).txt"
     if ! "$0" -p "$1" --quiet "$3" > "$out" 2>&1; then
