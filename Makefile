@@ -2,6 +2,8 @@
 BUILD_DIR ?= build
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
+# The folders that make check's clang-tidy reads.
+TIDY_FOLDERS ?= src tests
 CHECK_BUILD_DIR ?= build-check
 TSAN_BUILD_DIR ?= build-tsan
 BUILD_TYPE ?= Release
@@ -23,9 +25,12 @@ endif
 # that the sanitized tests stay quick; warnings fail the build; no benchmarks.
 CHECK_CMAKE_FLAGS = -G Ninja -DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g1" \
 	-DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DKESTRINE_MOCKUP_BUILD_BENCHMARKS=OFF
+# The sanitized build with clang, whose compile commands clang-tidy reads as well.
+ASAN_CMAKE_FLAGS = $(CHECK_CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ \
+	"-DKESTRINE_MOCKUP_SANITIZERS=address;undefined" -DCMAKE_EXPORT_COMPILE_COMMANDS=ON
 
-.PHONY: run test check check-format check-asan check-tsan format bench install uninstall \
-	package package-test fuzz deps configure build clean
+.PHONY: run test check check-format check-tidy check-asan check-tsan format bench install \
+	uninstall package package-test fuzz deps configure build clean
 
 # Only the program (and its window's module), not the tests and benchmarks.
 run: configure
@@ -35,9 +40,10 @@ run: configure
 test: build
 	ctest --test-dir "$(BUILD_DIR)" --output-on-failure --parallel $(JOBS)
 
-# What CI runs after `test`: the format check, then every test under AddressSanitizer and
-# UndefinedBehaviorSanitizer, then the jobs' and the terminal's tests under ThreadSanitizer.
-check: check-format check-asan check-tsan
+# What CI runs after `test`: the format check, clang-tidy, then every test under
+# AddressSanitizer and UndefinedBehaviorSanitizer, then the jobs' and the terminal's tests
+# under ThreadSanitizer.
+check: check-format check-tidy check-asan check-tsan
 
 # Fails on any file of src/ and tests/ that clang-format would change; `make format` changes
 # them.
@@ -49,13 +55,19 @@ format:
 	./scripts/install-deps.sh check
 	./scripts/format.sh
 
+# clang-tidy with .clang-tidy over src/ and tests/ (TIDY_FOLDERS), as the sanitized build
+# compiles them; fails on any finding. Needs that build configured only, not built.
+check-tidy:
+	./scripts/install-deps.sh check
+	cmake -S . -B "$(CHECK_BUILD_DIR)" $(ASAN_CMAKE_FLAGS)
+	./scripts/tidy.sh "$(CHECK_BUILD_DIR)" $(JOBS) $(TIDY_FOLDERS)
+
 # With clang, whose warnings add to g++'s and whose UBSan writes its reports where it is told
 # (g++ 12's writes them to standard error when ASan runs beside it, where a test may swallow
 # them).
 check-asan:
 	./scripts/install-deps.sh check
-	cmake -S . -B "$(CHECK_BUILD_DIR)" $(CHECK_CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ \
-		"-DKESTRINE_MOCKUP_SANITIZERS=address;undefined"
+	cmake -S . -B "$(CHECK_BUILD_DIR)" $(ASAN_CMAKE_FLAGS)
 	cmake --build "$(CHECK_BUILD_DIR)" --parallel $(JOBS)
 	./tests/scripts/sanitized_ctest.sh "$(CHECK_BUILD_DIR)" --parallel $(JOBS)
 

@@ -5,8 +5,9 @@
 #
 #   scripts/install-deps.sh          what `make run`, `make test` and `make package` need
 #   scripts/install-deps.sh fuzz     that, and clang with libFuzzer for `make fuzz` (Linux)
-#   scripts/install-deps.sh check    that, and for `make check` and `make format` clang-format
-#                                    and (Linux; Apple's has them) clang with its sanitizers
+#   scripts/install-deps.sh check    that, and for `make check` and `make format` clang-format,
+#                                    clang-tidy and (Linux; Apple's has them) clang with its
+#                                    sanitizers
 #   scripts/install-deps.sh package  that, and lintian, which `make package-test` runs on the
 #                                    .deb (Linux)
 set -euo pipefail
@@ -22,8 +23,9 @@ install_with_homebrew() {
             echo "make fuzz needs clang with libFuzzer, which Apple's clang lacks: run it on Linux" >&2
             exit 2
             ;;
-        # Homebrew's is a newer clang-format than the 14 that the format is checked with.
-        check) formulae+=(clang-format) ;;
+        # Homebrew's are a newer clang-format and clang-tidy (in llvm) than the 14 that the
+        # format and the code are checked with.
+        check) formulae+=(clang-format llvm) ;;
         # A .dmg needs nothing more; lintian is for the .deb.
         package) ;;
         *) echo "unknown group: $group (known: fuzz, check, package)" >&2; exit 2 ;;
@@ -74,8 +76,9 @@ for group in "$@"; do
     # clang and its libFuzzer runtime (with the sanitizers' runtimes), matched to each other:
     # on Debian 12 these are clang 14 and libclang-rt-14-dev.
     fuzz) packages+=(clang libclang-rt-dev) ;;
-    # clang builds the sanitized checks; the format is checked with clang-format 14.
-    check) packages+=(clang libclang-rt-dev clang-format-14) ;;
+    # clang builds the sanitized checks; the format is checked with clang-format 14, the
+    # code with clang-tidy 14.
+    check) packages+=(clang libclang-rt-dev clang-format-14 clang-tidy-14) ;;
     # what a distribution checks its packages with
     package) packages+=(lintian) ;;
     *) echo "unknown group: $group (known: fuzz, check, package)" >&2; exit 2 ;;

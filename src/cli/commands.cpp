@@ -119,9 +119,9 @@ JobOutcome run_job_on(Args args, void (*job)(const Args&, LogQueue&, DoneQueue&)
     args.report = report;
     ProgressMeter meter(report->progress, terminal);
     const JobOutcome outcome = run_job(
-        [args = std::move(args), job](std::stop_token stop, LogQueue& log_q,
+        [args = std::move(args), job](const std::stop_token& stop, LogQueue& log_q,
                                       DoneQueue& done_q) mutable {
-            args.stop = std::move(stop);
+            args.stop = stop;
             job(args, log_q, done_q);
         },
         show, last_words, [&meter] { meter.poll(); });

@@ -65,7 +65,6 @@ Ending run_config(const ConfigCommand& command, const Terminal& terminal)
             }
             return {success};
         case ConfigCommand::Action::unset:
-            break;
         case ConfigCommand::Action::set:
             break;
     }

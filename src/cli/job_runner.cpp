@@ -11,16 +11,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace km::cli {
 
-namespace {
-
-// Often enough that lines appear as they are logged, seldom enough to cost nothing. The end
-// of the job does not wait for it.
-constexpr int POLL_MS = 25;
-
-}  // namespace
-
 JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& show,
-                   const QString& last_words, const std::function<void()>& poll_job)
+                   const QString& last_words, const std::function<void()>& poll_job,
+                   std::chrono::milliseconds poll_every)
 {
     LogQueue log_q;
     DoneQueue done_q;
@@ -70,7 +63,7 @@ JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& sh
             QMetaObject::invokeMethod(&poll, "start", Qt::QueuedConnection, Q_ARG(int, 0));
         });
     }
-    poll.start(POLL_MS);
+    poll.start(poll_every);
     loop.exec();
     worker.join();
     watch.settle();

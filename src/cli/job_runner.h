@@ -2,6 +2,7 @@
 
 #include "base/job_result.h"
 
+#include <chrono>
 #include <functional>
 #include <stop_token>
 
@@ -10,6 +11,10 @@ namespace km::cli {
 /// A job as the command line runs it: the token asks it to stop; it sends its lines on the
 /// log queue and then exactly one result on the done queue, as the window's jobs do.
 using Job = std::function<void(std::stop_token stop, LogQueue& log_q, DoneQueue& done_q)>;
+
+/// How often the queues are looked at while a job runs: often enough that lines appear as they
+/// are logged, seldom enough to cost nothing.
+inline constexpr std::chrono::milliseconds JOB_POLL_EVERY{25};
 
 /// How a job ended: its result, and the signal that asked it to stop (0 when none did).
 struct JobOutcome {
@@ -24,9 +29,10 @@ struct JobOutcome {
 /// the cut-short clean-up left, and how to finish it). Returns once the job has put its result and
 /// its thread has ended; from then on those signals are ignored, since nothing is left to stop.
 /// Needs the QCoreApplication; main thread.
-/// `poll`, when given, is called after each look at the queues, while the job runs (about 40
-/// times a second): for a progress line, say.
+/// `poll`, when given, is called after each look at the queues while the job runs, every
+/// `poll_every`: for a progress line, say. The end of the job does not wait for a look.
 JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& show,
-                   const QString& last_words = {}, const std::function<void()>& poll = {});
+                   const QString& last_words = {}, const std::function<void()>& poll = {},
+                   std::chrono::milliseconds poll_every = JOB_POLL_EVERY);
 
 }  // namespace km::cli

@@ -15,7 +15,8 @@ namespace km::jobs {
 
 namespace {
 
-constexpr int lexicon_probe_ms = 2000;
+// A probe stopped at its limit ends at once; this only bounds the wait for its end.
+constexpr int REAP_MS = 2000;
 
 #ifdef Q_OS_MACOS
 // Starts a program found on PATH with its output thrown away, without waiting for it.
@@ -59,23 +60,28 @@ std::optional<QString> find_traktor_history_folder()
         [](const QString& a, const QString& b) { return code_point_less(a, b); });
 }
 
-bool is_lexicon_running()
+bool is_lexicon_running_within(int limit_ms)
 {
     QProcess probe;
     probe.setStandardInputFile(QProcess::nullDevice());
     probe.setStandardOutputFile(QProcess::nullDevice());
     probe.setStandardErrorFile(QProcess::nullDevice());
-    const QDeadlineTimer deadline(lexicon_probe_ms);
+    const QDeadlineTimer deadline(limit_ms);
     probe.start(u"pgrep"_s, {u"-x"_s, u"Lexicon"_s});
     if (!probe.waitForStarted(int(deadline.remainingTime()))) {
         return false;
     }
     if (!probe.waitForFinished(int(deadline.remainingTime()))) {
         probe.kill();
-        probe.waitForFinished(lexicon_probe_ms);
+        probe.waitForFinished(REAP_MS);
         return false;
     }
     return probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
+bool is_lexicon_running()
+{
+    return is_lexicon_running_within(LEXICON_PROBE_MS);
 }
 
 std::optional<QString> find_kestrine(const QStringList& app_folders)

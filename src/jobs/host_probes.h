@@ -18,9 +18,16 @@ using km::resource_path;
 /// Window thread. Never fails.
 std::optional<QString> find_traktor_history_folder();
 
+/// How long the Lexicon probe may take before it is stopped.
+inline constexpr int LEXICON_PROBE_MS = 2000;
+
 /// Whether a process named exactly "Lexicon" runs, asked of `pgrep -x Lexicon`. A probe that
-/// cannot start, fails or takes longer than 2 seconds (it is then stopped) gives false.
-/// Holds the calling thread for at most about 2 seconds; window thread. Never fails.
+/// cannot start, fails or takes longer than `limit_ms` (it is then stopped and reaped) gives
+/// false. Holds the calling thread for at most about `limit_ms`: the window asks it on a
+/// worker. Any thread; never fails.
+bool is_lexicon_running_within(int limit_ms);
+
+/// is_lexicon_running_within(LEXICON_PROBE_MS).
 bool is_lexicon_running();
 
 /// Kestrine's application bundle in the first of `app_folders` that holds one ("Kestrine.app");

@@ -261,7 +261,7 @@ void append_single_line(const ordered_json& value, std::string& out)
 // it is.
 void ensure_settings_dir()
 {
-    const QString dir = settings_dir();
+    const QString& dir = settings_dir();
     if (QFileInfo(dir).isDir()) {
         return;
     }

@@ -155,10 +155,12 @@ std::optional<QString> newest_of_family(AiServiceId service, const QStringList& 
         if (failed.contains(id)) {
             continue;
         }
-        if (service == AiServiceId::claude && id.contains(u"sonnet"_s, Qt::CaseInsensitive)) {
-            family.append(id);
-        } else if (service == AiServiceId::gemini && id.contains(u"flash"_s, Qt::CaseInsensitive) &&
-                   !holds_any(id, {u"lite", u"image", u"tts", u"live", u"audio", u"embedding"})) {
+        const bool sonnet =
+            service == AiServiceId::claude && id.contains(u"sonnet"_s, Qt::CaseInsensitive);
+        const bool flash =
+            service == AiServiceId::gemini && id.contains(u"flash"_s, Qt::CaseInsensitive) &&
+            !holds_any(id, {u"lite", u"image", u"tts", u"live", u"audio", u"embedding"});
+        if (sonnet || flash) {
             family.append(id);
         }
     }

@@ -158,7 +158,7 @@ QHash<QByteArray, TextRange> collection_entries_by_key(QByteArrayView content)
         formed += dir->value;
         formed += file->value;
         if (!by_key.contains(formed)) {
-            by_key.insert(std::move(formed), entry);
+            by_key.insert(formed, entry);
         }
     }
     return by_key;

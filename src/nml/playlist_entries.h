@@ -38,7 +38,7 @@ QByteArray _set_playlist_entries(QByteArrayView content, int n,
                                  const QList<ExtraEntry>& extra_keys_and_decks);
 
 /// The same, giving the new text to `out` piece by piece instead of making it whole.
-void write_playlist_entries(QByteArrayView content, int n,
+void write_playlist_entries(QByteArrayView content, int requested,
                             const QList<ExtraEntry>& extra_keys_and_decks, const ByteSink& out);
 
 }  // namespace km::nml

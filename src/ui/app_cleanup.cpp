@@ -93,7 +93,7 @@ void App::_run_cleanup()
         return;
     }
     start_cleanup_step(
-        [path = nml_path.get(), found = m_cleanup_found, log = log_q](std::stop_token stop) {
+        [path = nml_path.get(), found = m_cleanup_found, log = log_q](const std::stop_token& stop) {
             CleanupFound result;
             try {
                 const jobs::FolderLock lock(QFileInfo(path).path(), stop, queue_log_fn(*log));
@@ -169,7 +169,7 @@ void App::ask_cleanup(CleanupFound found)
                            self->_clear_log();
                            self->start_cleanup_step(
                                [targets, rest, done = self->m_cleanup_done, log = self->log_q,
-                                progress = self->m_cleanup_progress](std::stop_token stop) {
+                                progress = self->m_cleanup_progress](const std::stop_token& stop) {
                                    CleanupDone result{!targets.links.isEmpty(), {}, rest};
                                    try {
                                        const jobs::FolderLock lock(
@@ -204,7 +204,7 @@ void App::ask_cleanup(CleanupFound found)
                 self->_log(u"nothing changed: those links stay."_s);
                 return;
             }
-            self->start_cleanup_step([lost, done = self->m_cleanup_done](std::stop_token) {
+            self->start_cleanup_step([lost, done = self->m_cleanup_done](const std::stop_token&) {
                 const jobs::LostOutcome removed = jobs::remove_lost_links(lost);
                 CleanupDone result{true, {}, {}};
                 result.outcome.links_removed = removed.removed;

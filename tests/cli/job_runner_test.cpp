@@ -7,13 +7,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <csignal>
 #include <mutex>
 #include <thread>
-#include <vector>
 
 #include <pthread.h>
 #include <unistd.h>
@@ -42,8 +40,9 @@ TEST(JobRunner, a_signal_asks_the_job_to_stop_and_is_reported)
     const pthread_t runner = ::pthread_self();
     QStringList shown;
     const JobOutcome outcome = run_job(
-        [runner](std::stop_token stop, LogQueue& log_q, DoneQueue& done_q) {
-            ::pthread_kill(runner, SIGTERM);
+        [runner](const std::stop_token& stop, LogQueue& log_q, DoneQueue& done_q) {
+            // Caught by the runner's handler, which asks the job to stop: no thread ends.
+            ::pthread_kill(runner, SIGTERM);  // NOLINT(bugprone-bad-signal-to-kill-thread)
             log_q.put({wait_for_stop(stop) ? u"stopped."_s : u"never asked"_s, LogTag::warn});
             done_q.put({});
         },
@@ -57,33 +56,24 @@ TEST(JobRunner, a_signal_asks_the_job_to_stop_and_is_reported)
 
 TEST(JobRunner, returns_as_soon_as_the_job_ends_with_every_line_before)
 {
-    // The poll's first tick comes 25 ms after the start; a job that is over at once must not
-    // wait for it. A runner that waits can never be quicker than that, so the quickest of
-    // several runs decides, which a busy machine slows only when it slows every run.
-    std::vector<double> elapsed;
-    for (int run = 0; run < 9; ++run) {
-        QStringList shown;
-        const auto start = std::chrono::steady_clock::now();
-        const JobOutcome outcome = run_job(
-            [](std::stop_token, LogQueue& log_q, DoneQueue& done_q) {
-                log_q.put({u"one"_s});
-                log_q.put({u"two"_s});
-                done_q.put({u"/m.nml"_s});
-            },
-            [&shown](const LogLine& line) { shown.append(line.text); });
-        elapsed.push_back(
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                .count());
-        EXPECT_EQ(shown, (QStringList{u"one"_s, u"two"_s}));
-        EXPECT_EQ(std::get<QString>(outcome.result), u"/m.nml"_s);
-    }
-    EXPECT_LT(*std::min_element(elapsed.begin(), elapsed.end()), 20.0);
+    // The queues are looked at once an hour: a runner that waited for a look would run into
+    // ctest's time limit. No clock is read.
+    QStringList shown;
+    const JobOutcome outcome = run_job(
+        [](const std::stop_token&, LogQueue& log_q, DoneQueue& done_q) {
+            log_q.put({u"one"_s});
+            log_q.put({u"two"_s});
+            done_q.put({u"/m.nml"_s});
+        },
+        [&shown](const LogLine& line) { shown.append(line.text); }, {}, {}, 1h);
+    EXPECT_EQ(shown, (QStringList{u"one"_s, u"two"_s}));
+    EXPECT_EQ(std::get<QString>(outcome.result), u"/m.nml"_s);
 }
 
 TEST(JobRunnerDeathTest, a_second_signal_ends_the_process_at_once)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    const auto deaf_job = [](std::stop_token, LogQueue&, DoneQueue& done_q) {
+    const auto deaf_job = [](const std::stop_token&, LogQueue&, DoneQueue& done_q) {
         ::kill(::getpid(), SIGINT);
         std::this_thread::sleep_for(10s);  // takes no notice of the stop
         done_q.put({});

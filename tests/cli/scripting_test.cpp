@@ -212,7 +212,7 @@ TEST_F(Scripting, a_dry_run_says_what_it_would_make_and_changes_nothing)
     EXPECT_TRUE(result[u"dry_run"_s].toBool());
     EXPECT_EQ(QFileInfo(result[u"mockup"_s].toString()).path(), history_path());
     QStringList states;
-    for (const QJsonValue& link : result[u"links"_s].toArray()) {
+    for (const auto& link : result[u"links"_s].toArray()) {
         states.append(link.toObject()[u"state"_s].toString() + u' ' +
                       QFileInfo(link.toObject()[u"link"_s].toString()).fileName() + u' ' +
                       QFileInfo(link.toObject()[u"target"_s].toString()).fileName());
@@ -276,20 +276,25 @@ TerminalRun run_on_terminal(const QStringList& arguments)
     QProcessEnvironment environment = program_environment();
     environment.insert(u"KESTRINE_MOCKUP_TEST_PROGRESS_MS"_s, u"0"_s);
     std::vector<QByteArray> strings;
+    strings.reserve(arguments.size() + 1);
     strings.push_back(built_program().toUtf8());
     for (const QString& argument : arguments) {
         strings.push_back(argument.toUtf8());
     }
     std::vector<char*> argv;
+    argv.reserve(strings.size() + 1);
     for (QByteArray& s : strings) {
         argv.push_back(s.data());
     }
     argv.push_back(nullptr);
+    const QStringList entries = environment.toStringList();
     std::vector<QByteArray> env_strings;
-    for (const QString& entry : environment.toStringList()) {
+    env_strings.reserve(entries.size());
+    for (const QString& entry : entries) {
         env_strings.push_back(entry.toUtf8());
     }
     std::vector<char*> envp;
+    envp.reserve(env_strings.size() + 1);
     for (QByteArray& s : env_strings) {
         envp.push_back(s.data());
     }

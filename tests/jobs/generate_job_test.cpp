@@ -41,7 +41,7 @@ protected:
         return path;
     }
 
-    test::JobOutput run(GenerateArgs args)
+    test::JobOutput run(const GenerateArgs& args)
     {
         test::JobOutput output = test::generated(args);
         EXPECT_EQ(output.results.size(), 1);

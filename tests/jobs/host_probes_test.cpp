@@ -6,16 +6,16 @@
 
 #include <QDeadlineTimer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
+#include <csignal>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -96,26 +96,24 @@ TEST_F(LexiconProbe, answer_follows_the_exit_status_of_an_exact_name_query)
     }
 }
 
+// No clock is read: were the probe to wait for its limit, the test would run into ctest's
+// time limit, far below this one.
+constexpr int TEN_MINUTES_MS = 10 * 60 * 1000;
+
 TEST_F(LexiconProbe, a_missing_or_unstartable_probe_answers_false_at_once)
 {
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_FALSE(is_lexicon_running());
+    EXPECT_FALSE(is_lexicon_running_within(TEN_MINUTES_MS));
     write_tool(u"pgrep"_s, u"exit 0"_s, false);
-    EXPECT_FALSE(is_lexicon_running());
-    EXPECT_LT(clock.elapsed(), 1500);
+    EXPECT_FALSE(is_lexicon_running_within(TEN_MINUTES_MS));
 }
 
-TEST_F(LexiconProbe, a_probe_that_hangs_is_stopped_after_two_seconds)
+TEST_F(LexiconProbe, a_probe_that_hangs_is_stopped_at_its_limit_and_reaped)
 {
+    // Hangs far longer than ctest lets the test run, so that only the limit can end it; a
+    // second is ample for the shell to leave its process id first.
     const QString pid_file = bin(u"pid"_s);
-    write_tool(u"pgrep"_s, u"echo $$ > '%1'; exec /bin/sleep 30"_s.arg(pid_file));
-    QElapsedTimer clock;
-    clock.start();
-    EXPECT_FALSE(is_lexicon_running());
-    EXPECT_GE(clock.elapsed(), 1900);
-    EXPECT_LT(clock.elapsed(), 4000);
-    // Stopped and reaped: no process of that id is left.
+    write_tool(u"pgrep"_s, u"echo $$ > '%1'; exec /bin/sleep 3600"_s.arg(pid_file));
+    EXPECT_FALSE(is_lexicon_running_within(1000));
     const QString pid = read_utf8_file(pid_file).trimmed();
     ASSERT_FALSE(pid.isEmpty());
     EXPECT_NE(::kill(pid_t(pid.toLongLong()), 0), 0) << pid.toStdString();
@@ -147,7 +145,12 @@ TEST_F(OpenInKestrine, elsewhere_than_on_a_mac_it_says_kestrine_is_not_there_and
     const std::optional<QString> why = open_in_kestrine(test::home_dir() + u"/mockup_x.nml"_s);
     ASSERT_TRUE(why);
     EXPECT_TRUE(why->startsWith(u"Kestrine runs on macOS only"_s)) << why->toStdString();
-    QThread::msleep(200);  // time for a started program to leave its record
+    // A program started after the call has left its record: one that the call started would
+    // have had at least as long to leave its own.
+    const QString sentinel_record = bin(u"sentinel.args"_s);
+    write_recording_tool(u"sentinel"_s, sentinel_record);
+    ASSERT_TRUE(QProcess::startDetached(bin(u"sentinel"_s), {u"ran"_s}));
+    EXPECT_EQ(wait_for_record(sentinel_record), QStringList{u"ran"_s});
     EXPECT_FALSE(QFileInfo::exists(open_record));
     EXPECT_FALSE(QFileInfo::exists(desktop_record));
 }

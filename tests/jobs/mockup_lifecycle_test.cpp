@@ -41,7 +41,7 @@ namespace {
 
 class MockupLifecycle : public test::VolumeFixture {
 protected:
-    test::JobOutput generate(GenerateArgs args) { return test::generated(args); }
+    test::JobOutput generate(const GenerateArgs& args) { return test::generated(args); }
 
     // Generates a mockup of `history` with the given names, as the editor hands them over.
     QString generate_named(const QString& history, const QStringList& names)

@@ -43,7 +43,7 @@ const QString HISTORY = u"history_2024y05m17d_23h41m07s.nml"_s;
 
 class NoLinkDrives : public test::HomeDriveFixture {
 protected:
-    test::JobOutput generate(GenerateArgs args) { return test::generated(args); }
+    test::JobOutput generate(const GenerateArgs& args) { return test::generated(args); }
 
     QString generate_named(const QString& history, const QStringList& names,
                            bool one_folder = false, test::JobOutput* output = nullptr)

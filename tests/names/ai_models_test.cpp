@@ -16,7 +16,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 using nlohmann::ordered_json;
-using testing::HasSubstr;
 
 namespace km::names {
 namespace {

@@ -42,7 +42,7 @@ std::optional<ReceivedRequest> parse_request(const QByteArray& data)
     }
     ReceivedRequest request;
     request.method = request_line[0];
-    const QByteArray target = request_line[1];
+    const QByteArray& target = request_line[1];
     const qsizetype question = target.indexOf('?');
     request.path = question < 0 ? target : target.left(question);
     request.query = question < 0 ? QByteArray() : target.mid(question + 1);
@@ -83,7 +83,7 @@ QString cert_path(const QString& name)
 }
 
 LocalHttpsServer::LocalHttpsServer(const QString& certificate, const QString& key,
-                                   std::optional<QByteArray> response)
+                                   const std::optional<QByteArray>& response)
     : LocalHttpsServer(certificate, key, [response](const ReceivedRequest&) { return response; })
 {
 }

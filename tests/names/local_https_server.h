@@ -38,7 +38,7 @@ class LocalHttpsServer {
 public:
     /// `certificate` and `key` are file names in the test certificate folder.
     LocalHttpsServer(const QString& certificate, const QString& key,
-                     std::optional<QByteArray> response);
+                     const std::optional<QByteArray>& response);
     LocalHttpsServer(const QString& certificate, const QString& key, Responder responder);
     /// The same over plain http (a local model server's way).
     explicit LocalHttpsServer(Responder responder);

@@ -84,9 +84,10 @@ KM_STUB_SYSTEM=Darwin KM_STUB_INSTALLED="$all" run_case "make fuzz on a Mac says
 [ $status -eq 2 ] || fail "status $status"
 grep -q "libFuzzer" "$work/out" || fail "does not say why"
 
-KM_STUB_SYSTEM=Darwin KM_STUB_INSTALLED="$all" run_case "make check on a Mac adds clang-format" check
+KM_STUB_SYSTEM=Darwin KM_STUB_INSTALLED="$all" run_case "make check on a Mac adds clang-format and clang-tidy" check
 [ $status -eq 0 ] || fail "status $status"
-[ "$(calls_of brew | grep '^brew install')" = "brew install clang-format" ] || fail "no clang-format"
+[ "$(calls_of brew | grep '^brew install')" = "brew install clang-format llvm" ] ||
+    fail "no clang-format or clang-tidy"
 
 KM_STUB_SYSTEM=Linux KM_STUB_INSTALLED="" run_case "Linux asks dpkg and not Homebrew"
 [ $status -eq 0 ] || fail "status $status"

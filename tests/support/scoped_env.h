@@ -11,7 +11,7 @@ namespace km::test {
 /// what was there before.
 class ScopedEnv {
 public:
-    ScopedEnv(const char* name, std::optional<QByteArray> value) : m_name(name)
+    ScopedEnv(const char* name, const std::optional<QByteArray>& value) : m_name(name)
     {
         if (qEnvironmentVariableIsSet(name)) {
             m_saved = qgetenv(name);

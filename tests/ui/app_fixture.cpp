@@ -45,6 +45,24 @@ ui::App& AppFixture::app()
         return kestrine_answer;
     };
     host.open_url = [this](const QUrl& address) { opened_urls.append(address); };
+    host.clock_ms = [this] { return now_ms; };
+    host.check_ai_service = [this](names::AiServiceId, const names::AiService& service) {
+        checked.append(service);
+        return check_answer;
+    };
+    if (!real_threads) {
+        set_up_inline_jobs(host);
+    }
+    m_app = std::make_unique<ui::App>(&root, std::move(m_dialogs), std::move(host));
+    if (probe_at_once) {
+        window_painted();
+        poll();
+    }
+    return *m_app;
+}
+
+void AppFixture::set_up_inline_jobs(ui::HostSeams& host)
+{
     host.start_job = [this](std::function<void()> job) {
         if (defer_jobs) {
             m_deferred.append(std::move(job));
@@ -52,7 +70,6 @@ ui::App& AppFixture::app()
             job();
         }
     };
-    host.clock_ms = [this] { return now_ms; };
     host.do_preview = [this](const jobs::PreviewArgs& args, LogQueue& log, DoneQueue& done) {
         ++jobs_started;
         preview_args = args;
@@ -75,16 +92,6 @@ ui::App& AppFixture::app()
             done.put(std::monostate());
         }
     };
-    host.check_ai_service = [this](names::AiServiceId, const names::AiService& service) {
-        checked.append(service);
-        return check_answer;
-    };
-    m_app = std::make_unique<ui::App>(&root, std::move(m_dialogs), std::move(host));
-    if (probe_at_once) {
-        window_painted();
-        poll();
-    }
-    return *m_app;
 }
 
 void AppFixture::run_deferred_jobs()
@@ -134,6 +141,16 @@ void AppFixture::window_painted()
 void AppFixture::poll()
 {
     app()._poll_queue();
+}
+
+bool AppFixture::poll_until(const std::function<bool()>& done)
+{
+    return QTest::qWaitFor(
+        [this, &done] {
+            poll();
+            return done();
+        },
+        20000);
 }
 
 void AppFixture::choose_playlist(const QString& path)

@@ -23,8 +23,9 @@ namespace km::test {
 
 /// A window and its controller whose surroundings are doubles: questions and pickers are
 /// answered from a script, jobs run inline on the test's thread (their lines and result wait
-/// in the queues for the test to poll) or, with `defer_jobs`, when the test says so, the clock
-/// moves only when the test sets it, and what would be opened is recorded. The controller is
+/// in the queues for the test to poll), with `defer_jobs` when the test says so, or with
+/// `real_threads` on worker threads as in the window; the clock moves only when the test sets
+/// it, and what would be opened is recorded. The controller is
 /// made on first use of app(), after the test has set up the host, and asks the host at once
 /// unless the test waits for the window's first paint.
 ///
@@ -61,6 +62,11 @@ public:
 
     /// Keeps the work started on worker threads until run_deferred_jobs().
     bool defer_jobs = false;
+    /// Runs the real preview and generate jobs, and all work, on worker threads of their own
+    /// as the window does (HostSeams' own starter); the test waits for the window's answers.
+    /// preview_job, generate_job, the arguments and queues above and defer_jobs then go
+    /// unused.
+    bool real_threads = false;
     /// Asks the host at once, as the window does once it has painted.
     bool probe_at_once = true;
     void run_deferred_jobs();
@@ -100,6 +106,9 @@ public:
     void window_painted();
     /// Takes what jobs and probes have put in the queues, as the window's timer does.
     void poll();
+    /// Lets the window's event loop run, taking what the queues hold, until `done` holds;
+    /// false when it still does not after 20 seconds.
+    bool poll_until(const std::function<bool()>& done);
     /// Drops the file on the drop zone.
     void choose_playlist(const QString& path);
     /// A drag that enters `target` and is let go there, as the window system sends it.
@@ -145,6 +154,9 @@ public:
     bool job_runs();
 
 private:
+    /// Puts the doubles of the jobs and of their starter in the host.
+    void set_up_inline_jobs(ui::HostSeams& host);
+
     std::unique_ptr<ScriptedDialogs> m_dialogs = std::make_unique<ScriptedDialogs>();
     QList<std::function<void()>> m_deferred;
     std::unique_ptr<ui::App> m_app;

@@ -19,8 +19,6 @@ using namespace Qt::Literals::StringLiterals;
 namespace km::test {
 namespace {
 
-using ui::Answer;
-
 // The worked example of the estimate: 20 entries from 22:00:00, the last at 23:40:00 lasting
 // 301.7 s, the others 305.6 s each, for a mean of 305.405 s.
 QString example_playlist()

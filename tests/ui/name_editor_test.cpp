@@ -130,9 +130,7 @@ TEST_F(SideBySide, a_real_name_cut_short_is_shown_whole_in_its_tip)
     QWidget* column = editor.real_name_column();
     const auto tip_at = [column](const QRect& row) {
         QToolTip::hideText();  // hidden after a short while, as tips fade
-        for (int waited = 0; QToolTip::isVisible() && waited < 2000; waited += 10) {
-            QTest::qWait(10);
-        }
+        EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 20000));
         QHelpEvent help(QEvent::ToolTip, row.center(), column->mapToGlobal(row.center()));
         QCoreApplication::sendEvent(column, &help);
         return QToolTip::isVisible() ? QToolTip::text() : QString();

@@ -1,5 +1,6 @@
 #include "../jobs/volume_fixture.h"
 #include "app_fixture.h"
+#include "jobs/folder_lock.h"
 #include "jobs/generate_job.h"
 #include "pointer.h"
 #include "support/qt_printers.h"
@@ -253,6 +254,59 @@ TEST_F(Running, the_waiting_line_counts_seconds_until_another_line_comes)
     EXPECT_EQ(poll_at(32000), u"asking Gemini for fake names... 2 s"_s);
     job_done->put(std::monostate());
     EXPECT_EQ(poll_at(40000), u"asking Gemini for fake names... 2 s"_s);  // the job is over
+}
+
+// The window with the real jobs on worker threads of their own, as a DJ runs it.
+class OnWorkerThreads : public VolumeFixture, public AppFixture {
+protected:
+    OnWorkerThreads()
+    {
+        real_threads = true;
+        playlist =
+            write_history(PLAYLIST, {add_audio(u"Crate/a.mp3"_s), add_audio(u"Crate/b.mp3"_s)});
+        choose_playlist(playlist);
+        choose_method(u"auto-generate  (swap rules)"_s);
+    }
+
+    QStringList mockup_files() const { return QDir(history_path()).entryList({u"mockup_*"_s}); }
+
+    const QString PLAYLIST = u"history_2024y05m17d_23h41m07s.nml"_s;
+    QString playlist;
+};
+
+// A generate held while another run has the folder is stopped from the window: the window
+// comes back idle, and nothing of the run is left. The next generate makes its links, and a
+// cleanup takes them away again.
+TEST_F(OnWorkerThreads, a_generate_stopped_from_the_window_leaves_it_idle_and_nothing_behind)
+{
+    {
+        const jobs::FolderLock other_run(history_path(), {}, [](const QString&, LogTag) {});
+        press(GENERATE);
+        ASSERT_TRUE(poll_until([this] { return log_lines().contains(jobs::WAITING_FOR_FOLDER); }))
+            << log_lines().join(u'\n').toStdString();
+        EXPECT_TRUE(job_runs());
+        press(u"stop"_s);
+        ASSERT_TRUE(poll_until([this] { return !job_runs(); }));
+    }
+    EXPECT_EQ(log_lines().last(), u"stopped."_s);
+    EXPECT_TRUE(button(GENERATE)->isEnabled());
+    EXPECT_EQ(mockup_files(), QStringList());
+    EXPECT_EQ(links_on_volume(), QSet<QString>());
+    EXPECT_EQ(open_button(), nullptr);
+
+    press(GENERATE);
+    ASSERT_TRUE(poll_until([this] { return !job_runs(); }));
+    EXPECT_EQ(links_on_volume().size(), 2) << log_lines().join(u'\n').toStdString();
+    EXPECT_EQ(QDir(history_path()).entryList({u"mockup_*.nml"_s}).size(), 1)
+        << mockup_files().join(u' ').toStdString();
+    EXPECT_NE(open_button(), nullptr);
+
+    dialogs->set_next_answer(ui::Answer::yes);
+    press(CLEANUP);
+    ASSERT_TRUE(poll_until([this] { return !job_runs(); }));
+    EXPECT_EQ(links_on_volume(), QSet<QString>()) << log_lines().join(u'\n').toStdString();
+    EXPECT_EQ(mockup_files(), QStringList());
+    EXPECT_TRUE(button(GENERATE)->isEnabled());
 }
 
 }  // namespace
