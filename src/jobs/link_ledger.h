@@ -49,7 +49,9 @@ public:
     void add(const RecordedLink& link);
 
 private:
-    QString m_mockup_path;
+    QByteArray m_line_start;  ///< the mockup's field of every line
+    int m_lock_fd = -1;
+    int m_ledger_fd = -1;
 };
 
 /// Writes the ledger whole once a run has succeeded: `listed` is all that belongs to
