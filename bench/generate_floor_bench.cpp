@@ -1,7 +1,8 @@
 // A whole generate of a 9,999-entry history against the floor: the same history, every
-// audio file present, each measured as a process of its own, in turns, nine times (a shared
-// machine is noisy). Prints the median wall and CPU times and peak resident memory of each,
-// and their ratios.
+// audio file present, each measured as a process of its own, in turns, nine times unless
+// the first argument says how often (a shared machine is noisy). Prints the median wall,
+// user and system CPU times and peak resident memory of each, their spread, and the ratios.
+// Home and the ledger's folder are the run's own temporary ones.
 
 #include "history_generator.h"
 
@@ -17,9 +18,9 @@
 #include <cstdio>
 #include <vector>
 
-#include <unistd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 extern char** environ;
 
@@ -32,8 +33,10 @@ constexpr int ROUNDS = 9;
 
 struct Run {
     double wall_ms = 0;
-    double cpu_ms = 0;
+    double user_ms = 0;
+    double system_ms = 0;
     double peak_mb = 0;
+    double cpu_ms() const { return user_ms + system_ms; }
 };
 
 // Started with fork, not posix_spawn: a child made with vfork carries its parent's highest
@@ -66,8 +69,8 @@ Run run(const QStringList& command)
         std::exit(1);
     }
     const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-    return {std::chrono::duration<double, std::milli>(end - start).count(),
-            ms(usage.ru_utime) + ms(usage.ru_stime), double(usage.ru_maxrss) / 1024.0};
+    return {std::chrono::duration<double, std::milli>(end - start).count(), ms(usage.ru_utime),
+            ms(usage.ru_stime), double(usage.ru_maxrss) / 1024.0};
 }
 
 // The history and its audio files, made in a child process so that this one stays small.
@@ -102,8 +105,9 @@ qint64 make_history(const QString& volume_root, const QString& nml)
     return size;
 }
 
-// Every link in the volume and every mockup beside the history, so each run starts alike.
-void clean(const QString& volume_root, const QString& history_folder)
+// Every link in the volume, every mockup beside the history and the ledger, so each run
+// starts alike.
+void clean(const QString& volume_root, const QString& history_folder, const QString& ledger)
 {
     QDirIterator links(volume_root, QDir::Files | QDir::System | QDir::Hidden,
                        QDirIterator::Subdirectories);
@@ -116,16 +120,41 @@ void clean(const QString& volume_root, const QString& history_folder)
     for (const QString& name : QDir(history_folder).entryList({u"mockup_*"_s, u"floor*"_s})) {
         QFile::remove(history_folder + u'/' + name);
     }
+    QFile::remove(ledger + u"/links.tsv"_s);
 }
 
-Run median(std::vector<Run> runs)
+double median_of(std::vector<Run>& runs, double (*field)(const Run&))
 {
-    const auto middle = [&runs](double Run::*field) {
-        std::sort(runs.begin(), runs.end(),
-                  [field](const Run& a, const Run& b) { return a.*field < b.*field; });
-        return runs[runs.size() / 2].*field;
-    };
-    return {middle(&Run::wall_ms), middle(&Run::cpu_ms), middle(&Run::peak_mb)};
+    std::sort(runs.begin(), runs.end(),
+              [field](const Run& a, const Run& b) { return field(a) < field(b); });
+    return field(runs[runs.size() / 2]);
+}
+
+struct Summary {
+    Run median;
+    double wall_low = 0;
+    double wall_high = 0;
+};
+
+Summary summary(std::vector<Run> runs)
+{
+    Summary result;
+    result.median = {median_of(runs, [](const Run& r) { return r.wall_ms; }),
+                     median_of(runs, [](const Run& r) { return r.user_ms; }),
+                     median_of(runs, [](const Run& r) { return r.system_ms; }),
+                     median_of(runs, [](const Run& r) { return r.peak_mb; })};
+    const auto [low, high] = std::minmax_element(
+        runs.begin(), runs.end(), [](const Run& a, const Run& b) { return a.wall_ms < b.wall_ms; });
+    result.wall_low = low->wall_ms;
+    result.wall_high = high->wall_ms;
+    return result;
+}
+
+void print_row(const char* what, const Summary& s)
+{
+    std::printf("%-10s %8.0f %7.0f-%-7.0f %8.0f %8.0f %8.0f %8.1f\n", what, s.median.wall_ms,
+                s.wall_low, s.wall_high, s.median.user_ms, s.median.system_ms, s.median.cpu_ms(),
+                s.median.peak_mb);
 }
 
 }  // namespace
@@ -133,38 +162,57 @@ Run median(std::vector<Run> runs)
 int main(int argc, char* argv[])
 {
     const QCoreApplication app(argc, argv);
+    // "--make FOLDER": only the history and its audio files, in FOLDER, to profile a run on.
+    if (const QStringList arguments = QCoreApplication::arguments();
+        arguments.size() == 3 && arguments[1] == u"--make"_s) {
+        const QString history_folder = arguments[2] + u"/History"_s;
+        QDir().mkpath(history_folder);
+        make_history(arguments[2] + u"/Volumes"_s,
+                     history_folder + u"/history_2024y05m17d_23h41m07s.nml"_s);
+        return 0;
+    }
+    const int rounds = argc > 1 ? std::max(1, QByteArray(argv[1]).toInt()) : ROUNDS;
     const QTemporaryDir dir;
     const QString volume_root = dir.filePath(u"Volumes"_s);
     const QString history_folder = dir.filePath(u"History"_s);
     QDir().mkpath(history_folder);
     qputenv("KESTRINE_MOCKUP_VOLUME_ROOT", QFile::encodeName(volume_root));
+    // The ledger lists every link a run makes: never the real one's.
+    qputenv("HOME", QFile::encodeName(dir.filePath(u"home"_s)));
+    qputenv("XDG_STATE_HOME", QFile::encodeName(dir.filePath(u"state"_s)));
+    const QString ledger = dir.filePath(u"state/kestrine-mockup"_s);
+    QDir().mkpath(ledger);
 
     const QString nml = history_folder + u"/history_2024y05m17d_23h41m07s.nml"_s;
     const qint64 size = make_history(volume_root, nml);
 
     std::vector<Run> floor_runs, generate_runs;
-    for (int round = 0; round < ROUNDS; ++round) {
-        clean(volume_root, history_folder);
+    for (int round = 0; round < rounds; ++round) {
+        clean(volume_root, history_folder, ledger);
         floor_runs.push_back(run({QStringLiteral(KM_FLOOR_PROGRAM), nml, volume_root,
-                                  history_folder + u"/floor.nml"_s}));
-        clean(volume_root, history_folder);
+                                  history_folder + u"/floor.nml"_s, ledger}));
+        clean(volume_root, history_folder, ledger);
         generate_runs.push_back(
             run({QStringLiteral(KM_GENERATE_PROGRAM), nml, QString::number(ENTRIES)}));
     }
-    clean(volume_root, history_folder);
+    clean(volume_root, history_folder, ledger);
 
-    const Run floor = median(floor_runs);
-    const Run generate = median(generate_runs);
+    const Summary floor = summary(floor_runs);
+    const Summary generate = summary(generate_runs);
     const double file_mb = double(size) / (1024.0 * 1024.0);
     std::printf("generate of a %d-entry history (%.1f MB), median of %d runs each\n", ENTRIES,
-                file_mb, ROUNDS);
-    std::printf("%-10s %10s %10s %10s\n", "", "wall ms", "CPU ms", "peak MB");
-    std::printf("%-10s %10.0f %10.0f %10.1f\n", "floor", floor.wall_ms, floor.cpu_ms, floor.peak_mb);
-    std::printf("%-10s %10.0f %10.0f %10.1f\n", "generate", generate.wall_ms, generate.cpu_ms,
-                generate.peak_mb);
-    std::printf("ratio      %10.2f %10.2f   peak / file size %.2f\n",
-                generate.wall_ms / floor.wall_ms, generate.cpu_ms / floor.cpu_ms,
-                generate.peak_mb / file_mb);
+                file_mb, rounds);
+    std::printf("%-10s %8s %15s %8s %8s %8s %8s\n", "", "wall ms", "wall spread", "user ms",
+                "sys ms", "CPU ms", "peak MB");
+    print_row("floor", floor);
+    print_row("generate", generate);
+    std::printf("ratio      %8.2f %15s %8.2f %8.2f %8.2f   peak / file size %.2f\n",
+                generate.median.wall_ms / floor.median.wall_ms, "",
+                generate.median.user_ms / floor.median.user_ms,
+                generate.median.system_ms / floor.median.system_ms,
+                generate.median.cpu_ms() / floor.median.cpu_ms(),
+                generate.median.peak_mb / file_mb);
+    std::printf("goal: wall and CPU within 1.30x of the floor, peak within 3x the file\n");
     std::printf("(both make their links on one thread; the CPU time is that of all threads)\n");
     return 0;
 }
