@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -31,6 +32,9 @@ namespace {
 
 // Enough to say what is wrong; a mockup gone wrong everywhere need not be listed whole.
 constexpr qsizetype MAX_PROBLEMS = 8;
+
+// How much of a file the XML reader is given at a time.
+constexpr qsizetype XML_PIECE_BYTES = 256 * 1024;
 
 struct PlayEntry {
     QString key;  ///< decoded, as a reader of the file sees it
@@ -88,11 +92,27 @@ Element element_of(QStringView name)
 NmlRead read_nml(QByteArrayView bytes, const ElementFn& each_element = {})
 {
     NmlRead read;
-    QXmlStreamReader xml(QByteArray::fromRawData(bytes.data(), bytes.size()));
+    // Given a piece at a time, the reader holds that piece in its own text rather than the
+    // whole file, twice its size in UTF-16.
+    QXmlStreamReader xml;
+    qsizetype given = 0;
+    const auto give_more = [&] {
+        const qsizetype size = std::min(XML_PIECE_BYTES, bytes.size() - given);
+        xml.addData(QByteArray(bytes.data() + given, size));
+        given += size;
+    };
+    give_more();
     QList<Element> path;  // the open elements
     bool in_collection_entry = false;
     qsizetype playlist_open = -1;  // index in playlist_counts of the PLAYLIST being read
-    while (!xml.atEnd()) {
+    for (;;) {
+        if (xml.atEnd()) {
+            if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError ||
+                given == bytes.size()) {
+                break;
+            }
+            give_more();
+        }
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::EndElement) {
             const Element closed = path.takeLast();
