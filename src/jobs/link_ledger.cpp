@@ -196,6 +196,11 @@ LedgerAppender::~LedgerAppender()
 
 void LedgerAppender::add(const RecordedLink& link)
 {
+    add_record_line(record_text({link}));
+}
+
+void LedgerAppender::add_record_line(QByteArrayView record_line)
+{
     // Both files stay open for the run; under the lock, one that another run wrote whole in a
     // new file meanwhile, or that was deleted, is opened anew.
     lock_exclusively(m_lock_fd);
@@ -211,7 +216,7 @@ void LedgerAppender::add(const RecordedLink& link)
         m_ledger_fd = open_ledger_for_lines();
     }
     QByteArray line = m_line_start;
-    line += record_text({link});
+    line += record_line;
     const bool written = m_ledger_fd >= 0 && ::write(m_ledger_fd, line.constData(),
                                                      size_t(line.size())) == ssize_t(line.size());
     const int error = errno;

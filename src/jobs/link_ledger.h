@@ -2,6 +2,7 @@
 
 #include "jobs/link_record.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -47,6 +48,9 @@ public:
 
     /// Adds one line. Throws km::Error when it cannot be written.
     void add(const RecordedLink& link);
+
+    /// The same, for a link whose line of a record (record_text) is at hand.
+    void add_record_line(QByteArrayView record_line);
 
 private:
     QByteArray m_line_start;  ///< the mockup's field of every line
