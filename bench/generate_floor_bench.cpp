@@ -2,6 +2,7 @@
 // audio file present, each measured as a process of its own, in turns, nine times unless
 // the first argument says how often (a shared machine is noisy). Prints the median wall,
 // user and system CPU times and peak resident memory of each, their spread, and the ratios.
+// Then a cleanup of the mockup's links by the terminal program against rm of the same links.
 // Home and the ledger's folder are the run's own temporary ones.
 
 #include "history_generator.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -57,6 +59,9 @@ Run run(const QStringList& command)
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = fork();
     if (pid == 0) {
+        // What a program prints (a cleanup lists every link) is not what is measured.
+        const int quiet = open("/dev/null", O_WRONLY);
+        dup2(quiet, STDOUT_FILENO);
         execve(argv[0], argv.data(), environ);
         _exit(127);
     }
@@ -150,6 +155,23 @@ Summary summary(std::vector<Run> runs)
     return result;
 }
 
+// The links the mockup beside `nml` recorded, as paths.
+QStringList recorded_links(const QString& history_folder)
+{
+    QStringList links;
+    for (const QString& name : QDir(history_folder).entryList({u"mockup_*.links.tsv"_s})) {
+        QFile record(history_folder + u'/' + name);
+        record.open(QIODevice::ReadOnly);
+        for (const QByteArray& line : record.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.split('\t');
+            if (fields.size() == 3) {
+                links.append(QString::fromUtf8(fields[0] + '/' + fields[1]));
+            }
+        }
+    }
+    return links;
+}
+
 void print_row(const char* what, const Summary& s)
 {
     std::printf("%-10s %8.0f %7.0f-%-7.0f %8.0f %8.0f %8.0f %8.1f\n", what, s.median.wall_ms,
@@ -197,6 +219,23 @@ int main(int argc, char* argv[])
     }
     clean(volume_root, history_folder, ledger);
 
+    // A cleanup of the mockup's links against rm of the same links, each after a generate.
+    std::vector<Run> rm_runs, cleanup_runs;
+    for (int round = 0; round < rounds; ++round) {
+        for (const bool by_rm : {true, false}) {
+            clean(volume_root, history_folder, ledger);
+            run({QStringLiteral(KM_GENERATE_PROGRAM), nml, QString::number(ENTRIES)});
+            const QStringList links = recorded_links(history_folder);
+            if (by_rm) {
+                rm_runs.push_back(run(QStringList{u"/bin/rm"_s, u"-f"_s, u"--"_s} + links));
+            } else {
+                cleanup_runs.push_back(
+                    run({QStringLiteral(KM_PROGRAM), u"cleanup"_s, nml, u"--yes"_s}));
+            }
+        }
+    }
+    clean(volume_root, history_folder, ledger);
+
     const Summary floor = summary(floor_runs);
     const Summary generate = summary(generate_runs);
     const double file_mb = double(size) / (1024.0 * 1024.0);
@@ -214,5 +253,16 @@ int main(int argc, char* argv[])
                 generate.median.peak_mb / file_mb);
     std::printf("goal: wall and CPU within 1.30x of the floor, peak within 3x the file\n");
     std::printf("(both make their links on one thread; the CPU time is that of all threads)\n");
+
+    const Summary rm = summary(rm_runs);
+    const Summary cleanup = summary(cleanup_runs);
+    std::printf("\ncleanup of the %d-entry mockup's links, median of %d runs each\n", ENTRIES,
+                rounds);
+    std::printf("%-10s %8s %15s %8s %8s %8s %8s\n", "", "wall ms", "wall spread", "user ms",
+                "sys ms", "CPU ms", "peak MB");
+    print_row("rm", rm);
+    print_row("cleanup", cleanup);
+    std::printf("ratio      %8.2f   goal: within 1.20x of rm of the same links\n",
+                cleanup.median.wall_ms / rm.median.wall_ms);
     return 0;
 }
