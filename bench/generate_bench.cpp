@@ -26,6 +26,9 @@ QTemporaryDir& volume_root()
     static QTemporaryDir root = [] {
         QTemporaryDir made;
         qputenv("KESTRINE_MOCKUP_VOLUME_ROOT", QFile::encodeName(made.path()));
+        // The ledger lists every link a run makes: never in the user's own.
+        qputenv("HOME", QFile::encodeName(made.filePath(u"home"_s)));
+        qunsetenv("XDG_STATE_HOME");
         return made;
     }();
     return root;

@@ -161,7 +161,8 @@ int main(int argc, char* argv[])
     // No settings and no key of the user's: the default method is then auto, with no network.
     qputenv("HOME", QFile::encodeName(dir.path()));
     for (const char* variable :
-         {"XDG_CONFIG_HOME", "ANTHROPIC_API_KEY", "GEMINI_API_KEY", "OPENAI_API_KEY"}) {
+         {"XDG_CONFIG_HOME", "XDG_STATE_HOME", "ANTHROPIC_API_KEY", "GEMINI_API_KEY",
+          "OPENAI_API_KEY"}) {
         qunsetenv(variable);
     }
     const QString nml = make_history(dir.path());

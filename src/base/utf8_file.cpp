@@ -87,8 +87,11 @@ QByteArray read_checked(const QString& path, qint64 max_bytes)
             name, refused ? u"no permission to read it"_s : file.errorString()));
     }
     // One byte past the size seen, so a file that grew since the size check is read whole
-    // (and caught when it passed the limit); a buffer of the limit's size would be wasted.
-    QByteArray bytes = file.read(std::min(info.size(), max_bytes) + 1);
+    // (and caught when it passed the limit); a buffer of the limit's size would be wasted, and
+    // so would one that grows while it is read, which holds up to twice the file.
+    QByteArray bytes(std::min(info.size(), max_bytes) + 1, Qt::Uninitialized);
+    const qint64 got = file.read(bytes.data(), bytes.size());
+    bytes.resize(std::max<qint64>(got, 0));
     if (bytes.size() > info.size() && file.error() == QFileDevice::NoError) {
         bytes += file.read(max_bytes + 1 - bytes.size());
     }

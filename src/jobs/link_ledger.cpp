@@ -19,6 +19,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
@@ -54,25 +55,46 @@ QByteArray entry_line(const QString& mockup_path, const RecordedLink& link)
     return escaped_record_field(mockup_path) + '\t' + record_text({link});
 }
 
+// The ledger's lock file, its folder made when needed.
+int open_lock_file()
+{
+    const QString folder = ledger_folder();
+    if (!QDir().mkpath(folder)) {
+        throw Error(
+            u"the folder %1 for the list of the tool's links cannot be made."_s.arg(folder));
+    }
+    const int fd = ::open(QFile::encodeName(folder + u"/links.lock"_s).constData(),
+                          O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        throw Error(u"the list of the tool's links in %1 cannot be written (%2)."_s.arg(
+            folder, system_error_text(errno)));
+    }
+    return fd;
+}
+
+void lock_exclusively(int fd)
+{
+    while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
+    }
+}
+
+// Whether the file open at `fd` has been removed or replaced by another of its name.
+bool is_gone(int fd)
+{
+    struct stat info {};
+    return ::fstat(fd, &info) != 0 || info.st_nlink == 0;
+}
+
+int open_ledger_for_lines()
+{
+    return ::open(QFile::encodeName(ledger_path()).constData(),
+                  O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
 // The ledger's lock, held while the file changes, released when the holder ends.
 class LedgerLock {
 public:
-    LedgerLock()
-    {
-        const QString folder = ledger_folder();
-        if (!QDir().mkpath(folder)) {
-            throw Error(
-                u"the folder %1 for the list of the tool's links cannot be made."_s.arg(folder));
-        }
-        m_fd = ::open(QFile::encodeName(folder + u"/links.lock"_s).constData(),
-                      O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (m_fd < 0) {
-            throw Error(u"the list of the tool's links in %1 cannot be written (%2)."_s.arg(
-                folder, system_error_text(errno)));
-        }
-        while (::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {
-        }
-    }
+    LedgerLock() : m_fd(open_lock_file()) { lock_exclusively(m_fd); }
     ~LedgerLock() { ::close(m_fd); }
     LedgerLock(const LedgerLock&) = delete;
     LedgerLock& operator=(const LedgerLock&) = delete;
@@ -144,36 +166,61 @@ QString ledger_path()
     return ledger_folder() + u"/links.tsv"_s;
 }
 
-LedgerAppender::LedgerAppender(const QString& mockup_path) : m_mockup_path(mockup_path)
+LedgerAppender::LedgerAppender(const QString& mockup_path)
+    : m_line_start(escaped_record_field(mockup_path) + '\t')
 {
     // Made here, so that a folder or a file that cannot be made fails the run before any link.
-    const LedgerLock lock;
-    refuse_link_at(ledger_path());
-    const int fd = ::open(QFile::encodeName(ledger_path()).constData(),
-                          O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        throw Error(u"the list of the tool's links %1 cannot be written (%2)."_s.arg(
-            ledger_path(), system_error_text(errno)));
+    m_lock_fd = open_lock_file();
+    lock_exclusively(m_lock_fd);
+    try {
+        refuse_link_at(ledger_path());
+    } catch (...) {
+        ::close(m_lock_fd);  // which lets the lock go
+        throw;
     }
-    ::close(fd);
+    m_ledger_fd = open_ledger_for_lines();
+    const int error = errno;
+    ::flock(m_lock_fd, LOCK_UN);
+    if (m_ledger_fd < 0) {
+        ::close(m_lock_fd);
+        throw Error(u"the list of the tool's links %1 cannot be written (%2)."_s.arg(
+            ledger_path(), system_error_text(error)));
+    }
 }
 
-LedgerAppender::~LedgerAppender() = default;
+LedgerAppender::~LedgerAppender()
+{
+    ::close(m_ledger_fd);
+    ::close(m_lock_fd);
+}
 
 void LedgerAppender::add(const RecordedLink& link)
 {
-    // Opened anew under the lock for each line: another run may have written the ledger whole
-    // meanwhile, in a new file.
-    const LedgerLock lock;
-    const int fd = ::open(QFile::encodeName(ledger_path()).constData(),
-                          O_WRONLY | O_CREAT | O_APPEND | O_NOFOLLOW | O_CLOEXEC, 0600);
-    const QByteArray line = entry_line(m_mockup_path, link);
-    const bool written =
-        fd >= 0 && ::write(fd, line.constData(), size_t(line.size())) == ssize_t(line.size());
-    const int error = errno;
-    if (fd >= 0) {
-        ::close(fd);
+    add_record_line(record_text({link}));
+}
+
+void LedgerAppender::add_record_line(QByteArrayView record_line)
+{
+    // Both files stay open for the run; under the lock, one that another run wrote whole in a
+    // new file meanwhile, or that was deleted, is opened anew.
+    lock_exclusively(m_lock_fd);
+    if (is_gone(m_lock_fd)) {
+        ::flock(m_lock_fd, LOCK_UN);
+        ::close(m_lock_fd);
+        m_lock_fd = -1;
+        m_lock_fd = open_lock_file();
+        lock_exclusively(m_lock_fd);
     }
+    if (is_gone(m_ledger_fd)) {
+        ::close(m_ledger_fd);
+        m_ledger_fd = open_ledger_for_lines();
+    }
+    QByteArray line = m_line_start;
+    line += record_line;
+    const bool written = m_ledger_fd >= 0 && ::write(m_ledger_fd, line.constData(),
+                                                     size_t(line.size())) == ssize_t(line.size());
+    const int error = errno;
+    ::flock(m_lock_fd, LOCK_UN);
     if (!written) {
         throw Error(u"the list of the tool's links %1 cannot be written (%2)."_s.arg(
             ledger_path(), system_error_text(error)));

@@ -2,6 +2,7 @@
 
 #include "jobs/link_record.h"
 
+#include <QByteArrayView>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,8 +49,13 @@ public:
     /// Adds one line. Throws km::Error when it cannot be written.
     void add(const RecordedLink& link);
 
+    /// The same, for a link whose line of a record (record_text) is at hand.
+    void add_record_line(QByteArrayView record_line);
+
 private:
-    QString m_mockup_path;
+    QByteArray m_line_start;  ///< the mockup's field of every line
+    int m_lock_fd = -1;
+    int m_ledger_fd = -1;
 };
 
 /// Writes the ledger whole once a run has succeeded: `listed` is all that belongs to

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QIODevice>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -29,7 +30,14 @@ constexpr QByteArrayView HISTORY_LINE = "#history";
 
 void append_escaped(QByteArray& out, const QString& field)
 {
-    for (const char c : field.toUtf8()) {
+    const QByteArray bytes = field.toUtf8();
+    // Most fields hold nothing to escape: they go in whole.
+    if (std::none_of(bytes.begin(), bytes.end(),
+                     [](char c) { return c == '\\' || c == '\t' || c == '\n' || c == '\r'; })) {
+        out += bytes;
+        return;
+    }
+    for (const char c : bytes) {
         switch (c) {
             case '\\':
                 out += "\\\\";
@@ -258,9 +266,9 @@ LinkJournal::~LinkJournal()
 
 void LinkJournal::add(const RecordedLink& link)
 {
-    m_ledger->add(link);
     // One write of a whole line with O_APPEND, so that a cut run leaves no line half written.
     const QByteArray line = record_text({link});
+    m_ledger->add_record_line(line);
     if (::write(m_fd, line.constData(), size_t(line.size())) != ssize_t(line.size())) {
         throw Error(u"%1 could not be written (%2)."_s.arg(quoted_file_name(m_shown_as),
                                                            system_error_text(errno)));

@@ -10,6 +10,7 @@
 #include "nml/packed_dates.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QLocale>
@@ -17,8 +18,11 @@
 #include <QSet>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
+
+#include <sys/stat.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -28,6 +32,9 @@ namespace {
 
 // Enough to say what is wrong; a mockup gone wrong everywhere need not be listed whole.
 constexpr qsizetype MAX_PROBLEMS = 8;
+
+// How much of a file the XML reader is given at a time.
+constexpr qsizetype XML_PIECE_BYTES = 256 * 1024;
 
 struct PlayEntry {
     QString key;  ///< decoded, as a reader of the file sees it
@@ -68,21 +75,51 @@ bool is_digits(const QString& text)
     });
 }
 
+// The elements whose place the read follows; any other is "other".
+enum class Element { other, collection, entry, playlist };
+
+Element element_of(QStringView name)
+{
+    if (name == u"ENTRY") {
+        return Element::entry;
+    }
+    if (name == u"COLLECTION") {
+        return Element::collection;
+    }
+    return name == u"PLAYLIST" ? Element::playlist : Element::other;
+}
+
 NmlRead read_nml(QByteArrayView bytes, const ElementFn& each_element = {})
 {
     NmlRead read;
-    QXmlStreamReader xml(QByteArray::fromRawData(bytes.data(), bytes.size()));
-    QStringList path;  // the open elements
+    // Given a piece at a time, the reader holds that piece in its own text rather than the
+    // whole file, twice its size in UTF-16.
+    QXmlStreamReader xml;
+    qsizetype given = 0;
+    const auto give_more = [&] {
+        const qsizetype size = std::min(XML_PIECE_BYTES, bytes.size() - given);
+        xml.addData(QByteArray(bytes.data() + given, size));
+        given += size;
+    };
+    give_more();
+    QList<Element> path;  // the open elements
     bool in_collection_entry = false;
     qsizetype playlist_open = -1;  // index in playlist_counts of the PLAYLIST being read
-    while (!xml.atEnd()) {
+    for (;;) {
+        if (xml.atEnd()) {
+            if (xml.error() != QXmlStreamReader::PrematureEndOfDocumentError ||
+                given == bytes.size()) {
+                break;
+            }
+            give_more();
+        }
         const QXmlStreamReader::TokenType token = xml.readNext();
         if (token == QXmlStreamReader::EndElement) {
-            const QString name = path.takeLast();
-            if (name == u"ENTRY"_s && in_collection_entry) {
+            const Element closed = path.takeLast();
+            if (closed == Element::entry && in_collection_entry) {
                 in_collection_entry = false;
             }
-            if (name == u"PLAYLIST"_s) {
+            if (closed == Element::playlist) {
                 playlist_open = -1;
             }
             continue;
@@ -90,10 +127,10 @@ NmlRead read_nml(QByteArrayView bytes, const ElementFn& each_element = {})
         if (token != QXmlStreamReader::StartElement) {
             continue;
         }
-        const QString name = xml.name().toString();
+        const QStringView name = xml.name();
         const QXmlStreamAttributes attributes = xml.attributes();
-        const QString parent = path.isEmpty() ? QString() : path.last();
-        path.append(name);
+        const Element parent = path.isEmpty() ? Element::other : path.last();
+        path.append(element_of(name));
         if (each_element) {
             each_element(name, attributes);
         }
@@ -102,7 +139,7 @@ NmlRead read_nml(QByteArrayView bytes, const ElementFn& each_element = {})
             if (attributes.hasAttribute(u"ENTRIES"_s)) {
                 read.collection_count = attributes.value(u"ENTRIES"_s).toLongLong();
             }
-        } else if (name == u"ENTRY"_s && parent == u"COLLECTION"_s) {
+        } else if (name == u"ENTRY"_s && parent == Element::collection) {
             in_collection_entry = true;
             ++read.collection_children;
             read.names << shown_name(attributes);
@@ -165,6 +202,30 @@ bool is_telling(const QString& name)
 }
 
 // The audio file a decoded key names under `root`, or nothing when it would leave its volume.
+// A file as the disk knows it, whichever path leads to it.
+struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of the regular file at the end of `path`, links followed; none when there is
+// none there.
+std::optional<FileIdentity> regular_file_identity(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
+        return std::nullopt;
+    }
+    return FileIdentity{info.st_dev, info.st_ino};
+}
+
+bool is_symbolic_link(const QString& path)
+{
+    struct stat info {};
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 std::optional<QString> path_of_key(const QString& key, const QString& root)
 {
     const QStringList parts = key.split(u"/:"_s);
@@ -307,24 +368,33 @@ MockupCheck check_mockup(QByteArrayView mockup, QByteArrayView history, const QS
         before = moment;
     }
 
-    // Each entry plays its own audio.
+    // Each entry plays its own audio: its link leads to the very file its track names, told
+    // by the disk's own identity of the file, which no spelling of a path changes.
     if (!real.playlist.isEmpty()) {
+        QHash<QString, std::optional<FileIdentity>> audio_files;
         for (qsizetype i = 0; i < shown.playlist.size(); ++i) {
             const std::optional<QString> audio =
                 path_of_key(real.playlist[i % real.playlist.size()].key, root);
-            if (!audio || !QFileInfo(*audio).isFile()) {
+            std::optional<FileIdentity> audio_file;
+            if (audio) {
+                auto known = audio_files.constFind(*audio);
+                if (known == audio_files.cend()) {
+                    known = audio_files.insert(*audio, regular_file_identity(*audio));
+                }
+                audio_file = *known;
+            }
+            if (!audio_file) {
                 ++check.without_audio;
                 continue;
             }
             const std::optional<QString> link = path_of_key(shown.playlist[i].key, root);
-            const QFileInfo found(link.value_or(QString()));
-            if (!link || !found.isSymLink()) {
+            if (!link || !is_symbolic_link(*link)) {
                 problem(u"entry %1 leads nowhere: its link %2 is not there"_s.arg(i + 1).arg(
                     quoted(link ? QFileInfo(*link).fileName() : shown.playlist[i].key)));
-            } else if (found.canonicalFilePath() != QFileInfo(*audio).canonicalFilePath()) {
+            } else if (regular_file_identity(*link) != audio_file) {
                 problem(
                     u"entry %1’s link %2 leads to another file than its track's"_s.arg(i + 1).arg(
-                        quoted(found.fileName())));
+                        quoted(QFileInfo(*link).fileName())));
             } else {
                 ++check.linked;
             }
