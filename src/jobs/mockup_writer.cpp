@@ -1,6 +1,5 @@
 #include "jobs/mockup_writer.h"
 
-#include "base/code_points.h"
 #include "base/counts.h"
 #include "base/error.h"
 #include "base/job_stop.h"
@@ -8,35 +7,29 @@
 #include "base/utf8_file.h"
 #include "jobs/earlier_mockups.h"
 #include "jobs/entry_rewrites.h"
-#include "jobs/home_drive.h"
 #include "jobs/home_links.h"
 #include "jobs/kill_point.h"
-#include "jobs/link_names.h"
+#include "jobs/link_placing.h"
 #include "jobs/link_record.h"
 #include "jobs/mockup_check.h"
 #include "jobs/mockup_links.h"
 #include "jobs/run_links.h"
-#include "names/track_name_cleaning.h"
 #include "nml/collection_rebuild.h"
 #include "nml/file_names.h"
 #include "nml/mockup_mark.h"
 #include "nml/playlist_entries.h"
 #include "nml/playlists_section.h"
 #include "nml/text_edits.h"
-#include "nml/xml_escape.h"
 
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QHash>
 #include <QIODevice>
-#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
 #include <optional>
 #include <utility>
-#include <vector>
 
 #include <unistd.h>
 
@@ -46,15 +39,8 @@ namespace km::jobs {
 
 namespace {
 
-constexpr qsizetype LOG_NAME_WIDTH = 32;
-
 // How often a long removal says how far it has come.
 constexpr qint64 PROGRESS_EVERY_MS = 1000;
-
-bool is_blocked_name(const QString& base)
-{
-    return base.isEmpty() || base == u"."_s || base == u".."_s || base.contains(QChar(u'\0'));
-}
 
 // Whether the edits leave every mark that the length rewrite looks for where it was. Each
 // edit ends at a quote, and no tag holds one: when no edited text, before or after, holds a
@@ -116,53 +102,6 @@ void check_some_audio_found(const MockupSource& source, qsizetype n, const QStri
                   QString::number(files.size()), root, where)));
 }
 
-// Tells the report what became of one track's link; `reported` holds the links and missing
-// files told already, which a track repeated to fill the mockup meets again.
-void report_link(JobReport& report, const RunLinks::Placed& placed, const QString& name,
-                 const QString& real_path, const QString& base, const QString& extension,
-                 QSet<QString>& reported)
-{
-    PlannedLink planned{name, QString(), real_path, PlannedLink::State::missing};
-    if (placed.made) {
-        planned.link = placed.folder + u'/' + placed.link_name;
-    }
-    if (placed.taken_over) {
-        planned.state = PlannedLink::State::taken_over;
-    } else if (placed.made) {
-        planned.state = placed.link_name == link_file_name(base, 1, extension)
-                            ? PlannedLink::State::made
-                            : PlannedLink::State::renumbered;
-    }
-    const QString what = placed.made ? planned.link : u'?' + real_path;
-    const bool again = reported.contains(what);
-    reported.insert(what);
-    report.update([&planned, again](RunFacts& facts) {
-        if (!again) {
-            switch (planned.state) {
-                case PlannedLink::State::made:
-                case PlannedLink::State::renumbered:
-                    ++facts.links_made;
-                    break;
-                case PlannedLink::State::taken_over:
-                    ++facts.links_taken_over;
-                    break;
-                case PlannedLink::State::missing:
-                    ++facts.links_missing;
-                    break;
-            }
-        }
-        facts.links.append(std::move(planned));
-    });
-}
-
-// The place a folder takes among the run's claims: its real path with links resolved, as the
-// disk compares names, so that a folder reached by two spellings is one folder.
-QString folder_key_of(const QString& folder)
-{
-    const QString real = QFileInfo(folder).canonicalFilePath();
-    return folded_file_name(real.isEmpty() ? folder : real);
-}
-
 // The mockup's text: the history with its entries pointed at the links, and its playlist cut
 // or extended. Only the playlists section is made anew; the rest is given as it stands with
 // the edits made, so the whole text never needs a second copy.
@@ -195,68 +134,185 @@ void write_rewritten(QByteArrayView content, const QList<nml::TextEdit>& edits, 
     nml::write_edited(content.sliced(section->end), after, out);
 }
 
-// The drive's name as a DJ knows it: the volume of a key, decoded.
-QString drive_of(QByteArrayView volume)
+// The files a run writes beside the history, each refused when a link stands in its place.
+WrittenMockup files_of_run(const MockupSource& source, const std::optional<QString>& fake_prefix)
 {
-    return nml::xml_unescape(QString::fromUtf8(volume));
+    const QString mockup_path = nml::mockup_path_for(source.nml_path, fake_prefix);
+    const WrittenMockup files{QFileInfo(source.nml_path).fileName(), mockup_path,
+                              nml::record_path(mockup_path), nml::sidecar_path(mockup_path),
+                              nml::unfinished_record_path(mockup_path)};
+    for (const QString& path : {files.mockup, files.sidecar, files.record}) {
+        refuse_link_at(path);
+    }
+    return files;
 }
 
-// What the log says once of a drive that holds no links.
-QString unheld_drive_words(const QString& drive, const QString& folder, qsizetype tracks)
+void log_start(const MockupSource& source, qsizetype n, bool dry_run, const LogFn& log)
 {
-    const QString file_system = file_system_name(folder);
-    return u"⚠ %1%2 cannot hold links: %3 linked from %4 instead."_s.arg(
-        drive, file_system.isEmpty() ? QString() : u" ("_s + file_system + u')',
-        tracks == 1 ? u"its 1 track is"_s : u"its %1 tracks are"_s.arg(count_text(tracks)),
-        shown_with_tilde(home_links_folder()));
+    // Tracks repeated to fill the mockup share their links.
+    QSet<QByteArrayView> distinct_keys;
+    for (qsizetype i = 0; i < n; ++i) {
+        distinct_keys.insert(source.key_text.sliced(source.tracks[i].start, source.tracks[i].size));
+    }
+    const QString verb = dry_run ? u"Would create"_s : u"Creating"_s;
+    log(u"\n"_s + verb + u' ' + counted(distinct_keys.size(), u"symlink", u"symlinks") +
+            (distinct_keys.size() == n ? QString() : u" for "_s + counted(n, u"track", u"tracks")) +
+            u"..."_s,
+        LogTag::section);
 }
 
-// The mockup's folder of links on the computer's drive, made when first needed, with how
-// the mockup names it.
-class HomePlace {
-public:
-    HomePlace(const QString& mockup_path, const MockupSource& source,
-              const QList<nml::KeySpan>& own_keys, const QString& root)
-        : m_mockup_path(mockup_path), m_source(source), m_own_keys(own_keys), m_root(root)
-    {
+void log_dry_run(qsizetype n, qsizetype skipped, const QString& mockup_path, const LogFn& log)
+{
+    log(skipped > 0
+            ? u"\nnothing was made: a dry run. %1 of %2 tracks would be linked, "
+              u"to %3"_s.arg(n - skipped)
+                  .arg(n)
+                  .arg(mockup_path)
+            : u"\nnothing was made: a dry run. %1 tracks would be linked, to %2"_s.arg(n).arg(
+                  mockup_path),
+        LogTag::ok);
+}
+
+// The mockup's text, with the collection holding its tracks and nothing else, read back as
+// its readers will read it and given only when it keeps its promises.
+QByteArray checked_mockup_text(const MockupSource& source, const QList<nml::KeySpan>& own_keys,
+                               const PlacedLinks& placed, const QStringList& fake_names,
+                               qsizetype n, const QString& root, MockupCheck& check)
+{
+    const QList<nml::KeySpan> entry_keys =
+        source.tracks.first(std::min<qsizetype>(n, source.actual_count));
+    const QList<nml::TextEdit> edits =
+        EntryRewrites(source.content, own_keys, entry_keys, source.key_text)
+            .edits(placed.escaped_links, fake_names.first(entry_keys.size()),
+                   placed.escaped_folders);
+    QByteArray text;
+    text.reserve(source.content.size() + source.content.size() / 8);
+    write_rewritten(source.content, edits, int(n), placed.extras,
+                    [&text](QByteArrayView piece) { text.append(piece); });
+    text = nml::with_mockup_mark(nml::with_collection_of(text, source.content, placed.shown));
+    check = check_mockup(text, source.content, root);
+    if (!check.ok()) {
+        throw Error(u"the mockup failed its check, so nothing was kept: %1."_s.arg(
+            check.problems.join(u"; "_s)));
     }
+    return text;
+}
 
-    bool made() const { return !m_folder.isEmpty(); }
-    bool tried() const { return m_tried; }
-    const QString& folder() const { return m_folder; }
-    const QString& folder_key() const { return m_folder_key; }
-    const FolderKey& key() const { return m_key; }
-
-    void make()
-    {
-        if (made()) {
-            return;
-        }
-        m_tried = true;
-        const QString folder = make_home_links_folder(m_mockup_path);
-        const std::optional<FolderKey> key =
-            folder_key_under_root(folder, m_source.content, m_own_keys, m_root);
-        if (!key) {
-            throw Error(
-                u"no drive under %1 leads to %2, the folder for links on this "
-                u"computer's drive, so the mockup could not name the links there."_s.arg(
-                    m_root, shown_with_tilde(folder)));
-        }
-        m_key = *key;
-        m_folder_key = folder_key_of(folder);
-        m_folder = folder;
-    }
-
-private:
-    QString m_mockup_path;
-    const MockupSource& m_source;
-    const QList<nml::KeySpan>& m_own_keys;
-    QString m_root;
-    QString m_folder;
-    QString m_folder_key;
-    FolderKey m_key;
-    bool m_tried = false;
+// What the record of the run lists, and what the journal must keep when the record is not
+// written.
+struct RecordPlan {
+    const EarlierMockups& earlier;
+    const QList<RecordedLink>& recorded;
+    QList<RecordedLink> pending;  ///< the replaced mockups' links not taken over
 };
+
+// Writes the mockup, its sidecar and its record whole before any takes its place, so that a
+// full disk or a stop leaves the earlier ones as they were; sets `in_place` once the mockup
+// is. A sidecar or record that cannot take its place is said, not thrown: the mockup stands.
+// Gives whether the record is in place.
+bool write_files(const WrittenMockup& files, const QByteArray& text, const QStringList& names,
+                 const RecordPlan& plan, LinkJournal& journal, const LogFn& log,
+                 const std::stop_token& stop, bool& in_place)
+{
+    throw_if_stopped(stop);
+    PendingFile mockup(
+        files.mockup, [&](QIODevice& file) { file.write(text); }, AtLink::refuse);
+    PendingFile sidecar(
+        files.sidecar, [&](QIODevice& file) { file.write(names.join(u'\n').toUtf8()); },
+        AtLink::refuse);
+    // The replaced mockups' links stay listed here until they are removed, so that a kill at
+    // any moment leaves none that no record lists.
+    PendingFile record(
+        files.record,
+        [&](QIODevice& file) {
+            file.write(record_text(
+                RecordContent{files.history, plan.recorded + plan.pending, plan.earlier.damaged}));
+        },
+        AtLink::refuse);
+    throw_if_stopped(stop);
+    mockup.commit();
+    kill_point();
+    in_place = true;
+    bool record_in_place = true;
+    for (PendingFile* file : {&sidecar, &record}) {
+        try {
+            file->commit();
+            kill_point();
+        } catch (const Error& error) {
+            log(u"⚠  "_s + error_text(error), LogTag::warn);
+            if (file == &record) {
+                journal.keep();  // the links stay listed where a cleanup finds them
+                record_in_place = false;
+            }
+        }
+    }
+    return record_in_place;
+}
+
+void log_done(qsizetype n, qsizetype skipped, const MockupCheck& check, const QString& mockup_path,
+              const LogFn& log)
+{
+    log(skipped > 0 ? u"\n✓ Done — %1 of %2 linked"_s.arg(count_text(n - skipped),
+                                                          counted(n, u"track", u"tracks"))
+                    : u"\n✓ Done — "_s + counted(n, u"track", u"tracks"),
+        LogTag::ok);
+    if (skipped > 0) {
+        log(u"⚠  "_s + counted(skipped, u"file", u"files") + u" not found: no link made for "_s +
+                (skipped == 1 ? u"it."_s : u"them."_s),
+            LogTag::warn);
+    }
+    log(check.summary(), LogTag::ok);
+    log(u"-> "_s + mockup_path, LogTag::path);
+}
+
+// Takes back what a run that failed or was stopped before its mockup stood had made: no link
+// may stay that no record lists; the earlier mockup's own links stay. The journal is kept
+// when it must still list links: some could not be removed, or it carries an earlier run's.
+void roll_back(RunLinks& links, const HomePlace& home, LinkJournal* journal, bool carries_links,
+               const QString& mockup_path, const std::stop_token& stop, const LogFn& log,
+               Progress* progress)
+{
+    const qsizetype made = links.made_count();
+    if (made > 0) {
+        log((stop.stop_requested() ? u"stopping — removing %1 links…"_s
+                                   : u"removing the %1 links this run made…"_s)
+                .arg(count_text(made)),
+            LogTag::warn);
+        // A long set's links take a while on a slow disk: say how far it has come, to a front
+        // end that shows progress, else in the log.
+        QElapsedTimer since;
+        since.start();
+        qsizetype done = 0;
+        if (progress) {
+            progress->start(ProgressStep::removing_links, made);
+        }
+        const auto each = [&] {
+            ++done;
+            if (progress) {
+                progress->advance();
+            } else if (since.elapsed() >= PROGRESS_EVERY_MS && done < made) {
+                log(u"removed %1 of %2 links…"_s.arg(count_text(done), count_text(made)),
+                    LogTag::warn);
+                since.restart();
+            }
+        };
+        const int removed = links.remove_made(each);
+        if (progress) {
+            progress->finish();
+        }
+        log(u"⚠  removed the "_s + counted(removed, u"link", u"links") + u" this run had made."_s,
+            LogTag::warn);
+        if (removed < made && journal) {
+            journal->keep();
+        }
+    }
+    if (home.tried()) {
+        remove_emptied_home_folders(QStringList{home_links_folder_of(mockup_path)});
+    }
+    if (carries_links && journal) {
+        journal->keep();
+    }
+}
 
 }  // namespace
 
@@ -267,44 +323,25 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
     JobReport* const report = options.report;
     Progress* const progress = report ? &report->progress : nullptr;
     const qsizetype n = std::min(source.tracks.size(), fake_names.size());
-    const bool has_prefix = fake_prefix && !fake_prefix->isEmpty();
-    const QString mockup_path = nml::mockup_path_for(source.nml_path, fake_prefix);
-    const QString sidecar_path = nml::sidecar_path(mockup_path);
-    const QString record_path = nml::record_path(mockup_path);
-    const QString journal_path = nml::unfinished_record_path(mockup_path);
     // Before any link: the files this run writes must be its own to write.
-    for (const QString& path : {mockup_path, sidecar_path, record_path}) {
-        refuse_link_at(path);
-    }
+    const WrittenMockup files = files_of_run(source, fake_prefix);
     // The mockups this run replaces keep their links until this run has succeeded; so do
     // those of a run cut short.
-    const EarlierMockups earlier = earlier_mockups(source.nml_path, mockup_path);
-    const QList<RecordedLink>& replaced = earlier.links;
+    const EarlierMockups earlier = earlier_mockups(source.nml_path, files.mockup);
     ReplacedLinks replaced_by_path;
-    for (const RecordedLink& link : replaced) {
+    for (const RecordedLink& link : earlier.links) {
         replaced_by_path.insert(link.path(), link.target);
     }
-    const QString history_name = QFileInfo(source.nml_path).fileName();
     // The journal of this name is started anew: the links it listed are listed again first.
     QList<RecordedLink> carried;
-    if (const std::optional<RecordContent> left = read_record_file(journal_path)) {
+    if (const std::optional<RecordContent> left = read_record_file(files.journal)) {
         carried = left->links;
     }
 
     const QString root = nml::volume_root();
     // A drive that is not connected would give a mockup of links never made.
     check_some_audio_found(source, n, root);
-
-    // Tracks repeated to fill the mockup share their links.
-    QSet<QByteArrayView> distinct_keys;
-    for (qsizetype i = 0; i < n; ++i) {
-        distinct_keys.insert(source.key_text.sliced(source.tracks[i].start, source.tracks[i].size));
-    }
-    const QString verb = options.dry_run ? u"Would create"_s : u"Creating"_s;
-    log(u"\n"_s + verb + u' ' + counted(distinct_keys.size(), u"symlink", u"symlinks") +
-            (distinct_keys.size() == n ? QString() : u" for "_s + counted(n, u"track", u"tracks")) +
-            u"..."_s,
-        LogTag::section);
+    log_start(source, n, options.dry_run, log);
 
     const QList<nml::KeySpan> own_keys = source.own_keys.isEmpty()
                                              ? nml::track_key_spans(source.content, nml::MAX_TRACKS)
@@ -313,11 +350,11 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
     // A dry run lists nothing, since it makes nothing.
     std::optional<LinkJournal> journal;
     if (!options.dry_run) {
-        journal.emplace(journal_path, mockup_path,
-                        record_text(RecordContent{history_name, carried, {}}));
+        journal.emplace(files.journal, files.mockup,
+                        record_text(RecordContent{files.history, carried, {}}));
     }
     RunLinks links(track_files, replaced_by_path, journal ? &*journal : nullptr);
-    HomePlace home(mockup_path, source, own_keys, root);
+    HomePlace home(files.mockup, source, own_keys, root);
     bool in_place = false;
     try {
         if (options.links_in_one_folder && n > 0) {
@@ -329,258 +366,35 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
             home.make();
             log(u"linking every track from "_s + shown_with_tilde(home.folder()), LogTag::ok);
         }
-        QList<nml::TextEdit> edits;
-        QList<nml::ExtraEntry> extras;
-        QList<RecordedLink> recorded;
-        QList<nml::ShownEntry> shown;
-        shown.reserve(n);
-        qsizetype skipped = 0;
-        {
-            const QList<nml::KeySpan> entry_keys =
-                source.tracks.first(std::min<qsizetype>(n, source.actual_count));
-            QList<QByteArray> escaped_links;
-            escaped_links.reserve(entry_keys.size());
-            QList<QByteArray> escaped_folders;
-            // The drives found to hold no links, by their volume as the keys write it.
-            QSet<QByteArray> unheld;
-            QSet<QString> recorded_paths;
-            // Each folder as the disk sees it, worked out once however often it is met.
-            QHash<QString, QString> folder_keys;
-            const auto folder_key = [&folder_keys](const QString& folder) {
-                auto known = folder_keys.constFind(folder);
-                if (known == folder_keys.cend()) {
-                    known = folder_keys.insert(folder, folder_key_of(folder));
-                }
-                return *known;
-            };
-            QSet<QString> reported;
-            if (progress) {
-                progress->start(ProgressStep::making_links, n);
-            }
-            for (qsizetype i = 0; i < n; ++i) {
-                throw_if_stopped(stop);
-                if (progress) {
-                    progress->advance();
-                }
-                const nml::KeySpan span = source.tracks[i];
-                const QByteArrayView key_bytes = source.key_text.sliced(span.start, span.size);
-                const QString key = QString::fromUtf8(key_bytes);
-                // A key without "/:" names no folder, and one that climbs out of its volume
-                // names a folder that is not the track's: neither gets a link.
-                std::optional<QString> safe_path;
-                if (key_bytes.contains("/:")) {
-                    safe_path = nml::real_path_on_volume(key, root);
-                }
-                const QString base = QString(fake_names[i]).replace(u'/', u'-');
-                const QString real_path = safe_path ? *safe_path : nml::key_to_real_path(key);
-                const QString extension = link_extension(real_path);
-                RunLinks::Placed placed{link_file_name(base, 1, extension)};
-                bool at_home = false;
-                if (safe_path && !is_blocked_name(base)) {
-                    const QByteArray volume =
-                        key_bytes.first(key_bytes.indexOf("/:")).toByteArray();
-                    at_home = options.links_in_one_folder || unheld.contains(volume);
-                    if (!at_home) {
-                        const QString folder = safe_path->first(safe_path->lastIndexOf(u'/'));
-                        try {
-                            placed =
-                                links.place(real_path, folder, folder_key(folder), base, extension);
-                        } catch (const LinksNotHeld&) {
-                            // Found once per drive: its tracks from here on go to the folder
-                            // of links.
-                            unheld.insert(volume);
-                            at_home = true;
-                            qsizetype on_drive = 0;
-                            for (qsizetype j = i; j < n; ++j) {
-                                const nml::KeySpan later = source.tracks[j];
-                                if (source.key_text.sliced(later.start, later.size)
-                                        .startsWith(volume + "/:")) {
-                                    ++on_drive;
-                                }
-                            }
-                            home.make();
-                            log(unheld_drive_words(drive_of(volume), folder, on_drive),
-                                LogTag::warn);
-                        }
-                    }
-                    if (at_home) {
-                        home.make();
-                        placed = links.place(real_path, home.folder(), home.folder_key(), base,
-                                             extension);
-                    }
-                }
-
-                const QString track_name = nml::track_record_of_key(key).track_name;
-                log(u"  %1 %2  ->  %3"_s.arg(
-                        placed.made ? u"✓"_s : u"⚠"_s,
-                        fit_code_points(names::sanitize_track_name(track_name), LOG_NAME_WIDTH),
-                        fake_names[i]),
-                    placed.made ? LogTag::ok : LogTag::warn);
-                if (report) {
-                    report_link(*report, placed, fake_names[i], real_path, base, extension,
-                                reported);
-                }
-                if (!placed.made) {
-                    ++skipped;
-                } else if (const RecordedLink link{placed.folder, placed.link_name, placed.target};
-                           !recorded_paths.contains(link.path())) {
-                    recorded_paths.insert(link.path());
-                    recorded.append(link);
-                }
-                QByteArray escaped_link = nml::xml_escape(placed.link_name).toUtf8();
-                const QByteArray folder_part =
-                    at_home ? home.key().folder_part : key_folder_part(key_bytes).toByteArray();
-                shown.append({key_bytes, folder_part + escaped_link, fake_names[i],
-                              at_home ? home.key().volume_id : QByteArray()});
-                if (i < source.actual_count) {
-                    escaped_links.append(std::move(escaped_link));
-                    escaped_folders.append(at_home ? folder_part : QByteArray());
-                } else {
-                    extras.append({QString::fromUtf8(folder_part + escaped_link), std::nullopt});
-                }
-            }
-            if (progress) {
-                progress->finish();
-            }
-            if (options.dry_run) {
-                log(skipped > 0
-                        ? u"\nnothing was made: a dry run. %1 of %2 tracks would be linked, "
-                          u"to %3"_s.arg(n - skipped)
-                              .arg(n)
-                              .arg(mockup_path)
-                        : u"\nnothing was made: a dry run. %1 tracks would be linked, to %2"_s
-                              .arg(n)
-                              .arg(mockup_path),
-                    LogTag::ok);
-                return mockup_path;
-            }
-            edits = EntryRewrites(source.content, own_keys, entry_keys, source.key_text)
-                        .edits(escaped_links, fake_names.first(entry_keys.size()), escaped_folders);
+        const PlacedLinks placed =
+            place_links({source, fake_names, n, root, options.links_in_one_folder}, links, home,
+                        log, stop, report);
+        if (options.dry_run) {
+            log_dry_run(n, placed.skipped, files.mockup, log);
+            return files.mockup;
         }
-
-        if (has_prefix) {
+        if (fake_prefix && !fake_prefix->isEmpty()) {
             log(u"\nUsing fake prefix: "_s + *fake_prefix, LogTag::ok);
         }
-
-        // The collection holds the mockup's tracks and nothing else; then the mockup is read
-        // back as its readers will read it, and kept only when it keeps its promises.
-        QByteArray text;
-        text.reserve(source.content.size() + source.content.size() / 8);
-        write_rewritten(source.content, edits, int(n), extras,
-                        [&text](QByteArrayView piece) { text.append(piece); });
-        text = nml::with_mockup_mark(nml::with_collection_of(text, source.content, shown));
-        const MockupCheck check = check_mockup(text, source.content, root);
-        if (!check.ok()) {
-            throw Error(u"the mockup failed its check, so nothing was kept: %1."_s.arg(
-                check.problems.join(u"; "_s)));
-        }
-
-        // All three files are written whole before any takes its place, so that a full disk
-        // or a stop leaves the earlier mockup, its sidecar and its record as they were.
-        throw_if_stopped(stop);
-        PendingFile mockup(
-            mockup_path, [&](QIODevice& file) { file.write(text); }, AtLink::refuse);
-        PendingFile sidecar(
-            sidecar_path,
-            [&](QIODevice& file) { file.write(fake_names.first(n).join(u'\n').toUtf8()); },
-            AtLink::refuse);
-        // The replaced mockups' links stay listed here until they are removed, so that a kill
-        // at any moment leaves none that no record lists.
-        const QList<RecordedLink> pending = not_taken_over(replaced, recorded);
-        PendingFile record(
-            record_path,
-            [&](QIODevice& file) {
-                file.write(
-                    record_text(RecordContent{history_name, recorded + pending, earlier.damaged}));
-            },
-            AtLink::refuse);
-        throw_if_stopped(stop);
-        mockup.commit();
-        kill_point();
-        // From here on the mockup is in place, and what it needs stays: neither a stop nor a
-        // failure undoes anything now, and what goes wrong is said without ending the run.
-        in_place = true;
-        const auto warn = [&log](const Error& error) {
-            log(u"⚠  "_s + error_text(error), LogTag::warn);
-        };
-        bool record_in_place = true;
-        for (PendingFile* file : {&sidecar, &record}) {
-            try {
-                file->commit();
-                kill_point();
-            } catch (const Error& error) {
-                warn(error);
-                if (file == &record) {
-                    journal->keep();  // the links stay listed where a cleanup finds them
-                    record_in_place = false;
-                }
-            }
-        }
+        MockupCheck check;
+        const QByteArray text =
+            checked_mockup_text(source, own_keys, placed, fake_names, n, root, check);
+        const RecordPlan plan{earlier, placed.recorded,
+                              not_taken_over(earlier.links, placed.recorded)};
+        // Once the mockup is in place, what it needs stays: neither a stop nor a failure
+        // undoes anything, and what goes wrong is said without ending the run.
+        const bool record_in_place =
+            write_files(files, text, fake_names.first(n), plan, *journal, log, stop, in_place);
         // Without this mockup's record, the earlier ones still list their links.
         if (record_in_place) {
-            finish_replacing(earlier,
-                             {history_name, mockup_path, record_path, sidecar_path, journal_path},
-                             recorded, pending, log, progress);
+            finish_replacing(earlier, files, placed.recorded, plan.pending, log, progress);
         }
-
-        log(skipped > 0 ? u"\n✓ Done — %1 of %2 linked"_s.arg(count_text(n - skipped),
-                                                              counted(n, u"track", u"tracks"))
-                        : u"\n✓ Done — "_s + counted(n, u"track", u"tracks"),
-            LogTag::ok);
-        if (skipped > 0) {
-            log(u"⚠  "_s + counted(skipped, u"file", u"files") +
-                    u" not found: no link made for "_s + (skipped == 1 ? u"it."_s : u"them."_s),
-                LogTag::warn);
-        }
-        log(check.summary(), LogTag::ok);
-        log(u"-> "_s + mockup_path, LogTag::path);
-        return mockup_path;
+        log_done(n, placed.skipped, check, files.mockup, log);
+        return files.mockup;
     } catch (...) {
-        if (in_place) {
-            throw;
-        }
-        // No link may stay that no record lists; the earlier mockup's own links stay.
-        const qsizetype made = links.made_count();
-        if (made > 0) {
-            log((stop.stop_requested() ? u"stopping — removing %1 links…"_s
-                                       : u"removing the %1 links this run made…"_s)
-                    .arg(count_text(made)),
-                LogTag::warn);
-            // A long set's links take a while on a slow disk: say how far it has come, to a
-            // front end that shows progress, else in the log.
-            QElapsedTimer since;
-            since.start();
-            qsizetype done = 0;
-            if (progress) {
-                progress->start(ProgressStep::removing_links, made);
-            }
-            const auto each = [&] {
-                ++done;
-                if (progress) {
-                    progress->advance();
-                } else if (since.elapsed() >= PROGRESS_EVERY_MS && done < made) {
-                    log(u"removed %1 of %2 links…"_s.arg(count_text(done), count_text(made)),
-                        LogTag::warn);
-                    since.restart();
-                }
-            };
-            const int removed = links.remove_made(each);
-            if (progress) {
-                progress->finish();
-            }
-            log(u"⚠  removed the "_s + counted(removed, u"link", u"links") +
-                    u" this run had made."_s,
-                LogTag::warn);
-            if (removed < made) {
-                journal->keep();
-            }
-        }
-        if (home.tried()) {
-            remove_emptied_home_folders(QStringList{home_links_folder_of(mockup_path)});
-        }
-        // The journal it replaced listed these; so must the one left behind.
-        if (!carried.isEmpty() && journal) {
-            journal->keep();
+        if (!in_place) {
+            roll_back(links, home, journal ? &*journal : nullptr, !carried.isEmpty(), files.mockup,
+                      stop, log, progress);
         }
         throw;
     }
