@@ -2,8 +2,9 @@
 BUILD_DIR ?= build
 FUZZ_BUILD_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
-# The folders that make check's clang-tidy reads.
-TIDY_FOLDERS ?= src tests
+# The folders that make check's clang-tidy reads: the program's own code; the tests too take
+# a quarter of an hour more on two cores, beyond CI's time (TIDY_FOLDERS="src tests").
+TIDY_FOLDERS ?= src
 CHECK_BUILD_DIR ?= build-check
 TSAN_BUILD_DIR ?= build-tsan
 BUILD_TYPE ?= Release
@@ -55,7 +56,7 @@ format:
 	./scripts/install-deps.sh check
 	./scripts/format.sh
 
-# clang-tidy with .clang-tidy over src/ and tests/ (TIDY_FOLDERS), as the sanitized build
+# clang-tidy with .clang-tidy over src/ (TIDY_FOLDERS), as the sanitized build
 # compiles them; fails on any finding. Needs that build configured only, not built.
 check-tidy:
 	./scripts/install-deps.sh check
