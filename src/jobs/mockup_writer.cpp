@@ -25,6 +25,7 @@
 #include "nml/text_edits.h"
 #include "nml/xml_escape.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -106,14 +107,21 @@ void check_some_audio_found(const MockupSource& source, qsizetype n, const QStri
     // Off a Mac the drives are seldom under /Volumes: say where the folder is set.
     const QString where =
         qEnvironmentVariableIsEmpty(nml::VOLUME_ROOT_VARIABLE.toUtf8().constData())
-            ? u" (the folder of the drives is %1 unless %2 names another)"_s.arg(
-                  root, nml::VOLUME_ROOT_VARIABLE)
-            : u" (the folder of the drives, from %1)"_s.arg(nml::VOLUME_ROOT_VARIABLE);
-    throw Error((
-        files.size() == 1
-            ? u"the audio file was not found under %1%2: is the drive connected?"_s.arg(root, where)
-            : u"none of the %1 audio files was found under %2%3: is the drive connected?"_s.arg(
-                  QString::number(files.size()), root, where)));
+            ? QCoreApplication::translate(
+                  "km::jobs", " (the folder of the drives is %1 unless %2 names another)")
+                  .arg(root, nml::VOLUME_ROOT_VARIABLE)
+            : QCoreApplication::translate("km::jobs", " (the folder of the drives, from %1)")
+                  .arg(nml::VOLUME_ROOT_VARIABLE);
+    throw Error(
+        (files.size() == 1
+             ? QCoreApplication::translate(
+                   "km::jobs", "the audio file was not found under %1%2: is the drive connected?")
+                   .arg(root, where)
+             : QCoreApplication::translate(
+                   "km::jobs",
+                   "none of the %1 audio files was found under %2%3: is the drive "
+                   "connected?")
+                   .arg(QString::number(files.size()), root, where)));
 }
 
 // Tells the report what became of one track's link; `reported` holds the links and missing
@@ -205,10 +213,11 @@ QString drive_of(QByteArrayView volume)
 QString unheld_drive_words(const QString& drive, const QString& folder, qsizetype tracks)
 {
     const QString file_system = file_system_name(folder);
-    return u"⚠ %1%2 cannot hold links: %3 linked from %4 instead."_s.arg(
-        drive, file_system.isEmpty() ? QString() : u" ("_s + file_system + u')',
-        tracks == 1 ? u"its 1 track is"_s : u"its %1 tracks are"_s.arg(count_text(tracks)),
-        shown_with_tilde(home_links_folder()));
+    return QCoreApplication::translate(
+               "km::jobs", "⚠ %1%2 cannot hold links: its %Ln track(s) linked from %3 instead.",
+               nullptr, int(tracks))
+        .arg(drive, file_system.isEmpty() ? QString() : u" ("_s + file_system + u')',
+             shown_with_tilde(home_links_folder()));
 }
 
 // The mockup's folder of links on the computer's drive, made when first needed, with how
@@ -237,10 +246,12 @@ public:
         const std::optional<FolderKey> key =
             folder_key_under_root(folder, m_source.content, m_own_keys, m_root);
         if (!key) {
-            throw Error(
-                u"no drive under %1 leads to %2, the folder for links on this "
-                u"computer's drive, so the mockup could not name the links there."_s.arg(
-                    m_root, shown_with_tilde(folder)));
+            throw Error(QCoreApplication::translate(
+                            "km::jobs",
+                            "no drive under %1 leads to %2, the folder for links on this "
+                            "computer's drive, so the mockup could not name the "
+                            "links there.")
+                            .arg(m_root, shown_with_tilde(folder)));
         }
         m_key = *key;
         m_folder_key = folder_key_of(folder);
@@ -300,10 +311,17 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
     for (qsizetype i = 0; i < n; ++i) {
         distinct_keys.insert(source.key_text.sliced(source.tracks[i].start, source.tracks[i].size));
     }
-    const QString verb = options.dry_run ? u"Would create"_s : u"Creating"_s;
-    log(u"\n"_s + verb + u' ' + counted(distinct_keys.size(), u"symlink", u"symlinks") +
-            (distinct_keys.size() == n ? QString() : u" for "_s + counted(n, u"track", u"tracks")) +
-            u"..."_s,
+    const int link_count = int(distinct_keys.size());
+    const QString making = options.dry_run
+                               ? QCoreApplication::translate(
+                                     "km::jobs", "Would create %Ln symlink(s)", nullptr, link_count)
+                               : QCoreApplication::translate("km::jobs", "Creating %Ln symlink(s)",
+                                                             nullptr, link_count);
+    log(u"\n"_s + (distinct_keys.size() == n
+                       ? making + u"..."_s
+                       : QCoreApplication::translate("km::jobs", "%1 for %Ln track(s)...", nullptr,
+                                                     int(n))
+                             .arg(making)),
         LogTag::section);
 
     const QList<nml::KeySpan> own_keys = source.own_keys.isEmpty()
@@ -323,11 +341,15 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
         if (options.links_in_one_folder && n > 0) {
             // The folder and the name of its drive are found by making it.
             if (options.dry_run) {
-                throw Error(
-                    u"a dry run cannot show links in one folder: leave out one of the two."_s);
+                throw Error(QCoreApplication::translate(
+                    "km::jobs",
+                    "a dry run cannot show links in one folder: leave out one "
+                    "of the two."));
             }
             home.make();
-            log(u"linking every track from "_s + shown_with_tilde(home.folder()), LogTag::ok);
+            log(QCoreApplication::translate("km::jobs", "linking every track from %1")
+                    .arg(shown_with_tilde(home.folder())),
+                LogTag::ok);
         }
         QList<nml::TextEdit> edits;
         QList<nml::ExtraEntry> extras;
@@ -443,14 +465,19 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                 progress->finish();
             }
             if (options.dry_run) {
-                log(skipped > 0
-                        ? u"\nnothing was made: a dry run. %1 of %2 tracks would be linked, "
-                          u"to %3"_s.arg(n - skipped)
-                              .arg(n)
-                              .arg(mockup_path)
-                        : u"\nnothing was made: a dry run. %1 tracks would be linked, to %2"_s
-                              .arg(n)
-                              .arg(mockup_path),
+                log(skipped > 0 ? QCoreApplication::translate(
+                                      "km::jobs",
+                                      "\nnothing was made: a dry run. %1 of %2 tracks would "
+                                      "be linked, to %3")
+                                      .arg(n - skipped)
+                                      .arg(n)
+                                      .arg(mockup_path)
+                                : QCoreApplication::translate(
+                                      "km::jobs",
+                                      "\nnothing was made: a dry run. %1 tracks would be "
+                                      "linked, to %2")
+                                      .arg(n)
+                                      .arg(mockup_path),
                     LogTag::ok);
                 return mockup_path;
             }
@@ -459,7 +486,9 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
         }
 
         if (has_prefix) {
-            log(u"\nUsing fake prefix: "_s + *fake_prefix, LogTag::ok);
+            log(QCoreApplication::translate("km::jobs", "\nUsing fake prefix: %1")
+                    .arg(*fake_prefix),
+                LogTag::ok);
         }
 
         // The collection holds the mockup's tracks and nothing else; then the mockup is read
@@ -471,8 +500,9 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
         text = nml::with_mockup_mark(nml::with_collection_of(text, source.content, shown));
         const MockupCheck check = check_mockup(text, source.content, root);
         if (!check.ok()) {
-            throw Error(u"the mockup failed its check, so nothing was kept: %1."_s.arg(
-                check.problems.join(u"; "_s)));
+            throw Error(QCoreApplication::translate(
+                            "km::jobs", "the mockup failed its check, so nothing was kept: %1.")
+                            .arg(check.problems.join(u"; "_s)));
         }
 
         // All three files are written whole before any takes its place, so that a full disk
@@ -523,13 +553,16 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                              recorded, pending, log, progress);
         }
 
-        log(skipped > 0 ? u"\n✓ Done — %1 of %2 linked"_s.arg(count_text(n - skipped),
-                                                              counted(n, u"track", u"tracks"))
-                        : u"\n✓ Done — "_s + counted(n, u"track", u"tracks"),
+        log(skipped > 0 ? QCoreApplication::translate(
+                              "km::jobs", "\n✓ Done — %1 of %Ln track(s) linked", nullptr, int(n))
+                              .arg(count_text(n - skipped))
+                        : QCoreApplication::translate("km::jobs", "\n✓ Done — %Ln track(s)",
+                                                      nullptr, int(n)),
             LogTag::ok);
         if (skipped > 0) {
-            log(u"⚠  "_s + counted(skipped, u"file", u"files") +
-                    u" not found: no link made for "_s + (skipped == 1 ? u"it."_s : u"them."_s),
+            log(QCoreApplication::translate("km::jobs",
+                                            "⚠  %Ln file(s) not found: no link made for it/them.",
+                                            nullptr, int(skipped)),
                 LogTag::warn);
         }
         log(check.summary(), LogTag::ok);
@@ -542,8 +575,10 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
         // No link may stay that no record lists; the earlier mockup's own links stay.
         const qsizetype made = links.made_count();
         if (made > 0) {
-            log((stop.stop_requested() ? u"stopping — removing %1 links…"_s
-                                       : u"removing the %1 links this run made…"_s)
+            log((stop.stop_requested()
+                     ? QCoreApplication::translate("km::jobs", "stopping — removing %1 links…")
+                     : QCoreApplication::translate("km::jobs",
+                                                   "removing the %1 links this run made…"))
                     .arg(count_text(made)),
                 LogTag::warn);
             // A long set's links take a while on a slow disk: say how far it has come, to a
@@ -559,7 +594,8 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
                 if (progress) {
                     progress->advance();
                 } else if (since.elapsed() >= PROGRESS_EVERY_MS && done < made) {
-                    log(u"removed %1 of %2 links…"_s.arg(count_text(done), count_text(made)),
+                    log(QCoreApplication::translate("km::jobs", "removed %1 of %2 links…")
+                            .arg(count_text(done), count_text(made)),
                         LogTag::warn);
                     since.restart();
                 }
@@ -568,8 +604,8 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
             if (progress) {
                 progress->finish();
             }
-            log(u"⚠  removed the "_s + counted(removed, u"link", u"links") +
-                    u" this run had made."_s,
+            log(QCoreApplication::translate(
+                    "km::jobs", "⚠  removed the %Ln link(s) this run had made.", nullptr, removed),
                 LogTag::warn);
             if (removed < made) {
                 journal->keep();
