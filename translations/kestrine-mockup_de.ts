@@ -619,6 +619,10 @@ Exit-Status:
             <source>Error: </source>
             <translation>Fehler: </translation>
         </message>
+        <message>
+            <source>standard input</source>
+            <translation>die Standardeingabe</translation>
+        </message>
     </context>
     <context>
         <name>km::jobs</name>
@@ -1009,6 +1013,14 @@ Fake-Präfix: %1</translation>
         <message>
             <source>the link %1 could not be made in %2 (%3).</source>
             <translation>der Link %1 ließ sich in %2 nicht anlegen (%3).</translation>
+        </message>
+        <message>
+            <source>Mend or remove it before generating again.</source>
+            <translation>Repariere oder entferne es, bevor du wieder erzeugst.</translation>
+        </message>
+        <message>
+            <source>stopped.</source>
+            <translation>gestoppt.</translation>
         </message>
     </context>
     <context>

@@ -84,7 +84,7 @@ QString read_standard_input(qint64 max_bytes)
         throw Error(QCoreApplication::translate("km::cli", "standard input holds more than %1 MB.")
                         .arg(max_bytes / (1024 * 1024)));
     }
-    return decode_utf8_strict(bytes, u"standard input"_s);
+    return decode_utf8_strict(bytes, QCoreApplication::translate("km::cli", "standard input"));
 }
 
 std::optional<QStringList> read_names(const QString& names_file)

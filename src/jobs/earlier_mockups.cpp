@@ -97,7 +97,9 @@ EarlierMockups earlier_mockups(const QString& nml_path, const QString& mockup_pa
     const FolderMockups found = mockups_in(QFileInfo(mockup_path).path());
     for (const FolderMockups::Unreadable& unreadable : found.unreadable) {
         if (same_mockup(unreadable.mockup_path, mockup_path)) {
-            throw Error(unreadable.why + u" Mend or remove it before generating again."_s);
+            throw Error(unreadable.why + u' ' +
+                        QCoreApplication::translate("km::jobs",
+                                                    "Mend or remove it before generating again."));
         }
     }
     EarlierMockups earlier;

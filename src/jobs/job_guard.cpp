@@ -21,7 +21,7 @@ void run_guarded(LogQueue& log_q, DoneQueue& done_q,
     try {
         result = work(log);
     } catch (const JobStopped&) {
-        log(u"stopped."_s, LogTag::warn);
+        log(QCoreApplication::translate("km::jobs", "stopped."), LogTag::warn);
     } catch (const std::bad_alloc&) {
         log(QCoreApplication::translate("km::jobs", "Error: not enough memory for this playlist."),
             LogTag::warn);

@@ -93,7 +93,7 @@ void App::_run_cleanup()
         return;
     }
     if (!has_playlist()) {
-        _log(u"no nml file selected."_s, LogTag::warn);
+        _log(tr("no nml file selected."), LogTag::warn);
         return;
     }
     start_cleanup_step(
