@@ -61,6 +61,9 @@ packages=(
     g++ cmake ninja-build make pkg-config dpkg-dev file
     # toolkit and libraries
     qt6-base-dev qt6-qpa-plugins nlohmann-json3-dev
+    # lupdate and lrelease, with the CMake functions that build the translations, and Qt's
+    # own translations of its dialogs' buttons
+    qt6-tools-dev qt6-l10n-tools qt6-translations-l10n
     # tests and benchmarks
     libgtest-dev libgmock-dev libbenchmark-dev openssl libxcb1-dev
     # a virtual screen, screenshots, and fonts that show the window's emoji and symbols

@@ -1,5 +1,6 @@
 #include "window_main.h"
 
+#include "base/translations.h"
 #include "ui/app.h"
 #include "ui/theme.h"
 
@@ -12,6 +13,7 @@
 extern "C" Q_DECL_EXPORT int kestrine_mockup_window_main(int argc, char* argv[])
 {
     const QApplication app(argc, argv);
+    km::use_language();
     km::ui::register_font_substitutions();
     km::ui::use_dark_dialogs();
 

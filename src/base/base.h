@@ -14,4 +14,5 @@
 #include "base/safe_text.h"
 #include "base/text_rules.h"
 #include "base/thread_safe_queue.h"
+#include "base/translations.h"
 #include "base/utf8_file.h"

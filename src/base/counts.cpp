@@ -8,7 +8,11 @@ namespace km {
 
 QString count_text(qint64 count)
 {
-    return QLocale(QLocale::English).toString(qlonglong(count));
+    // The language's grouping (use_language sets the default); English where no language was
+    // chosen, as the C locale groups no digits.
+    const QLocale locale;
+    return (locale.language() == QLocale::C ? QLocale(QLocale::English) : locale)
+        .toString(qlonglong(count));
 }
 
 QString counted(qint64 count, QStringView one, QStringView many)

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/utf8_file.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -26,7 +27,8 @@ constexpr int MAX_LINKS_FOLLOWED = 40;
 
 QString not_written(const QString& path, const QString& why)
 {
-    return u"%1 could not be written (%2)."_s.arg(quoted_file_name(path), why);
+    return QCoreApplication::translate("km", "%1 could not be written (%2).")
+        .arg(quoted_file_name(path), why);
 }
 
 // The system's reason when it gave one, else the fallback.
@@ -43,8 +45,11 @@ bool is_link(const QString& path)
 
 QString link_refused(const QString& path)
 {
-    return u"%1 is a link to another file, which this tool does not write through; it was "
-           u"left as it is. Remove the link, then try again."_s.arg(quoted_file_name(path));
+    return QCoreApplication::translate(
+               "km",
+               "%1 is a link to another file, which this tool does not write through; it was "
+               "left as it is. Remove the link, then try again.")
+        .arg(quoted_file_name(path));
 }
 
 // The file a chain of links at `path` ends at, whether or not that file exists yet.
@@ -94,7 +99,8 @@ PendingFile::PendingFile(const QString& path, const std::function<void(QIODevice
     if (fd < 0) {
         const int error = errno;
         m_temporary.clear();
-        throw Error(not_written(path, reason(error, u"no place for it"_s)));
+        throw Error(
+            not_written(path, reason(error, QCoreApplication::translate("km", "no place for it"))));
     }
     struct stat old {};
     if (::stat(QFile::encodeName(m_path).constData(), &old) == 0 && S_ISREG(old.st_mode)) {
@@ -135,7 +141,8 @@ void PendingFile::commit()
     // rename() replaces the entry at the place itself: it never writes through a link.
     if (std::rename(QFile::encodeName(m_temporary).constData(),
                     QFile::encodeName(m_path).constData()) != 0) {
-        throw Error(not_written(m_path, reason(errno, u"it could not take its place"_s)));
+        throw Error(not_written(m_path, reason(errno, QCoreApplication::translate(
+                                                          "km", "it could not take its place"))));
     }
     m_temporary.clear();
 }

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringDecoder>
@@ -19,16 +20,16 @@ QString system_error_text(int error)
 {
     switch (error) {
         case ENOSPC:
-            return u"the disk is full"_s;
+            return QCoreApplication::translate("km", "the disk is full");
         case EDQUOT:
-            return u"the disk quota is used up"_s;
+            return QCoreApplication::translate("km", "the disk quota is used up");
         case EROFS:
-            return u"the disk is read-only"_s;
+            return QCoreApplication::translate("km", "the disk is read-only");
         case EACCES:
         case EPERM:
-            return u"no permission to write there"_s;
+            return QCoreApplication::translate("km", "no permission to write there");
         case ENAMETOOLONG:
-            return u"the name is too long for the disk"_s;
+            return QCoreApplication::translate("km", "the name is too long for the disk");
         default:
             return QString::fromLocal8Bit(std::strerror(error));
     }
@@ -45,9 +46,11 @@ QString decode_utf8_strict(const QByteArray& bytes, const QString& what)
                                                      QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (decoder.hasError()) {
-        throw Error(
-            u"%1 is not UTF-8 text: it may be damaged, or not the kind of file "
-            u"expected here."_s.arg(what));
+        throw Error(QCoreApplication::translate(
+                        "km",
+                        "%1 is not UTF-8 text: it may be damaged, or not the kind of file "
+                        "expected here.")
+                        .arg(what));
     }
     return text;
 }
@@ -65,26 +68,30 @@ QByteArray read_checked(const QString& path, qint64 max_bytes)
     const QString name = quoted_file_name(path);
     const QFileInfo info(path);
     if (!info.exists()) {
-        throw Error(u"%1 was not found at %2."_s.arg(name, path));
+        throw Error(QCoreApplication::translate("km", "%1 was not found at %2.").arg(name, path));
     }
     if (info.isDir()) {
-        throw Error(u"%1 is a folder, not a file."_s.arg(name));
+        throw Error(QCoreApplication::translate("km", "%1 is a folder, not a file.").arg(name));
     }
     // A named pipe or a device would hold the reading thread for ever, waiting for a writer.
     if (!info.isFile()) {
-        throw Error(
-            u"%1 is not an ordinary file (it may be a pipe or a device), so it cannot "
-            u"be read."_s.arg(name));
+        throw Error(QCoreApplication::translate(
+                        "km",
+                        "%1 is not an ordinary file (it may be a pipe or a device), so it cannot "
+                        "be read.")
+                        .arg(name));
     }
     if (info.size() > max_bytes) {
-        throw Error(u"%1 is %2, more than the %3 this tool reads."_s.arg(
-            name, size_in_megabytes(info.size()), size_in_megabytes(max_bytes)));
+        throw Error(QCoreApplication::translate("km", "%1 is %2, more than the %3 this tool reads.")
+                        .arg(name, size_in_megabytes(info.size()), size_in_megabytes(max_bytes)));
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         const bool refused = errno == EACCES || errno == EPERM;
-        throw Error(u"%1 could not be opened (%2)."_s.arg(
-            name, refused ? u"no permission to read it"_s : file.errorString()));
+        throw Error(
+            QCoreApplication::translate("km", "%1 could not be opened (%2).")
+                .arg(name, refused ? QCoreApplication::translate("km", "no permission to read it")
+                                   : file.errorString()));
     }
     // One byte past the size seen, so a file that grew since the size check is read whole
     // (and caught when it passed the limit); a buffer of the limit's size would be wasted, and
@@ -96,11 +103,12 @@ QByteArray read_checked(const QString& path, qint64 max_bytes)
         bytes += file.read(max_bytes + 1 - bytes.size());
     }
     if (file.error() != QFileDevice::NoError) {
-        throw Error(u"%1 could not be read (%2)."_s.arg(name, file.errorString()));
+        throw Error(QCoreApplication::translate("km", "%1 could not be read (%2).")
+                        .arg(name, file.errorString()));
     }
     if (bytes.size() > max_bytes) {
-        throw Error(
-            u"%1 is more than the %2 this tool reads."_s.arg(name, size_in_megabytes(max_bytes)));
+        throw Error(QCoreApplication::translate("km", "%1 is more than the %2 this tool reads.")
+                        .arg(name, size_in_megabytes(max_bytes)));
     }
     return bytes;
 }
@@ -116,9 +124,11 @@ QByteArray read_utf8_bytes(const QString& path, qint64 max_bytes)
 {
     QByteArray bytes = read_checked(path, max_bytes);
     if (!QUtf8StringView(bytes).isValidUtf8()) {
-        throw Error(
-            u"%1 is not UTF-8 text: it may be damaged, or not the kind of file "
-            u"expected here."_s.arg(quoted_file_name(path)));
+        throw Error(QCoreApplication::translate(
+                        "km",
+                        "%1 is not UTF-8 text: it may be damaged, or not the kind of file "
+                        "expected here.")
+                        .arg(quoted_file_name(path)));
     }
     return bytes;
 }

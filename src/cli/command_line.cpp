@@ -10,6 +10,7 @@
 #include "nml/time_nudges.h"
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -87,7 +88,8 @@ QString parse_error(const QCommandLineParser& parser)
     const QStringList unknown = parser.unknownOptionNames();
     if (!unknown.isEmpty()) {
         const QString& name = unknown.first();
-        return u"unknown option "_s + quoted((name.size() == 1 ? u"-"_s : u"--"_s) + name);
+        return QCoreApplication::translate("km::cli", "unknown option %1")
+            .arg(quoted((name.size() == 1 ? u"-"_s : u"--"_s) + name));
     }
     QString text = parser.errorText();  // "Missing value after '--tracks'." and the like
     if (text.endsWith(u'.')) {
@@ -100,14 +102,16 @@ QString history_argument(const QCommandLineParser& parser)
 {
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
-        refuse(u"missing the history playlist HISTORY.nml"_s);
+        refuse(QCoreApplication::translate("km::cli", "missing the history playlist HISTORY.nml"));
     }
     if (positional.size() > 1) {
-        refuse(u"unexpected argument "_s + quoted(positional[1]));
+        refuse(QCoreApplication::translate("km::cli", "unexpected argument %1")
+                   .arg(quoted(positional[1])));
     }
     const QString& path = positional.first();
     if (!path.endsWith(u".nml"_s, Qt::CaseInsensitive)) {
-        refuse(quoted(path) + u" is not a history playlist (.nml)"_s);
+        refuse(QCoreApplication::translate("km::cli", "%1 is not a history playlist (.nml)")
+                   .arg(quoted(path)));
     }
     return path;
 }
@@ -120,7 +124,8 @@ std::optional<quint64> seed(const QCommandLineParser& parser)
     bool number = false;
     const quint64 value = parser.value(SEED).trimmed().toULongLong(&number);
     if (!number) {
-        refuse(u"--seed wants a whole number, not "_s + quoted(parser.value(SEED)));
+        refuse(QCoreApplication::translate("km::cli", "--seed wants a whole number, not %1")
+                   .arg(quoted(parser.value(SEED))));
     }
     return value;
 }
@@ -129,7 +134,7 @@ QString file_argument(const QCommandLineParser& parser, const QCommandLineOption
 {
     const QString path = parser.value(option);
     if (path.isEmpty()) {
-        refuse(long_name(option) + u" wants a file"_s);
+        refuse(QCoreApplication::translate("km::cli", "%1 wants a file").arg(long_name(option)));
     }
     return path;
 }
@@ -142,8 +147,9 @@ int track_count(const QCommandLineParser& parser)
     const QString text = parser.value(TRACKS);
     const std::optional<qint64> count = parse_whole_number(text);
     if (!count || *count < 1 || *count > nml::MAX_TRACKS) {
-        refuse(u"--tracks wants a whole number from 1 to %1, not "_s.arg(nml::MAX_TRACKS) +
-               quoted(text));
+        refuse(QCoreApplication::translate("km::cli",
+                                           "--tracks wants a whole number from 1 to %1, not %2")
+                   .arg(QString::number(nml::MAX_TRACKS), quoted(text)));
     }
     return int(*count);
 }
@@ -156,14 +162,16 @@ QString method(const QCommandLineParser& parser)
     }
     const QString id = parser.value(METHOD);
     if (!names::name_method(id)) {
-        refuse(u"--method wants one of "_s + names::name_method_ids().join(u", "_s) + u", not "_s +
-               quoted(id));
+        refuse(QCoreApplication::translate("km::cli", "--method wants one of %1, not %2")
+                   .arg(names::name_method_ids().join(u", "_s), quoted(id)));
     }
     if (id == CUSTOM_LIST_METHOD && !parser.isSet(LIST)) {
-        refuse(u"--method txt_custom needs --list FILE"_s);
+        refuse(QCoreApplication::translate("km::cli", "--method txt_custom needs --list FILE"));
     }
     if (id != CUSTOM_LIST_METHOD && parser.isSet(LIST)) {
-        refuse(u"--list goes with --method txt_custom, not "_s + quoted(id));
+        refuse(
+            QCoreApplication::translate("km::cli", "--list goes with --method txt_custom, not %1")
+                .arg(quoted(id)));
     }
     return id;
 }
@@ -175,11 +183,11 @@ QString model(const QCommandLineParser& parser, const QString& method_id)
     }
     const QString id = parser.value(MODEL).trimmed();
     if (id.isEmpty()) {
-        refuse(u"--model wants a model id"_s);
+        refuse(QCoreApplication::translate("km::cli", "--model wants a model id"));
     }
     if (!method_id.isEmpty() && !names::ai_method_ids().contains(method_id)) {
-        refuse(u"--model goes with --method "_s + names::ai_method_ids().join(u", "_s) +
-               u", not "_s + quoted(method_id));
+        refuse(QCoreApplication::translate("km::cli", "--model goes with --method %1, not %2")
+                   .arg(names::ai_method_ids().join(u", "_s), quoted(method_id)));
     }
     return id;
 }
@@ -192,7 +200,8 @@ int nudge_seconds(const QCommandLineParser& parser, const QCommandLineOption& op
     const QString text = parser.value(option);
     const std::optional<int> seconds = nml::nudge_seconds(text);
     if (!seconds) {
-        refuse(long_name(option) + u" wants whole minutes, not "_s + quoted(text));
+        refuse(QCoreApplication::translate("km::cli", "%1 wants whole minutes, not %2")
+                   .arg(long_name(option), quoted(text)));
     }
     return *seconds;
 }
@@ -206,7 +215,9 @@ std::optional<QString> fake_prefix(const QCommandLineParser& parser, const QStri
         const QStringList fields = text.split(u'-');
         if (fields.size() != 3 || fields.contains(QString()) ||
             nml::date_problem(fields[0], fields[1], fields[2])) {
-            refuse(u"--date wants a calendar date as YYYY-MM-DD, not "_s + quoted(text));
+            refuse(QCoreApplication::translate("km::cli",
+                                               "--date wants a calendar date as YYYY-MM-DD, not %1")
+                       .arg(quoted(text)));
         }
         return nml::fake_prefix_for(nml_path, fields[0], fields[1], fields[2]);
     }
@@ -226,30 +237,36 @@ Command read_config(const QCommandLineParser& parser, bool quiet)
     }
     const QString& action = positional[0];
     if (action != u"set"_s && action != u"unset"_s) {
-        refuse(u"config wants set or unset, not "_s + quoted(action));
+        refuse(QCoreApplication::translate("km::cli", "config wants set or unset, not %1")
+                   .arg(quoted(action)));
     }
     if (positional.size() < 2) {
-        refuse(u"config "_s + action + u" wants a setting's name: "_s +
-               names::setting_names().join(u", "_s));
+        refuse(QCoreApplication::translate("km::cli", "config %1 wants a setting's name: %2")
+                   .arg(action, names::setting_names().join(u", "_s)));
     }
     const QString& name = positional[1];
     if (!names::setting_names().contains(name)) {
-        refuse(u"no setting is called "_s + quoted(name) + u"; the settings are "_s +
-               names::setting_names().join(u", "_s));
+        refuse(
+            QCoreApplication::translate("km::cli", "no setting is called %1; the settings are %2")
+                .arg(quoted(name), names::setting_names().join(u", "_s)));
     }
     if (action == u"unset"_s) {
         if (positional.size() > 2) {
-            refuse(u"unexpected argument "_s + quoted(positional[2]));
+            refuse(QCoreApplication::translate("km::cli", "unexpected argument %1")
+                       .arg(quoted(positional[2])));
         }
         return ConfigCommand{ConfigCommand::Action::unset, name, {}, quiet};
     }
     const bool key = names::is_key_name(name);
     if (positional.size() > 3 || (key && positional.size() > 2)) {
         // What is typed on a command line stays in the shell's history and the process list.
-        refuse(key ? u"a key is read from standard input, never from the command line: "
-                     u"kestrine-mockup config set "_s +
-                         name
-                   : u"unexpected argument "_s + quoted(positional[3]));
+        refuse(key ? QCoreApplication::translate(
+                         "km::cli",
+                         "a key is read from standard input, never from the command "
+                         "line: kestrine-mockup config set %1")
+                         .arg(name)
+                   : QCoreApplication::translate("km::cli", "unexpected argument %1")
+                         .arg(quoted(positional[3])));
     }
     return ConfigCommand{ConfigCommand::Action::set, name,
                          positional.size() == 3 ? std::optional(positional[2]) : std::nullopt,
@@ -260,7 +277,8 @@ Command read_check(const QCommandLineParser& parser, bool quiet)
 {
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
-        refuse(u"unexpected argument "_s + quoted(positional[1]));
+        refuse(QCoreApplication::translate("km::cli", "unexpected argument %1")
+                   .arg(quoted(positional[1])));
     }
     if (positional.isEmpty()) {
         return CheckCommand{
@@ -271,8 +289,8 @@ Command read_check(const QCommandLineParser& parser, bool quiet)
     const std::optional<names::AiServiceId> service =
         names::ai_service_for_method(positional.first());
     if (!service) {
-        refuse(u"check wants one of "_s + names::ai_method_ids().join(u", "_s) + u", not "_s +
-               quoted(positional.first()));
+        refuse(QCoreApplication::translate("km::cli", "check wants one of %1, not %2")
+                   .arg(names::ai_method_ids().join(u", "_s), quoted(positional.first())));
     }
     return CheckCommand{{*service}, quiet, parser.isSet(JSON)};
 }
@@ -281,19 +299,24 @@ Command read_cleanup(const QCommandLineParser& parser, bool quiet)
 {
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
-        refuse(u"unexpected argument "_s + quoted(positional[1]));
+        refuse(QCoreApplication::translate("km::cli", "unexpected argument %1")
+                   .arg(quoted(positional[1])));
     }
     if (parser.isSet(LOST)) {
         if (!positional.isEmpty()) {
-            refuse(u"--lost takes no playlist: unexpected argument "_s + quoted(positional[0]));
+            refuse(QCoreApplication::translate("km::cli",
+                                               "--lost takes no playlist: unexpected argument %1")
+                       .arg(quoted(positional[0])));
         }
         if (parser.isSet(ALL)) {
-            refuse(u"--lost and --all do not go together"_s);
+            refuse(QCoreApplication::translate("km::cli", "--lost and --all do not go together"));
         }
         return CleanupCommand{{}, parser.isSet(YES), quiet, false, true, parser.isSet(JSON)};
     }
     if (positional.isEmpty() || positional[0].isEmpty()) {
-        refuse(u"missing the history playlist HISTORY.nml (or a mockup, or a History folder)"_s);
+        refuse(QCoreApplication::translate(
+            "km::cli",
+            "missing the history playlist HISTORY.nml (or a mockup, or a History folder)"));
     }
     return CleanupCommand{positional[0], parser.isSet(YES), quiet, parser.isSet(ALL),
                           false,         parser.isSet(JSON)};
@@ -301,21 +324,25 @@ Command read_cleanup(const QCommandLineParser& parser, bool quiet)
 
 Reply usage_reply(const QString& where, const QString& what)
 {
-    return {u"%1: %2 (see '%3 --help')"_s.arg(where, what, where), usage_error};
+    return {
+        QCoreApplication::translate("km::cli", "%1: %2 (see '%3 --help')").arg(where, what, where),
+        usage_error};
 }
 
 Reply read_help(const QCommandLineParser& parser)
 {
     const QStringList positional = parser.positionalArguments();
     if (positional.size() > 1) {
-        refuse(u"unexpected argument "_s + quoted(positional[1]));
+        refuse(QCoreApplication::translate("km::cli", "unexpected argument %1")
+                   .arg(quoted(positional[1])));
     }
     if (positional.isEmpty()) {
         return Reply{program_help()};
     }
     const CommandSyntax* command = command_syntax(positional.first());
     if (!command) {
-        refuse(u"unknown command "_s + quoted(positional.first()));
+        refuse(QCoreApplication::translate("km::cli", "unknown command %1")
+                   .arg(quoted(positional.first())));
     }
     return Reply{command_help(*command)};
 }
@@ -398,11 +425,15 @@ Command parse_command_line(const QStringList& arguments)
     }
     const QString& first = arguments[at];
     if (first.startsWith(u'-')) {
-        return usage_reply(PROGRAM_NAME, u"unknown option "_s + quoted(first));
+        return usage_reply(
+            PROGRAM_NAME,
+            QCoreApplication::translate("km::cli", "unknown option %1").arg(quoted(first)));
     }
     const CommandSyntax* syntax = command_syntax(first);
     if (!syntax) {
-        return usage_reply(PROGRAM_NAME, u"unknown command "_s + quoted(first));
+        return usage_reply(
+            PROGRAM_NAME,
+            QCoreApplication::translate("km::cli", "unknown command %1").arg(quoted(first)));
     }
 
     QCommandLineParser parser;

@@ -6,6 +6,8 @@
 #include "cli/config_command.h"
 #include "cli/verify_command.h"
 
+#include "base/translations.h"
+
 #include <QCoreApplication>
 
 #include <cerrno>
@@ -45,6 +47,7 @@ int run_command_line(int argc, char* argv[])
     // its mockup; output to it is dropped instead.
     std::signal(SIGPIPE, SIG_IGN);
     const QCoreApplication app(argc, argv);
+    use_language();
     const Command command = parse_command_line(QCoreApplication::arguments());
     const Terminal terminal(std::visit(overloaded{[](const Reply&) { return false; },
                                                   [](const auto& c) { return c.quiet; }},
@@ -77,8 +80,10 @@ int run_command_line(int argc, char* argv[])
     if (const int error = terminal.out_error(); error != 0) {
         // A reader that went away (`| head`) needs no word; anything else lost the output.
         if (error != EPIPE) {
-            terminal.err({u"kestrine-mockup: standard output could not be written ("_s +
-                              QString::fromLocal8Bit(std::strerror(error)) + u")"_s,
+            terminal.err({QCoreApplication::translate("km::cli",
+                                                      "kestrine-mockup: standard output could not "
+                                                      "be written (%1)")
+                              .arg(QString::fromLocal8Bit(std::strerror(error))),
                           LogTag::warn});
         }
         if (ending.status == success) {

@@ -49,6 +49,9 @@ const QList<OptionSyntax>& option_syntaxes();
 /// The option of this long name; it must exist. Any thread.
 const OptionSyntax& option_syntax(const QString& name);
 
+/// The help of the option of this long name in the language in use; it must exist. Any thread.
+QString option_help(const QString& name);
+
 /// The options every command takes besides its own, and that may also come before the
 /// command: help, version and quiet. Any thread.
 QStringList common_options();

@@ -17,6 +17,7 @@
 #include "names/name_methods.h"
 #include "nml/file_names.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -45,7 +46,10 @@ QString absolute(const QString& path)
 bool has_history(const QString& nml_path, const Terminal& terminal)
 {
     if (!QFileInfo(nml_path).isFile()) {
-        terminal.err({PROGRAM_PREFIX + u"no such history playlist: "_s + nml_path, LogTag::warn});
+        terminal.err({PROGRAM_PREFIX +
+                          QCoreApplication::translate("km::cli", "no such history playlist: ") +
+                          nml_path,
+                      LogTag::warn});
         return false;
     }
     if (nml::is_mockup_name(nml_path)) {
@@ -65,7 +69,7 @@ QString read_standard_input(qint64 max_bytes)
 {
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly)) {
-        throw Error(u"standard input cannot be read."_s);
+        throw Error(QCoreApplication::translate("km::cli", "standard input cannot be read."));
     }
     // A pipe gives its bytes in pieces, as the writer sends them; an empty read is its end.
     QByteArray bytes;
@@ -77,9 +81,10 @@ QString read_standard_input(qint64 max_bytes)
         bytes += piece;
     }
     if (bytes.size() > max_bytes) {
-        throw Error(u"standard input holds more than %1 MB."_s.arg(max_bytes / (1024 * 1024)));
+        throw Error(QCoreApplication::translate("km::cli", "standard input holds more than %1 MB.")
+                        .arg(max_bytes / (1024 * 1024)));
     }
-    return decode_utf8_strict(bytes, u"standard input"_s);
+    return decode_utf8_strict(bytes, QCoreApplication::translate("km::cli", "standard input"));
 }
 
 std::optional<QStringList> read_names(const QString& names_file)
@@ -134,12 +139,16 @@ JobOutcome run_job_on(Args args, void (*job)(const Args&, LogQueue&, DoneQueue&)
 void show_plan(const jobs::RunFacts& facts, const Terminal& terminal)
 {
     static const QHash<jobs::PlannedLink::State, QString> words = {
-        {jobs::PlannedLink::State::made, u"new       "_s},
-        {jobs::PlannedLink::State::renumbered, u"renumbered"_s},
-        {jobs::PlannedLink::State::taken_over, u"taken over"_s},
-        {jobs::PlannedLink::State::missing, u"missing   "_s},
+        {jobs::PlannedLink::State::made, QCoreApplication::translate("km::cli", "new       ")},
+        {jobs::PlannedLink::State::renumbered,
+         QCoreApplication::translate("km::cli", "renumbered")},
+        {jobs::PlannedLink::State::taken_over,
+         QCoreApplication::translate("km::cli", "taken over")},
+        {jobs::PlannedLink::State::missing, QCoreApplication::translate("km::cli", "missing   ")},
     };
-    terminal.log({u"\nWhat a run would make:"_s, LogTag::section}, Stream::out);
+    terminal.log(
+        {QCoreApplication::translate("km::cli", "\nWhat a run would make:"), LogTag::section},
+        Stream::out);
     for (const jobs::PlannedLink& link : facts.links) {
         const bool missing = link.state == jobs::PlannedLink::State::missing;
         terminal.log({u"  %1  %2  ->  %3"_s.arg(words.value(link.state),
@@ -154,17 +163,18 @@ std::optional<QString> found_line(const jobs::CleanupTargets& targets)
 {
     QStringList parts;
     if (!targets.links.isEmpty()) {
-        parts.append(counted(targets.links.size(), u"symlink", u"symlinks") +
-                     u" in music folders"_s);
+        parts.append(QCoreApplication::translate("km::cli", "%Ln symlink(s) in music folders",
+                                                 nullptr, int(targets.links.size())));
     }
     if (!targets.mockup_files.isEmpty()) {
-        parts.append(counted(targets.mockup_files.size(), u"mockup file", u"mockup files") +
-                     u" in the History folder"_s);
+        parts.append(QCoreApplication::translate("km::cli",
+                                                 "%Ln mockup file(s) in the History folder",
+                                                 nullptr, int(targets.mockup_files.size())));
     }
     if (parts.isEmpty()) {
         return std::nullopt;
     }
-    return u"found: "_s + parts.join(u", "_s) + u'.';
+    return QCoreApplication::translate("km::cli", "found: %1.").arg(parts.join(u", "_s));
 }
 
 // A path as a shell takes it back: in single quotes, a quote of its own spelled out.
@@ -191,16 +201,19 @@ bool choose_method(Args& args, const Terminal& terminal, Stream log_stream)
         }
     }
     if (!args.model.isEmpty()) {
-        terminal.err({PROGRAM_PREFIX +
-                          u"--model goes with an AI method, and no API key is set: "
-                          u"add --method "_s +
-                          names::ai_method_ids().join(u", "_s),
+        terminal.err({PROGRAM_PREFIX + QCoreApplication::translate(
+                                           "km::cli",
+                                           "--model goes with an AI method, and no API key is set: "
+                                           "add --method %1")
+                                           .arg(names::ai_method_ids().join(u", "_s)),
                       LogTag::warn});
         return false;
     }
     args.method = u"auto"_s;
-    terminal.log({u"no AI service's API key is set: names come from auto (the swap rules); "
-                  u"--method chooses another."_s},
+    terminal.log({QCoreApplication::translate(
+                     "km::cli",
+                     "no AI service's API key is set: names come from auto (the swap "
+                     "rules); --method chooses another.")},
                  log_stream);
     return true;
 }
@@ -227,7 +240,9 @@ Ending run_generate(GenerateCommand command, const Terminal& terminal)
         // Without names the method would be asked instead, and might send the real names to
         // a service the DJ did not choose (an upstream preview that failed, say).
         if (!command.args.editor_names) {
-            terminal.err({PROGRAM_PREFIX + u"--names gave no names"_s, LogTag::warn});
+            terminal.err(
+                {PROGRAM_PREFIX + QCoreApplication::translate("km::cli", "--names gave no names"),
+                 LogTag::warn});
             return {failure};
         }
     } else if (!choose_method(command.args, terminal, Stream::out)) {
@@ -294,7 +309,8 @@ Ending run_preview(PreviewCommand command, const Terminal& terminal)
     if (!choose_method(command.args, terminal, Stream::err)) {
         return {usage_error};
     }
-    command.args.names_advice = u"edit them if you like, then give them to generate with --names"_s;
+    command.args.names_advice = QCoreApplication::translate(
+        "km::cli", "edit them if you like, then give them to generate with --names");
     jobs::RunFacts facts;
     const JobOutcome outcome = run_job_on(
         command.args, &jobs::do_preview,
@@ -330,9 +346,11 @@ std::optional<jobs::CleanupScope> cleanup_scope(const CleanupCommand& command,
     }
     // The history may be gone: its mockups are still found by its name.
     if (!path.endsWith(u".nml"_s, Qt::CaseInsensitive) || !QFileInfo(info.path()).isDir()) {
-        terminal.err(
-            {PROGRAM_PREFIX + u"no such history playlist, mockup or folder: "_s + command.nml_path,
-             LogTag::warn});
+        terminal.err({PROGRAM_PREFIX +
+                          QCoreApplication::translate(
+                              "km::cli", "no such history playlist, mockup or folder: ") +
+                          command.nml_path,
+                      LogTag::warn});
         return std::nullopt;
     }
     if (command.all) {
@@ -357,12 +375,15 @@ bool run_lost_cleanup(bool yes, const std::function<void(const LogLine&)>& say,
         return false;
     }
     if (lost.isEmpty()) {
-        say({u"no lost links: every link the tool made belongs to a mockup that is there."_s,
+        say({QCoreApplication::translate(
+                 "km::cli",
+                 "no lost links: every link the tool made belongs to a mockup that is there."),
              LogTag::ok});
         return true;
     }
-    say({u"found: "_s + counted(lost.size(), u"link", u"links") +
-         u" of mockups that no longer exist."_s});
+    say({QCoreApplication::translate("km::cli",
+                                     "found: %Ln link(s) of mockups that no longer exist.", nullptr,
+                                     int(lost.size()))});
     QStringList paths;
     for (const jobs::LedgerEntry& entry : lost) {
         paths.append(entry.link.path());
@@ -374,12 +395,14 @@ bool run_lost_cleanup(bool yes, const std::function<void(const LogLine&)>& say,
             terminal.out(
                 {(terminal.quiet() ? QString() : u"  "_s) + entry.link.path(), LogTag::path});
         }
-        say({u"nothing removed: add --yes to remove them."_s});
+        say({QCoreApplication::translate("km::cli", "nothing removed: add --yes to remove them.")});
         return true;
     }
     const jobs::LostOutcome outcome = jobs::remove_lost_links(lost);
     terminal.set_result(u"links_removed"_s, outcome.removed);
-    say({u"✓ removed "_s + counted(outcome.removed, u"symlink", u"symlinks") + u'.', LogTag::ok});
+    say({QCoreApplication::translate("km::cli", "✓ removed %Ln symlink(s).", nullptr,
+                                     int(outcome.removed)),
+         LogTag::ok});
     for (const QString& problem : outcome.problems) {
         warn(problem);
     }
@@ -428,19 +451,19 @@ Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
     terminal.add_results(cleanup_json(targets, nullptr));
     const std::optional<QString> found = found_line(targets);
     if (!found) {
-        say({u"nothing to clean up."_s, LogTag::ok});
+        say({QCoreApplication::translate("km::cli", "nothing to clean up."), LogTag::ok});
         return {status};
     }
     say({*found});
     if (!targets.set_names.isEmpty()) {
-        say({u"sets: "_s + targets.set_names.join(u", "_s)});
+        say({QCoreApplication::translate("km::cli", "sets: ") + targets.set_names.join(u", "_s)});
     }
     if (!command.yes) {
         // The paths are the listing's result; quiet, they stand alone for a script to read.
         for (const QString& path : targets.links + targets.mockup_files) {
             terminal.out({(terminal.quiet() ? QString() : u"  "_s) + path, LogTag::path});
         }
-        say({u"nothing removed: add --yes to remove them."_s});
+        say({QCoreApplication::translate("km::cli", "nothing removed: add --yes to remove them.")});
         return {status};
     }
 
@@ -458,14 +481,17 @@ Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
     terminal.end_progress();
     terminal.add_results(cleanup_json(targets, &outcome));
     if (!targets.links.isEmpty()) {
-        say({u"✓ removed "_s + counted(outcome.links_removed, u"symlink", u"symlinks") + u'.',
+        say({QCoreApplication::translate("km::cli", "✓ removed %Ln symlink(s).", nullptr,
+                                         int(outcome.links_removed)),
              LogTag::ok});
     }
     for (const QString& path : outcome.deleted) {
-        say({u"✓ deleted "_s + QFileInfo(path).fileName(), LogTag::ok});
+        say({QCoreApplication::translate("km::cli", "✓ deleted ") + QFileInfo(path).fileName(),
+             LogTag::ok});
     }
     for (const QString& path : outcome.failed) {
-        warn(u"could not delete "_s + QFileInfo(path).fileName());
+        warn(QCoreApplication::translate("km::cli", "could not delete ") +
+             QFileInfo(path).fileName());
     }
     for (const QString& problem : outcome.problems) {
         warn(problem);
@@ -475,11 +501,11 @@ Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
         for (const QString& mockup : outcome.kept_mockups) {
             kept.append(quoted_file_name(mockup));
         }
-        warn(
-            u"stopped: %1 left, listed in the record of %2; "
-            u"kestrine-mockup cleanup %3 --yes removes them."_s.arg(
-                counted(outcome.links_left, u"link was", u"links were"), kept.join(u", "_s),
-                shell_quoted(absolute(command.nml_path))));
+        warn(QCoreApplication::translate("km::cli",
+                                         "stopped: %Ln link(s) left, listed in the record of %1; "
+                                         "kestrine-mockup cleanup %2 --yes removes them.",
+                                         nullptr, int(outcome.links_left))
+                 .arg(kept.join(u", "_s), shell_quoted(absolute(command.nml_path))));
     }
     return {status, ran.signal};
 }

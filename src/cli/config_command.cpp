@@ -5,6 +5,7 @@
 #include "names/ai_settings.h"
 #include "names/api_key_store.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QTextStream>
 
@@ -23,13 +24,19 @@ QString shown_value(const QString& name)
     const bool from_environment = !qEnvironmentVariableIsEmpty(variable.toUtf8().constData());
     const QString value = names::get_setting(variable, name);
     if (value.isEmpty()) {
-        return u"not set"_s;
+        return QCoreApplication::translate("km::cli", "not set");
     }
-    const QString where = from_environment ? u"from "_s + variable : u"in the file"_s;
+    const QString where = from_environment
+                              ? QCoreApplication::translate("km::cli", "from %1").arg(variable)
+                              : QCoreApplication::translate("km::cli", "in the file");
     if (names::is_key_name(name)) {
-        return u"set (%1 characters, %2)"_s.arg(value.size()).arg(where);
+        return QCoreApplication::translate("km::cli", "set (%1 characters, %2)")
+            .arg(value.size())
+            .arg(where);
     }
-    return value + (from_environment ? u" (from "_s + variable + u')' : QString());
+    return value + (from_environment
+                        ? u' ' + QCoreApplication::translate("km::cli", "(from %1)").arg(variable)
+                        : QString());
 }
 
 // One line of standard input: a key typed or piped in, never echoed back.
@@ -37,7 +44,7 @@ QString read_key_line()
 {
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly)) {
-        throw Error(u"standard input cannot be read."_s);
+        throw Error(QCoreApplication::translate("km::cli", "standard input cannot be read."));
     }
     QTextStream stream(&input);
     return stream.readLine(64 * 1024).trimmed();
@@ -59,7 +66,9 @@ Ending run_config(const ConfigCommand& command, const Terminal& terminal)
     }
     switch (command.action) {
         case ConfigCommand::Action::show:
-            terminal.out({u"settings: "_s + names::shown_settings_file(), LogTag::path});
+            terminal.out({QCoreApplication::translate("km::cli", "settings: ") +
+                              names::shown_settings_file(),
+                          LogTag::path});
             for (const QString& name : names::setting_names()) {
                 terminal.out({u"  %1: %2"_s.arg(name, shown_value(name))});
             }
@@ -77,8 +86,10 @@ Ending run_config(const ConfigCommand& command, const Terminal& terminal)
         }
         value = safe_name_text(value);
         if (value.isEmpty()) {
-            return fail(u"nothing to store for "_s + command.name +
-                        u": give a value (a key on standard input), or use config unset."_s);
+            return fail(QCoreApplication::translate("km::cli",
+                                                    "nothing to store for %1: give a value (a key "
+                                                    "on standard input), or use config unset.")
+                            .arg(command.name));
         }
     }
     try {
@@ -87,8 +98,10 @@ Ending run_config(const ConfigCommand& command, const Terminal& terminal)
         return fail(error_text(error));
     }
     terminal.log({command.action == ConfigCommand::Action::set
-                      ? u"✓ %1 stored in %2"_s.arg(command.name, names::shown_settings_file())
-                      : u"✓ %1 removed from %2"_s.arg(command.name, names::shown_settings_file()),
+                      ? QCoreApplication::translate("km::cli", "✓ %1 stored in %2")
+                            .arg(command.name, names::shown_settings_file())
+                      : QCoreApplication::translate("km::cli", "✓ %1 removed from %2")
+                            .arg(command.name, names::shown_settings_file()),
                   LogTag::ok},
                  Stream::out);
     return {success};

@@ -1,5 +1,6 @@
 #include "cli/help_text.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 using namespace Qt::Literals::StringLiterals;
@@ -60,10 +61,10 @@ QString option_term(const OptionSyntax& option)
 
 QString options_section(const QStringList& names)
 {
-    QString text = u"\nOptions:\n"_s;
+    QString text = QCoreApplication::translate("km::cli", "\nOptions:\n");
     for (const QString& name : names) {
         const OptionSyntax& option = option_syntax(name);
-        text += entry(option_term(option), option.help);
+        text += entry(option_term(option), option_help(name));
     }
     return text;
 }
@@ -72,30 +73,35 @@ QString options_section(const QStringList& names)
 
 QString program_help()
 {
-    QString text =
-        u"Usage: %1 [COMMAND HISTORY.nml [options]]\n"
-        u"Mockup copies of Traktor history playlists with invented track names.\n"
-        u"With no command, opens the window.\n"
-        u"\n"
-        u"Commands:\n"_s.arg(PROGRAM_NAME);
+    QString text = QCoreApplication::translate(
+                       "km::cli",
+                       "Usage: %1 [COMMAND HISTORY.nml [options]]\n"
+                       "Mockup copies of Traktor history playlists with invented track names.\n"
+                       "With no command, opens the window.\n"
+                       "\n"
+                       "Commands:\n")
+                       .arg(PROGRAM_NAME);
     for (const CommandSyntax& command : command_syntaxes()) {
         text += entry(command.name + u' ' + command.operand, command.summary);
     }
     text += options_section(common_options());
-    text += u"\nEnvironment:\n"_s;
+    text += QCoreApplication::translate("km::cli", "\nEnvironment:\n");
     for (const EnvironmentSyntax& variable : environment_syntaxes()) {
         text += entry(variable.name, variable.help);
     }
-    text += u"\nExit status:\n"_s;
+    text += QCoreApplication::translate("km::cli", "\nExit status:\n");
     for (const ExitSyntax& status : exit_syntaxes()) {
         text += entry(status.status, status.help);
     }
-    return text + u"\n'%1 help COMMAND' shows the options of a command.\n"_s.arg(PROGRAM_NAME);
+    return text + QCoreApplication::translate(
+                      "km::cli", "\n'%1 help COMMAND' shows the options of a command.\n")
+                      .arg(PROGRAM_NAME);
 }
 
 QString command_help(const CommandSyntax& command)
 {
-    return u"Usage: %1 %2 %3 [options]\n"_s.arg(PROGRAM_NAME, command.name, command.operand) +
+    return QCoreApplication::translate("km::cli", "Usage: %1 %2 %3 [options]\n")
+               .arg(PROGRAM_NAME, command.name, command.operand) +
            wrapped(command.description, 0, WIDTH) + u'\n' +
            options_section(command.options + common_options());
 }

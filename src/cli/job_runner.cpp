@@ -2,6 +2,7 @@
 
 #include "cli/signal_watch.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -26,7 +27,9 @@ JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& sh
                 // Once the job has ended there is nothing left to stop.
                 if (worker.joinable()) {
                     worker.request_stop();
-                    show({u"stopping… (Ctrl+C again quits at once)"_s, LogTag::warn});
+                    show({QCoreApplication::translate("km::cli",
+                                                      "stopping… (Ctrl+C again quits at once)"),
+                          LogTag::warn});
                 }
             }
         },

@@ -2,6 +2,7 @@
 
 #include "base/counts.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 
 using namespace Qt::Literals::StringLiterals;
@@ -29,9 +30,11 @@ QString progress_text(const Progress::Seen& seen)
         case ProgressStep::none:
             break;
         case ProgressStep::making_links:
-            return u"made %1 of %2 links"_s.arg(count_text(seen.done), count_text(seen.total));
+            return QCoreApplication::translate("km::cli", "made %1 of %2 links")
+                .arg(count_text(seen.done), count_text(seen.total));
         case ProgressStep::removing_links:
-            return u"removed %1 of %2 links"_s.arg(count_text(seen.done), count_text(seen.total));
+            return QCoreApplication::translate("km::cli", "removed %1 of %2 links")
+                .arg(count_text(seen.done), count_text(seen.total));
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "names/ai_settings.h"
 #include "names/name_methods.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
 #include <QSet>
 
@@ -19,22 +20,22 @@ QString method_words(const QString& method)
         return names::ai_service_info(*id).name;
     }
     if (method == u"auto"_s) {
-        return u"swap rules (auto)"_s;
+        return QCoreApplication::translate("km::cli", "swap rules (auto)");
     }
     if (method == u"shuffle_mix"_s) {
-        return u"a remix of this tracklist (shuffle_mix)"_s;
+        return QCoreApplication::translate("km::cli", "a remix of this tracklist (shuffle_mix)");
     }
     if (method == u"word_scramble"_s) {
-        return u"word scramble (word_scramble)"_s;
+        return QCoreApplication::translate("km::cli", "word scramble (word_scramble)");
     }
     if (method == u"txt_default"_s) {
-        return u"the shipped list (txt_default)"_s;
+        return QCoreApplication::translate("km::cli", "the shipped list (txt_default)");
     }
     if (method == u"txt_custom"_s) {
-        return u"your list file (txt_custom)"_s;
+        return QCoreApplication::translate("km::cli", "your list file (txt_custom)");
     }
     if (method == u"names"_s) {
-        return u"your own names (--names)"_s;
+        return QCoreApplication::translate("km::cli", "your own names (--names)");
     }
     return method;
 }
@@ -66,14 +67,15 @@ QString names_by_text(const names::NamesSource& source)
     if (source.method.isEmpty()) {
         return {};
     }
-    QString text = u"names by "_s + method_words(source.method);
+    QString by = method_words(source.method);
     if (!source.model.isEmpty()) {
-        text += u" ("_s + source.model + u')';
+        by += u" ("_s + source.model + u')';
     }
     if (!source.fallback_reason.isEmpty()) {
-        text += u", since "_s + source.fallback_reason;
+        return QCoreApplication::translate("km::cli", "names by %1, since %2.")
+            .arg(by, source.fallback_reason);
     }
-    return text + u'.';
+    return QCoreApplication::translate("km::cli", "names by %1.").arg(by);
 }
 
 QJsonObject names_json(const names::NamesSource& source, const QString& chosen)

@@ -4,6 +4,7 @@
 #include "base/utf8_file.h"
 #include "jobs/mockup_check.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QJsonArray>
 
@@ -31,7 +32,8 @@ Ending run_verify(const VerifyCommand& command, const Terminal& terminal)
         const jobs::MockupCheck check = jobs::verify_mockup_file(path);
         if (!check.ok()) {
             terminal.set_result(u"problems"_s, QJsonArray::fromStringList(check.problems));
-            QString text = u"✗ %1 is not safe to share:"_s.arg(quoted_file_name(path));
+            QString text = QCoreApplication::translate("km::cli", "✗ %1 is not safe to share:")
+                               .arg(quoted_file_name(path));
             for (const QString& problem : check.problems) {
                 text += u"\n  - "_s + problem;
             }
@@ -39,12 +41,13 @@ Ending run_verify(const VerifyCommand& command, const Terminal& terminal)
         }
         terminal.set_result(u"safe"_s, true);
         terminal.set_result(u"details"_s, check.details());
-        terminal.log({u"✓ safe to share: %1 — %2"_s.arg(quoted_file_name(path), check.details()),
+        terminal.log({QCoreApplication::translate("km::cli", "✓ safe to share: %1 — %2")
+                          .arg(quoted_file_name(path), check.details()),
                       LogTag::ok},
                      Stream::out);
         return {success};
     } catch (const std::exception& error) {
-        return fail(u"Error: "_s + error_text(error));
+        return fail(QCoreApplication::translate("km::cli", "Error: ") + error_text(error));
     }
 }
 

@@ -9,6 +9,7 @@
 #include "nml/file_names.h"
 #include "nml/history_tracks.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -25,10 +26,15 @@ namespace {
 // Names what stays: the mockup with its record, or a record alone (a run cut short).
 QString kept_words(const QString& mockup_path)
 {
-    const QString what = QFileInfo::exists(mockup_path)
-                             ? quoted_file_name(mockup_path) + u" and its record were"_s
-                             : quoted_file_name(nml::record_path(mockup_path)) + u" was"_s;
-    return u"%1 kept, so that a later cleanup can finish the job."_s.arg(what);
+    return QFileInfo::exists(mockup_path)
+               ? QCoreApplication::translate(
+                     "km::jobs",
+                     "%1 and its record were kept, so that a later cleanup can "
+                     "finish the job.")
+                     .arg(quoted_file_name(mockup_path))
+               : QCoreApplication::translate(
+                     "km::jobs", "%1 was kept, so that a later cleanup can finish the job.")
+                     .arg(quoted_file_name(nml::record_path(mockup_path)));
 }
 
 bool in_scope(const MockupGroup& group, const CleanupScope& scope)
@@ -41,7 +47,9 @@ bool in_scope(const MockupGroup& group, const CleanupScope& scope)
 
 QString damaged_words(const QString& mockup_path, const RecordLine& line)
 {
-    return u"line %1 of the record of %2 is no link of the tool's, and was left alone"_s
+    return QCoreApplication::translate(
+               "km::jobs",
+               "line %1 of the record of %2 is no link of the tool's, and was left alone")
         .arg(line.number)
         .arg(quoted_file_name(mockup_path));
 }
@@ -141,8 +149,9 @@ CleanupOutcome remove_cleanup_targets(const CleanupTargets& targets, const Remov
             if (!now || now->fingerprint != mockup.fingerprint) {
                 if (now) {
                     outcome.problems.append(
-                        u"%1 was made again meanwhile and was left as it is now."_s.arg(
-                            quoted_file_name(mockup.mockup_path)));
+                        QCoreApplication::translate(
+                            "km::jobs", "%1 was made again meanwhile and was left as it is now.")
+                            .arg(quoted_file_name(mockup.mockup_path)));
                 }
                 continue;
             }
@@ -176,8 +185,10 @@ CleanupOutcome remove_cleanup_targets(const CleanupTargets& targets, const Remov
                     kill_point();
                     continue;
                 }
-                outcome.problems.append(u"the link %1 in %2 could not be removed (%3)."_s.arg(
-                    quoted_file_name(link.path()), link.folder, system_error_text(errno)));
+                outcome.problems.append(
+                    QCoreApplication::translate("km::jobs",
+                                                "the link %1 in %2 could not be removed (%3).")
+                        .arg(quoted_file_name(link.path()), link.folder, system_error_text(errno)));
             } else {
                 outcome.problems.append(state.why + u'.');
             }

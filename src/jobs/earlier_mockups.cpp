@@ -8,6 +8,7 @@
 #include "jobs/mockup_links.h"
 #include "nml/history_tracks.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
@@ -56,10 +57,14 @@ QList<RecordedLink> remove_replaced(const QList<RecordedLink>& pending, const Lo
             continue;
         }
         left.append(link);
-        log(u"⚠  the earlier mockup's link %1 stays listed in this mockup's record, and a later "
-            u"run or cleanup removes it: %2."_s.arg(
-                quoted_file_name(link.path()),
-                state.kind == LinkState::present ? u"it could not be removed"_s : state.why),
+        log(QCoreApplication::translate(
+                "km::jobs",
+                "⚠  the earlier mockup's link %1 stays listed in this mockup's record, and a later "
+                "run or cleanup removes it: %2.")
+                .arg(quoted_file_name(link.path()),
+                     state.kind == LinkState::present
+                         ? QCoreApplication::translate("km::jobs", "it could not be removed")
+                         : state.why),
             LogTag::warn);
     }
     if (progress) {
@@ -92,7 +97,9 @@ EarlierMockups earlier_mockups(const QString& nml_path, const QString& mockup_pa
     const FolderMockups found = mockups_in(QFileInfo(mockup_path).path());
     for (const FolderMockups::Unreadable& unreadable : found.unreadable) {
         if (same_mockup(unreadable.mockup_path, mockup_path)) {
-            throw Error(unreadable.why + u" Mend or remove it before generating again."_s);
+            throw Error(unreadable.why + u' ' +
+                        QCoreApplication::translate("km::jobs",
+                                                    "Mend or remove it before generating again."));
         }
     }
     EarlierMockups earlier;
@@ -147,13 +154,18 @@ void finish_replacing(const EarlierMockups& earlier, const WrittenMockup& writte
         log(u"⚠  "_s + error_text(error), LogTag::warn);
     };
     for (const RecordLine& line : earlier.damaged) {
-        log(u"⚠  line %1 of an earlier record is no link of the tool's: it was left alone, "
-            u"and stays in the record."_s.arg(line.number),
+        log(QCoreApplication::translate(
+                "km::jobs",
+                "⚠  line %1 of an earlier record is no link of the tool's: it was left alone, "
+                "and stays in the record.")
+                .arg(line.number),
             LogTag::warn);
     }
     for (const QString& path : delete_replaced_files(
              earlier, {written.mockup, written.sidecar, written.record, written.journal})) {
-        log(u"⚠  could not delete "_s + QFileInfo(path).fileName(), LogTag::warn);
+        log(QCoreApplication::translate("km::jobs", "⚠  could not delete ") +
+                QFileInfo(path).fileName(),
+            LogTag::warn);
     }
     QList<RecordedLink> left;
     if (!pending.isEmpty()) {

@@ -4,6 +4,7 @@
 #include "base/job_stop.h"
 #include "nml/file_names.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 
@@ -50,16 +51,18 @@ FolderLock::FolderLock(const QString& folder, const std::stop_token& stop, const
         }
     }
     if (m_fd < 0) {
-        throw Error(u"the History folder %1 cannot be written (%2)."_s.arg(
-            folder, system_error_text(errno)));
+        throw Error(
+            QCoreApplication::translate("km::jobs", "the History folder %1 cannot be written (%2).")
+                .arg(folder, system_error_text(errno)));
     }
     bool said = false;
     while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
         if (errno != EWOULDBLOCK && errno != EINTR) {
             const int error = errno;
             ::close(m_fd);
-            throw Error(u"the History folder %1 cannot be locked (%2)."_s.arg(
-                folder, system_error_text(error)));
+            throw Error(QCoreApplication::translate("km::jobs",
+                                                    "the History folder %1 cannot be locked (%2).")
+                            .arg(folder, system_error_text(error)));
         }
         if (!said) {
             log(WAITING_FOR_FOLDER, LogTag::warn);

@@ -13,6 +13,7 @@
 #include "nml/history_tracks.h"
 #include "nml/nml.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 
 using namespace Qt::Literals::StringLiterals;
@@ -44,11 +45,13 @@ QStringList usable_editor_names(const QStringList& given)
     for (qsizetype i = 0; i < given.size(); ++i) {
         QString name = safe_name_text(given[i]);
         if (!is_usable_name(name)) {
-            throw Error(
-                u"name %1 of %2, “%3”, is not a name: write a name there, or delete "
-                u"the line."_s.arg(i + 1)
-                    .arg(given.size())
-                    .arg(name));
+            throw Error(QCoreApplication::translate(
+                            "km::jobs",
+                            "name %1 of %2, “%3”, is not a name: write a name there, or "
+                            "delete the line.")
+                            .arg(i + 1)
+                            .arg(given.size())
+                            .arg(name));
         }
         names.append(std::move(name));
     }
@@ -74,7 +77,7 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
     }
     found = found.first(std::min<qsizetype>(found.size(), nml::MAX_TRACKS));
     if (found.isEmpty()) {
-        log(u"no tracks found in NML file."_s, LogTag::warn);
+        log(QCoreApplication::translate("km::jobs", "no tracks found in NML file."), LogTag::warn);
         return std::nullopt;
     }
     const int actual_count = int(found.size());
@@ -89,22 +92,26 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
     // Refused before any link is made, not once they are all in place.
     if (args.n_tracks > actual_count) {
         if (const std::optional<QString> why = nml::extension_problem(content)) {
-            throw Error(
-                u"this playlist cannot be made longer than its %1: %2 Ask for %3 or "
-                u"fewer."_s.arg(counted(actual_count, u"track", u"tracks"), *why,
-                                counted(actual_count, u"track", u"tracks")));
+            throw Error(QCoreApplication::translate(
+                            "km::jobs",
+                            "this playlist cannot be made longer than its %Ln track(s): %1 Ask for "
+                            "%Ln track(s) or fewer.",
+                            nullptr, actual_count)
+                            .arg(*why));
         }
     }
 
     QList<nml::KeySpan> tracks;
     if (args.n_tracks > actual_count) {
-        log(u"found "_s + counted(actual_count, u"track", u"tracks") + u" — cycling to fill "_s +
-                count_text(args.n_tracks) + u'.',
+        log(QCoreApplication::translate("km::jobs", "found %Ln track(s) — cycling to fill %1.",
+                                        nullptr, actual_count)
+                .arg(count_text(args.n_tracks)),
             LogTag::ok);
         tracks = cycled(found, actual_count, args.n_tracks);
     } else {
         tracks = found.first(args.n_tracks);
-        log(u"found "_s + counted(actual_count, u"track", u"tracks") + u'.', LogTag::ok);
+        log(QCoreApplication::translate("km::jobs", "found %Ln track(s).", nullptr, actual_count),
+            LogTag::ok);
     }
 
     // What stays real, said before anything is made; links in one folder show no folder.
@@ -112,15 +119,19 @@ std::optional<QString> generate(const GenerateArgs& args, const LogFn& log)
     if (const qsizetype named =
             args.links_in_one_folder ? 0 : nml::tracks_in_named_folders(content, tracks, &distinct);
         named > 0) {
-        log(u"⚠ %1 of %2 tracks sit in folders named after their artist or album; the mockup's "
-            u"file paths show those folders."_s.arg(named)
+        log(QCoreApplication::translate(
+                "km::jobs",
+                "⚠ %1 of %2 tracks sit in folders named after their artist or "
+                "album; the mockup's file paths show those folders.")
+                .arg(named)
                 .arg(distinct),
             LogTag::warn);
     }
 
     QStringList fake_names;
     if (args.editor_names && !args.editor_names->isEmpty()) {
-        log(u"using edited names from preview."_s, LogTag::ok);
+        log(QCoreApplication::translate("km::jobs", "using edited names from preview."),
+            LogTag::ok);
         fake_names = usable_editor_names(*args.editor_names);
         if (args.report) {
             args.report->update([](RunFacts& facts) { facts.names = {u"names"_s, {}, {}}; });

@@ -2,6 +2,7 @@
 
 #include "base/error.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,14 +44,18 @@ void make_plain_folder(const QString& path)
 {
     const QByteArray native = QFile::encodeName(path);
     if (::mkdir(native.constData(), 0755) != 0 && errno != EEXIST) {
-        throw Error(u"the folder %1 for links could not be made (%2)."_s.arg(
-            shown_with_tilde(path), system_error_text(errno)));
+        throw Error(QCoreApplication::translate("km::jobs",
+                                                "the folder %1 for links could not be made (%2).")
+                        .arg(shown_with_tilde(path), system_error_text(errno)));
     }
     struct stat info {};
     if (::lstat(native.constData(), &info) != 0 || !S_ISDIR(info.st_mode)) {
         throw Error(
-            u"%1 is not a folder (a link or a file stands there), so no links were put in it: "
-            u"move it away and generate again."_s.arg(shown_with_tilde(path)));
+            QCoreApplication::translate(
+                "km::jobs",
+                "%1 is not a folder (a link or a file stands there), so no links were put in it: "
+                "move it away and generate again.")
+                .arg(shown_with_tilde(path)));
     }
 }
 
@@ -89,8 +94,8 @@ QString make_home_links_folder(const QString& mockup_path)
     const QString base = home_links_folder();
     const QString folder = home_links_folder_of(mockup_path);
     if (!QDir().mkpath(QFileInfo(base).path())) {
-        throw Error(
-            u"the folder %1 could not be made."_s.arg(shown_with_tilde(QFileInfo(base).path())));
+        throw Error(QCoreApplication::translate("km::jobs", "the folder %1 could not be made.")
+                        .arg(shown_with_tilde(QFileInfo(base).path())));
     }
     make_plain_folder(base);
     make_plain_folder(folder);

@@ -2,6 +2,7 @@
 
 #include "base/code_points.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -99,17 +100,22 @@ std::optional<QString> open_in_kestrine(const QString& nml_path)
 {
 #ifdef Q_OS_MACOS
     if (!find_kestrine({u"/Applications"_s, QDir::homePath() + u"/Applications"_s})) {
-        return u"Kestrine is not installed on this Mac (looked in /Applications and "
-               u"~/Applications): open the mockup in the player you use."_s;
+        return QCoreApplication::translate(
+            "km::jobs",
+            "Kestrine is not installed on this Mac (looked in /Applications and "
+            "~/Applications): open the mockup in the player you use.");
     }
     if (!start_detached_quietly(u"open"_s, {u"-a"_s, u"Kestrine"_s, nml_path})) {
-        return u"Kestrine could not be started: the launcher “open” did not start."_s;
+        return QCoreApplication::translate(
+            "km::jobs", "Kestrine could not be started: the launcher “open” did not start.");
     }
     return std::nullopt;
 #else
     Q_UNUSED(nml_path);
-    return u"Kestrine runs on macOS only: on this computer, open the mockup in the player you "
-           u"use."_s;
+    return QCoreApplication::translate(
+        "km::jobs",
+        "Kestrine runs on macOS only: on this computer, open the mockup in the player you "
+        "use.");
 #endif
 }
 

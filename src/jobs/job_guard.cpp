@@ -7,6 +7,8 @@
 #include "nml/history_check.h"
 #include "nml/mockup_mark.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace km::jobs {
@@ -19,21 +21,26 @@ void run_guarded(LogQueue& log_q, DoneQueue& done_q,
     try {
         result = work(log);
     } catch (const JobStopped&) {
-        log(u"stopped."_s, LogTag::warn);
+        log(QCoreApplication::translate("km::jobs", "stopped."), LogTag::warn);
     } catch (const std::bad_alloc&) {
-        log(u"Error: not enough memory for this playlist."_s, LogTag::warn);
+        log(QCoreApplication::translate("km::jobs", "Error: not enough memory for this playlist."),
+            LogTag::warn);
     } catch (const std::exception& error) {
-        log(u"Error: "_s + error_text(error), LogTag::warn);
+        log(QCoreApplication::translate("km::jobs", "Error: ") + error_text(error), LogTag::warn);
     } catch (...) {
-        log(u"Error: something unexpected went wrong."_s, LogTag::warn);
+        log(QCoreApplication::translate("km::jobs", "Error: something unexpected went wrong."),
+            LogTag::warn);
     }
     done_q.put(std::move(result));
 }
 
 QString marked_mockup_as_history(const QString& path)
 {
-    return u"%1 is a mockup made by kestrine-mockup, not a history: give the history it was "
-           u"made from."_s.arg(quoted_file_name(path));
+    return QCoreApplication::translate(
+               "km::jobs",
+               "%1 is a mockup made by kestrine-mockup, not a history: give the history it was "
+               "made from.")
+        .arg(quoted_file_name(path));
 }
 
 std::optional<QString> mockup_refusal(const QString& path)
@@ -70,7 +77,9 @@ void check_track_count(int n_tracks)
 {
     if (n_tracks < 1 || n_tracks > nml::MAX_TRACKS) {
         throw Error(
-            u"the number of tracks must be 1 to %1, not %2."_s.arg(nml::MAX_TRACKS).arg(n_tracks));
+            QCoreApplication::translate("km::jobs", "the number of tracks must be 1 to %1, not %2.")
+                .arg(nml::MAX_TRACKS)
+                .arg(n_tracks));
     }
 }
 

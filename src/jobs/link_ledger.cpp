@@ -8,6 +8,7 @@
 #include "nml/file_names.h"
 #include "nml/history_tracks.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -61,13 +62,16 @@ int open_lock_file()
     const QString folder = ledger_folder();
     if (!QDir().mkpath(folder)) {
         throw Error(
-            u"the folder %1 for the list of the tool's links cannot be made."_s.arg(folder));
+            QCoreApplication::translate(
+                "km::jobs", "the folder %1 for the list of the tool's links cannot be made.")
+                .arg(folder));
     }
     const int fd = ::open(QFile::encodeName(folder + u"/links.lock"_s).constData(),
                           O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        throw Error(u"the list of the tool's links in %1 cannot be written (%2)."_s.arg(
-            folder, system_error_text(errno)));
+        throw Error(QCoreApplication::translate(
+                        "km::jobs", "the list of the tool's links in %1 cannot be written (%2).")
+                        .arg(folder, system_error_text(errno)));
     }
     return fd;
 }
@@ -183,8 +187,9 @@ LedgerAppender::LedgerAppender(const QString& mockup_path)
     ::flock(m_lock_fd, LOCK_UN);
     if (m_ledger_fd < 0) {
         ::close(m_lock_fd);
-        throw Error(u"the list of the tool's links %1 cannot be written (%2)."_s.arg(
-            ledger_path(), system_error_text(error)));
+        throw Error(QCoreApplication::translate(
+                        "km::jobs", "the list of the tool's links %1 cannot be written (%2).")
+                        .arg(ledger_path(), system_error_text(error)));
     }
 }
 
@@ -222,8 +227,9 @@ void LedgerAppender::add_record_line(QByteArrayView record_line)
     const int error = errno;
     ::flock(m_lock_fd, LOCK_UN);
     if (!written) {
-        throw Error(u"the list of the tool's links %1 cannot be written (%2)."_s.arg(
-            ledger_path(), system_error_text(error)));
+        throw Error(QCoreApplication::translate(
+                        "km::jobs", "the list of the tool's links %1 cannot be written (%2).")
+                        .arg(ledger_path(), system_error_text(error)));
     }
 }
 
@@ -312,11 +318,13 @@ LostOutcome remove_lost_links(const QList<LedgerEntry>& lost)
             ++outcome.removed;
             removed.append(entry.link);
         } else {
-            outcome.problems.append(state.kind == LinkState::present
-                                        ? u"the link %1 in %2 could not be removed (%3)."_s.arg(
-                                              quoted_file_name(entry.link.path()),
-                                              entry.link.folder, system_error_text(errno))
-                                        : state.why + u'.');
+            outcome.problems.append(
+                state.kind == LinkState::present
+                    ? QCoreApplication::translate("km::jobs",
+                                                  "the link %1 in %2 could not be removed (%3).")
+                          .arg(quoted_file_name(entry.link.path()), entry.link.folder,
+                               system_error_text(errno))
+                    : state.why + u'.');
         }
     }
     remove_emptied_home_folders(removed);

@@ -12,6 +12,7 @@
 #include "nml/file_names.h"
 #include "nml/xml_escape.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
@@ -89,10 +90,11 @@ QString drive_of(QByteArrayView volume)
 QString unheld_drive_words(const QString& drive, const QString& folder, qsizetype tracks)
 {
     const QString file_system = file_system_name(folder);
-    return u"⚠ %1%2 cannot hold links: %3 linked from %4 instead."_s.arg(
-        drive, file_system.isEmpty() ? QString() : u" ("_s + file_system + u')',
-        tracks == 1 ? u"its 1 track is"_s : u"its %1 tracks are"_s.arg(count_text(tracks)),
-        shown_with_tilde(home_links_folder()));
+    return QCoreApplication::translate(
+               "km::jobs", "⚠ %1%2 cannot hold links: its %Ln track(s) linked from %3 instead.",
+               nullptr, int(tracks))
+        .arg(drive, file_system.isEmpty() ? QString() : u" ("_s + file_system + u')',
+             shown_with_tilde(home_links_folder()));
 }
 
 // How many of the tracks from `from` on lie on the drive `volume`.
@@ -126,10 +128,12 @@ void HomePlace::make()
     const std::optional<FolderKey> key =
         folder_key_under_root(folder, m_source.content, m_own_keys, m_root);
     if (!key) {
-        throw Error(
-            u"no drive under %1 leads to %2, the folder for links on this "
-            u"computer's drive, so the mockup could not name the links there."_s.arg(
-                m_root, shown_with_tilde(folder)));
+        throw Error(QCoreApplication::translate(
+                        "km::jobs",
+                        "no drive under %1 leads to %2, the folder for links on this "
+                        "computer's drive, so the mockup could not name the "
+                        "links there.")
+                        .arg(m_root, shown_with_tilde(folder)));
     }
     m_key = *key;
     m_folder_key = folder_key_of(folder);

@@ -5,6 +5,7 @@
 #include "base/utf8_file.h"
 #include "jobs/link_ledger.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QIODevice>
@@ -183,7 +184,8 @@ QList<RecordedLink> parse_record(const QByteArray& text)
 {
     const RecordContent content = read_record_text(text);
     if (!content.damaged.isEmpty()) {
-        throw Error(u"line %1 is damaged"_s.arg(content.damaged.first().number));
+        throw Error(QCoreApplication::translate("km::jobs", "line %1 is damaged")
+                        .arg(content.damaged.first().number));
     }
     return content.links;
 }
@@ -197,8 +199,9 @@ std::optional<RecordContent> read_record_file(const QString& path)
     try {
         return read_record_text(read_utf8_bytes(path, MAX_RECORD_BYTES));
     } catch (const Error& error) {
-        throw Error(u"the record of links %1 cannot be read (%2)."_s.arg(quoted_file_name(path),
-                                                                         error_text(error)));
+        throw Error(
+            QCoreApplication::translate("km::jobs", "the record of links %1 cannot be read (%2).")
+                .arg(quoted_file_name(path), error_text(error)));
     }
 }
 
@@ -212,8 +215,9 @@ std::optional<QList<RecordedLink>> read_record(const QString& path)
     try {
         return parse_record(bytes);
     } catch (const Error& error) {
-        throw Error(u"the record of links %1 is damaged (%2)."_s.arg(quoted_file_name(path),
-                                                                     error_text(error)));
+        throw Error(
+            QCoreApplication::translate("km::jobs", "the record of links %1 is damaged (%2).")
+                .arg(quoted_file_name(path), error_text(error)));
     }
 }
 
@@ -249,8 +253,8 @@ LinkJournal::LinkJournal(const QString& path, const QString& shown_as, const QBy
             m_fd = -1;
             ::unlink(QFile::encodeName(path).constData());
         }
-        throw Error(u"%1 could not be written (%2)."_s.arg(quoted_file_name(shown_as),
-                                                           system_error_text(error)));
+        throw Error(QCoreApplication::translate("km::jobs", "%1 could not be written (%2).")
+                        .arg(quoted_file_name(shown_as), system_error_text(error)));
     }
 }
 
@@ -270,8 +274,8 @@ void LinkJournal::add(const RecordedLink& link)
     const QByteArray line = record_text({link});
     m_ledger->add_record_line(line);
     if (::write(m_fd, line.constData(), size_t(line.size())) != ssize_t(line.size())) {
-        throw Error(u"%1 could not be written (%2)."_s.arg(quoted_file_name(m_shown_as),
-                                                           system_error_text(errno)));
+        throw Error(QCoreApplication::translate("km::jobs", "%1 could not be written (%2).")
+                        .arg(quoted_file_name(m_shown_as), system_error_text(errno)));
     }
 }
 

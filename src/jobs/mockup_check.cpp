@@ -1,5 +1,6 @@
 #include "jobs/mockup_check.h"
 
+#include "base/counts.h"
 #include "base/error.h"
 #include "base/utf8_file.h"
 #include "jobs/link_record.h"
@@ -9,6 +10,7 @@
 #include "nml/history_tracks.h"
 #include "nml/packed_dates.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -168,7 +170,8 @@ NmlRead read_nml(QByteArrayView bytes, const ElementFn& each_element = {})
         }
     }
     if (xml.hasError()) {
-        read.error = u"line %1, column %2: %3"_s.arg(xml.lineNumber())
+        read.error = QCoreApplication::translate("km::jobs", "line %1, column %2: %3")
+                         .arg(xml.lineNumber())
                          .arg(xml.columnNumber())
                          .arg(xml.errorString());
     }
@@ -249,19 +252,19 @@ QString quoted(const QString& text)
 
 QString MockupCheck::details() const
 {
-    const QLocale english(QLocale::English);
-    QString line =
-        u"%1 entries, each whole, no real name, times in order"_s.arg(english.toString(entries));
+    QString line = QCoreApplication::translate(
+                       "km::jobs", "%1 entries, each whole, no real name, times in order")
+                       .arg(count_text(entries));
     if (entries > 0) {
-        line += u", %1 of %2 linked to their audio"_s.arg(english.toString(linked),
-                                                          english.toString(entries));
+        line += QCoreApplication::translate("km::jobs", ", %1 of %2 linked to their audio")
+                    .arg(count_text(linked), count_text(entries));
     }
     return line;
 }
 
 QString MockupCheck::summary() const
 {
-    return u"✓ safe to share: "_s + details();
+    return QCoreApplication::translate("km::jobs", "✓ safe to share: %1").arg(details());
 }
 
 MockupCheck check_mockup(QByteArrayView mockup, QByteArrayView history, const QString& root)
@@ -302,14 +305,15 @@ MockupCheck check_mockup(QByteArrayView mockup, QByteArrayView history, const QS
     const auto look_at = [&](QStringView element, const QXmlStreamAttributes& attributes) {
         if (element == u"ENTRY"_s && attributes.hasAttribute(u"TITLE"_s)) {
             if (const QString name = shown_name(attributes); shows_real(name)) {
-                problem(
-                    u"it shows the real name %1 (an entry of its collection)"_s.arg(quoted(name)));
+                problem(QCoreApplication::translate(
+                            "km::jobs", "it shows the real name %1 (an entry of its collection)")
+                            .arg(quoted(name)));
             }
         }
         if (element == u"ALBUM"_s &&
             real_albums.contains(folded(attributes.value(u"TITLE"_s).toString()))) {
-            problem(u"it shows the real album %1"_s.arg(
-                quoted(attributes.value(u"TITLE"_s).toString())));
+            problem(QCoreApplication::translate("km::jobs", "it shows the real album %1")
+                        .arg(quoted(attributes.value(u"TITLE"_s).toString())));
         }
         for (const QXmlStreamAttribute& attribute : attributes) {
             const QString name = attribute.name().toString();
@@ -322,14 +326,17 @@ MockupCheck check_mockup(QByteArrayView mockup, QByteArrayView history, const QS
             const QString value = attribute.value().toString();
             const QString text = name == u"KEY"_s ? key_file(value) : value;
             if (!is_digits(text) && shows_real(text)) {
-                problem(u"it shows the real name %1 (%2 of %3)"_s.arg(quoted(text), name,
-                                                                      element.toString()));
+                problem(
+                    QCoreApplication::translate("km::jobs", "it shows the real name %1 (%2 of %3)")
+                        .arg(quoted(text), name, element.toString()));
             }
         }
     };
     const NmlRead shown = read_nml(mockup, look_at);
     if (!shown.error.isEmpty()) {
-        check.problems = QStringList{u"it is not well-formed XML (%1)"_s.arg(shown.error)};
+        check.problems =
+            QStringList{QCoreApplication::translate("km::jobs", "it is not well-formed XML (%1)")
+                            .arg(shown.error)};
         return check;
     }
     check.entries = shown.playlist.size();
@@ -339,18 +346,28 @@ MockupCheck check_mockup(QByteArrayView mockup, QByteArrayView history, const QS
         for (qsizetype i = 0; i < shown.playlist.size(); ++i) {
             const int found = shown.collection_keys.value(shown.playlist[i].key);
             if (found != 1) {
-                problem(found == 0 ? u"entry %1 has no collection entry"_s.arg(i + 1)
-                                   : u"entry %1 has %2 collection entries"_s.arg(i + 1).arg(found));
+                problem(found == 0 ? QCoreApplication::translate("km::jobs",
+                                                                 "entry %1 has no collection entry")
+                                         .arg(i + 1)
+                                   : QCoreApplication::translate(
+                                         "km::jobs", "entry %1 has %2 collection entries")
+                                         .arg(i + 1)
+                                         .arg(found));
             }
         }
         if (shown.collection_count && *shown.collection_count != shown.collection_children) {
-            problem(u"its collection says %1 entries and holds %2"_s.arg(*shown.collection_count)
+            problem(QCoreApplication::translate("km::jobs",
+                                                "its collection says %1 entries and holds %2")
+                        .arg(*shown.collection_count)
                         .arg(shown.collection_children));
         }
     }
     for (const auto& [written, held] : shown.playlist_counts) {
         if (written != held) {
-            problem(u"its playlist says %1 entries and holds %2"_s.arg(written).arg(held));
+            problem(
+                QCoreApplication::translate("km::jobs", "its playlist says %1 entries and holds %2")
+                    .arg(written)
+                    .arg(held));
         }
     }
 
@@ -363,7 +380,9 @@ MockupCheck check_mockup(QByteArrayView mockup, QByteArrayView history, const QS
         }
         const qint64 moment = entry.date->toJulianDay() * 86400 + *entry.time;
         if (before && moment < *before) {
-            problem(u"entry %1 starts before the one above it"_s.arg(i + 1));
+            problem(
+                QCoreApplication::translate("km::jobs", "entry %1 starts before the one above it")
+                    .arg(i + 1));
         }
         before = moment;
     }
@@ -389,12 +408,16 @@ MockupCheck check_mockup(QByteArrayView mockup, QByteArrayView history, const QS
             }
             const std::optional<QString> link = path_of_key(shown.playlist[i].key, root);
             if (!link || !is_symbolic_link(*link)) {
-                problem(u"entry %1 leads nowhere: its link %2 is not there"_s.arg(i + 1).arg(
-                    quoted(link ? QFileInfo(*link).fileName() : shown.playlist[i].key)));
-            } else if (regular_file_identity(*link) != audio_file) {
                 problem(
-                    u"entry %1’s link %2 leads to another file than its track's"_s.arg(i + 1).arg(
-                        quoted(QFileInfo(*link).fileName())));
+                    QCoreApplication::translate("km::jobs",
+                                                "entry %1 leads nowhere: its link %2 is not there")
+                        .arg(i + 1)
+                        .arg(quoted(link ? QFileInfo(*link).fileName() : shown.playlist[i].key)));
+            } else if (regular_file_identity(*link) != audio_file) {
+                problem(QCoreApplication::translate(
+                            "km::jobs", "entry %1’s link %2 leads to another file than its track's")
+                            .arg(i + 1)
+                            .arg(quoted(QFileInfo(*link).fileName())));
             } else {
                 ++check.linked;
             }
@@ -465,9 +488,10 @@ MockupCheck verify_mockup_file(const QString& mockup_path)
     const QByteArray mockup = nml::read_history_bytes(mockup_path);
     const QString history = history_of_mockup(mockup_path);
     if (history.isEmpty()) {
-        throw Error(
-            u"the history %1 was made from is not beside it, so it cannot be checked."_s.arg(
-                quoted_file_name(mockup_path)));
+        throw Error(QCoreApplication::translate(
+                        "km::jobs",
+                        "the history %1 was made from is not beside it, so it cannot be checked.")
+                        .arg(quoted_file_name(mockup_path)));
     }
     return check_mockup(mockup, nml::read_history_bytes(history), nml::volume_root());
 }

@@ -8,6 +8,7 @@
 #include "nml/file_names.h"
 #include "nml/history_tracks.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -125,22 +126,27 @@ std::optional<QString> untrusted_link(const RecordedLink& link, const QString& r
     const QString under_root = QDir::cleanPath(root) + u'/';
     const bool in_home_links = plain(link.folder) && is_home_links_subfolder(link.folder);
     if (!plain(link.folder) || (!in_home_links && !link.folder.startsWith(under_root))) {
-        return u"its folder %1 is not on a drive under %2"_s.arg(link.folder, root);
+        return QCoreApplication::translate("km::jobs", "its folder %1 is not on a drive under %2")
+            .arg(link.folder, root);
     }
     if (link.name.contains(u'/') || link.name == u"."_s || link.name == u".."_s ||
         link.name.contains(QChar(u'\0'))) {
-        return u"%1 is no file name"_s.arg(quoted_file_name(link.name));
+        return QCoreApplication::translate("km::jobs", "%1 is no file name")
+            .arg(quoted_file_name(link.name));
     }
     if (in_home_links) {
         if (!plain(link.target) || !link.target.startsWith(under_root) ||
             link.target == link.path()) {
-            return u"it does not lead to an audio file on a drive under %1"_s.arg(root);
+            return QCoreApplication::translate(
+                       "km::jobs", "it does not lead to an audio file on a drive under %1")
+                .arg(root);
         }
         return std::nullopt;
     }
     if (!plain(link.target) || folder_part(link.target) != link.folder ||
         link.target == link.path()) {
-        return u"it does not lead to an audio file in its own folder"_s;
+        return QCoreApplication::translate("km::jobs",
+                                           "it does not lead to an audio file in its own folder");
     }
     return std::nullopt;
 }
@@ -149,7 +155,8 @@ LinkState link_state(const RecordedLink& link, const QString& root)
 {
     if (const std::optional<QString> why = untrusted_link(link, root)) {
         return {LinkState::untrusted,
-                u"the line for %1 was left alone: %2"_s.arg(quoted_file_name(link.path()), *why)};
+                QCoreApplication::translate("km::jobs", "the line for %1 was left alone: %2")
+                    .arg(quoted_file_name(link.path()), *why)};
     }
     struct stat info {};
     if (::lstat(QFile::encodeName(link.path()).constData(), &info) == 0) {
@@ -174,20 +181,25 @@ LinkState link_state(const RecordedLink& link, const QString& root)
             return {LinkState::gone, {}};
         }
         return {LinkState::unreachable,
-                u"the folder %1 cannot be reached (%2)"_s.arg(
-                    shown_with_tilde(link.folder),
-                    error == EACCES ? u"no permission"_s : system_error_text(error))};
+                QCoreApplication::translate("km::jobs", "the folder %1 cannot be reached (%2)")
+                    .arg(shown_with_tilde(link.folder),
+                         error == EACCES ? QCoreApplication::translate("km::jobs", "no permission")
+                                         : system_error_text(error))};
     }
     const QString below_root = link.folder.sliced(QDir::cleanPath(root).size() + 1);
     const QString drive = below_root.section(u'/', 0, 0);
     if (!QFileInfo::exists(QDir::cleanPath(root) + u'/' + drive)) {
-        return {LinkState::unreachable, u"the drive “%1” is not connected"_s.arg(drive)};
+        return {
+            LinkState::unreachable,
+            QCoreApplication::translate("km::jobs", "the drive “%1” is not connected").arg(drive)};
     }
     return {LinkState::unreachable,
-            u"the folder %1 cannot be reached (%2)"_s.arg(
-                link.folder, error == EACCES                       ? u"no permission"_s
-                             : error == ENOENT || error == ENOTDIR ? u"it is missing"_s
-                                                                   : system_error_text(error))};
+            QCoreApplication::translate("km::jobs", "the folder %1 cannot be reached (%2)")
+                .arg(link.folder, error == EACCES
+                                      ? QCoreApplication::translate("km::jobs", "no permission")
+                                  : error == ENOENT || error == ENOTDIR
+                                      ? QCoreApplication::translate("km::jobs", "it is missing")
+                                      : system_error_text(error))};
 }
 
 }  // namespace km::jobs

@@ -21,6 +21,7 @@
 #include "nml/playlists_section.h"
 #include "nml/text_edits.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -92,14 +93,21 @@ void check_some_audio_found(const MockupSource& source, qsizetype n, const QStri
     // Off a Mac the drives are seldom under /Volumes: say where the folder is set.
     const QString where =
         qEnvironmentVariableIsEmpty(nml::VOLUME_ROOT_VARIABLE.toUtf8().constData())
-            ? u" (the folder of the drives is %1 unless %2 names another)"_s.arg(
-                  root, nml::VOLUME_ROOT_VARIABLE)
-            : u" (the folder of the drives, from %1)"_s.arg(nml::VOLUME_ROOT_VARIABLE);
-    throw Error((
-        files.size() == 1
-            ? u"the audio file was not found under %1%2: is the drive connected?"_s.arg(root, where)
-            : u"none of the %1 audio files was found under %2%3: is the drive connected?"_s.arg(
-                  QString::number(files.size()), root, where)));
+            ? QCoreApplication::translate(
+                  "km::jobs", " (the folder of the drives is %1 unless %2 names another)")
+                  .arg(root, nml::VOLUME_ROOT_VARIABLE)
+            : QCoreApplication::translate("km::jobs", " (the folder of the drives, from %1)")
+                  .arg(nml::VOLUME_ROOT_VARIABLE);
+    throw Error(
+        (files.size() == 1
+             ? QCoreApplication::translate(
+                   "km::jobs", "the audio file was not found under %1%2: is the drive connected?")
+                   .arg(root, where)
+             : QCoreApplication::translate(
+                   "km::jobs",
+                   "none of the %1 audio files was found under %2%3: is the drive "
+                   "connected?")
+                   .arg(QString::number(files.size()), root, where)));
 }
 
 // The mockup's text: the history with its entries pointed at the links, and its playlist cut
@@ -154,22 +162,34 @@ void log_start(const MockupSource& source, qsizetype n, bool dry_run, const LogF
     for (qsizetype i = 0; i < n; ++i) {
         distinct_keys.insert(source.key_text.sliced(source.tracks[i].start, source.tracks[i].size));
     }
-    const QString verb = dry_run ? u"Would create"_s : u"Creating"_s;
-    log(u"\n"_s + verb + u' ' + counted(distinct_keys.size(), u"symlink", u"symlinks") +
-            (distinct_keys.size() == n ? QString() : u" for "_s + counted(n, u"track", u"tracks")) +
-            u"..."_s,
+    const int link_count = int(distinct_keys.size());
+    const QString making = dry_run
+                               ? QCoreApplication::translate(
+                                     "km::jobs", "Would create %Ln symlink(s)", nullptr, link_count)
+                               : QCoreApplication::translate("km::jobs", "Creating %Ln symlink(s)",
+                                                             nullptr, link_count);
+    log(u"\n"_s + (distinct_keys.size() == n
+                       ? making + u"..."_s
+                       : QCoreApplication::translate("km::jobs", "%1 for %Ln track(s)...", nullptr,
+                                                     int(n))
+                             .arg(making)),
         LogTag::section);
 }
 
 void log_dry_run(qsizetype n, qsizetype skipped, const QString& mockup_path, const LogFn& log)
 {
     log(skipped > 0
-            ? u"\nnothing was made: a dry run. %1 of %2 tracks would be linked, "
-              u"to %3"_s.arg(n - skipped)
+            ? QCoreApplication::translate("km::jobs",
+                                          "\nnothing was made: a dry run. %1 of %2 tracks would "
+                                          "be linked, to %3")
+                  .arg(n - skipped)
                   .arg(n)
                   .arg(mockup_path)
-            : u"\nnothing was made: a dry run. %1 tracks would be linked, to %2"_s.arg(n).arg(
-                  mockup_path),
+            : QCoreApplication::translate("km::jobs",
+                                          "\nnothing was made: a dry run. %1 tracks would be "
+                                          "linked, to %2")
+                  .arg(n)
+                  .arg(mockup_path),
         LogTag::ok);
 }
 
@@ -192,8 +212,9 @@ QByteArray checked_mockup_text(const MockupSource& source, const QList<nml::KeyS
     text = nml::with_mockup_mark(nml::with_collection_of(text, source.content, placed.shown));
     check = check_mockup(text, source.content, root);
     if (!check.ok()) {
-        throw Error(u"the mockup failed its check, so nothing was kept: %1."_s.arg(
-            check.problems.join(u"; "_s)));
+        throw Error(QCoreApplication::translate(
+                        "km::jobs", "the mockup failed its check, so nothing was kept: %1.")
+                        .arg(check.problems.join(u"; "_s)));
     }
     return text;
 }
@@ -252,13 +273,16 @@ bool write_files(const WrittenMockup& files, const QByteArray& text, const QStri
 void log_done(qsizetype n, qsizetype skipped, const MockupCheck& check, const QString& mockup_path,
               const LogFn& log)
 {
-    log(skipped > 0 ? u"\n✓ Done — %1 of %2 linked"_s.arg(count_text(n - skipped),
-                                                          counted(n, u"track", u"tracks"))
-                    : u"\n✓ Done — "_s + counted(n, u"track", u"tracks"),
+    log(skipped > 0
+            ? QCoreApplication::translate("km::jobs", "\n✓ Done — %1 of %Ln track(s) linked",
+                                          nullptr, int(n))
+                  .arg(count_text(n - skipped))
+            : QCoreApplication::translate("km::jobs", "\n✓ Done — %Ln track(s)", nullptr, int(n)),
         LogTag::ok);
     if (skipped > 0) {
-        log(u"⚠  "_s + counted(skipped, u"file", u"files") + u" not found: no link made for "_s +
-                (skipped == 1 ? u"it."_s : u"them."_s),
+        log(QCoreApplication::translate("km::jobs",
+                                        "⚠  %Ln file(s) not found: no link made for it/them.",
+                                        nullptr, int(skipped)),
             LogTag::warn);
     }
     log(check.summary(), LogTag::ok);
@@ -274,8 +298,9 @@ void roll_back(RunLinks& links, const HomePlace& home, LinkJournal* journal, boo
 {
     const qsizetype made = links.made_count();
     if (made > 0) {
-        log((stop.stop_requested() ? u"stopping — removing %1 links…"_s
-                                   : u"removing the %1 links this run made…"_s)
+        log((stop.stop_requested()
+                 ? QCoreApplication::translate("km::jobs", "stopping — removing %1 links…")
+                 : QCoreApplication::translate("km::jobs", "removing the %1 links this run made…"))
                 .arg(count_text(made)),
             LogTag::warn);
         // A long set's links take a while on a slow disk: say how far it has come, to a front
@@ -291,7 +316,8 @@ void roll_back(RunLinks& links, const HomePlace& home, LinkJournal* journal, boo
             if (progress) {
                 progress->advance();
             } else if (since.elapsed() >= PROGRESS_EVERY_MS && done < made) {
-                log(u"removed %1 of %2 links…"_s.arg(count_text(done), count_text(made)),
+                log(QCoreApplication::translate("km::jobs", "removed %1 of %2 links…")
+                        .arg(count_text(done), count_text(made)),
                     LogTag::warn);
                 since.restart();
             }
@@ -300,7 +326,8 @@ void roll_back(RunLinks& links, const HomePlace& home, LinkJournal* journal, boo
         if (progress) {
             progress->finish();
         }
-        log(u"⚠  removed the "_s + counted(removed, u"link", u"links") + u" this run had made."_s,
+        log(QCoreApplication::translate("km::jobs", "⚠  removed the %Ln link(s) this run had made.",
+                                        nullptr, removed),
             LogTag::warn);
         if (removed < made && journal) {
             journal->keep();
@@ -360,11 +387,15 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
         if (options.links_in_one_folder && n > 0) {
             // The folder and the name of its drive are found by making it.
             if (options.dry_run) {
-                throw Error(
-                    u"a dry run cannot show links in one folder: leave out one of the two."_s);
+                throw Error(QCoreApplication::translate(
+                    "km::jobs",
+                    "a dry run cannot show links in one folder: leave out one "
+                    "of the two."));
             }
             home.make();
-            log(u"linking every track from "_s + shown_with_tilde(home.folder()), LogTag::ok);
+            log(QCoreApplication::translate("km::jobs", "linking every track from %1")
+                    .arg(shown_with_tilde(home.folder())),
+                LogTag::ok);
         }
         const PlacedLinks placed =
             place_links({source, fake_names, n, root, options.links_in_one_folder}, links, home,
@@ -374,7 +405,9 @@ QString write_mockup(const MockupSource& source, const QStringList& fake_names,
             return files.mockup;
         }
         if (fake_prefix && !fake_prefix->isEmpty()) {
-            log(u"\nUsing fake prefix: "_s + *fake_prefix, LogTag::ok);
+            log(QCoreApplication::translate("km::jobs", "\nUsing fake prefix: %1")
+                    .arg(*fake_prefix),
+                LogTag::ok);
         }
         MockupCheck check;
         const QByteArray text =

@@ -7,6 +7,8 @@
 #include "names/track_name_cleaning.h"
 #include "nml/nml.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace km::jobs {
@@ -19,7 +21,8 @@ void do_preview(const PreviewArgs& args, LogQueue& log_q, DoneQueue& done_q)
         const QList<nml::TrackRecord> tracks =
             nml::get_history_tracks(QByteArrayView(content), args.n_tracks);
         if (tracks.isEmpty()) {
-            log(u"no tracks found in NML file."_s, LogTag::warn);
+            log(QCoreApplication::translate("km::jobs", "no tracks found in NML file."),
+                LogTag::warn);
             return {};
         }
         QStringList raw_names;
@@ -40,7 +43,10 @@ void do_preview(const PreviewArgs& args, LogQueue& log_q, DoneQueue& done_q)
         const qsizetype n = std::min(names->size(), tracks.size());
         const QString advice =
             args.names_advice.isEmpty() ? QString() : u" — "_s + args.names_advice;
-        log(u"\n"_s + counted(n, u"name", u"names") + u" generated"_s + advice, LogTag::ok);
+        log(u"\n"_s +
+                QCoreApplication::translate("km::jobs", "%Ln name(s) generated", nullptr, int(n)) +
+                advice,
+            LogTag::ok);
         return names->first(n);
     });
 }

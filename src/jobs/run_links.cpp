@@ -7,6 +7,7 @@
 #include "jobs/link_names.h"
 #include "jobs/mockup_links.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <cerrno>
@@ -80,8 +81,9 @@ std::optional<RunLinks::Placed> RunLinks::try_take(Folder& folder, const QString
         if (error == EEXIST) {
             return std::nullopt;
         }
-        const QString why = u"the link %1 could not be made in %2 (%3)."_s.arg(
-            quoted_file_name(link_path), folder_path, system_error_text(error));
+        const QString why =
+            QCoreApplication::translate("km::jobs", "the link %1 could not be made in %2 (%3).")
+                .arg(quoted_file_name(link_path), folder_path, system_error_text(error));
         if (cannot_hold_links(error)) {
             throw LinksNotHeld(why, error);
         }

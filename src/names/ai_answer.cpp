@@ -3,6 +3,8 @@
 #include "base/error.h"
 #include "base/text_rules.h"
 
+#include <QCoreApplication>
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -20,7 +22,7 @@ QStringList parse_ai_response(const QString& text)
     body = replace_literal(body, closing_fence, QString());
     const std::string bytes = body.toStdString();
     if (bytes.empty()) {
-        throw Error(u"the answer was empty"_s);
+        throw Error(QCoreApplication::translate("km::names", "the answer was empty"));
     }
 
     nlohmann::json answer;
@@ -29,21 +31,26 @@ QStringList parse_ai_response(const QString& text)
     } catch (const nlohmann::json::parse_error& error) {
         // A reply that hit the output limit stops in the middle of the array.
         if (error.byte >= bytes.size()) {
-            throw Error(u"the answer broke off before its list of names was complete"_s);
+            throw Error(QCoreApplication::translate(
+                "km::names", "the answer broke off before its list of names was complete"));
         }
-        throw Error(u"the answer was not a JSON list of names"_s);
+        throw Error(
+            QCoreApplication::translate("km::names", "the answer was not a JSON list of names"));
     } catch (const nlohmann::json::exception&) {
         // Well-formed but unreadable, such as a number too large for a double ("1e999").
-        throw Error(u"the answer was not a JSON list of names"_s);
+        throw Error(
+            QCoreApplication::translate("km::names", "the answer was not a JSON list of names"));
     }
     if (!answer.is_array()) {
-        throw Error(u"the answer was not a JSON list of names"_s);
+        throw Error(
+            QCoreApplication::translate("km::names", "the answer was not a JSON list of names"));
     }
     QStringList names;
     names.reserve(static_cast<qsizetype>(answer.size()));
     for (const nlohmann::json& entry : answer) {
         if (!entry.is_string()) {
-            throw Error(u"the answer's list held something other than names"_s);
+            throw Error(QCoreApplication::translate(
+                "km::names", "the answer's list held something other than names"));
         }
         names.append(QString::fromStdString(entry.get<std::string>()));
     }

@@ -9,6 +9,7 @@
 #include "names/model_lists.h"
 #include "names/service_answers.h"
 
+#include <QCoreApplication>
 #include <QUrl>
 
 #include <nlohmann/json.hpp>
@@ -43,8 +44,11 @@ void check_fits_in_header(const AiServiceInfo& service, const QString& key)
     const bool fits = std::none_of(
         key.begin(), key.end(), [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
     if (!fits) {
-        throw Error(service.key_name +
-                    u" holds a line break or another control character; enter it again"_s);
+        throw Error(
+            QCoreApplication::translate("km::names",
+                                        "%1 holds a line break or another control character; enter "
+                                        "it again")
+                .arg(service.key_name));
     }
 }
 
@@ -52,7 +56,8 @@ QString key_for(const AiServiceInfo& service)
 {
     const QString key = get_api_key(service.key_name);
     if (key.isEmpty() && service.key_required) {
-        throw MissingKey(service.key_name + u" not set"_s);
+        throw MissingKey(
+            QCoreApplication::translate("km::names", "%1 not set").arg(service.key_name));
     }
     check_fits_in_header(service, key);
     return key;
@@ -122,7 +127,9 @@ auto with_server_hint(AiServiceId id, const Request& request)
     } catch (const NetworkError& error) {
         if (id == AiServiceId::openai && error.connection_refused()) {
             throw NetworkError(
-                u"nothing answers at the model server's address: is the model server running?"_s,
+                QCoreApplication::translate(
+                    "km::names",
+                    "nothing answers at the model server's address: is the model server running?"),
                 true);
         }
         throw;
@@ -188,8 +195,9 @@ QByteArray ask_served_model(AiServiceId id, const AiService& service, const QStr
         // No model set and no default: the one the server has loaded, listed first.
         const QStringList listed = list_from(id, service, key);
         if (listed.isEmpty()) {
-            throw Error(u"the model server lists no model: load one, or set "_s +
-                        service_info.model_member);
+            throw Error(QCoreApplication::translate(
+                            "km::names", "the model server lists no model: load one, or set %1")
+                            .arg(service_info.model_member));
         }
         model = listed.first();
     }
@@ -207,21 +215,27 @@ QByteArray ask_served_model(AiServiceId id, const AiService& service, const QStr
         }
         if (choice.source != ModelChoice::Source::built_in || choice.id.isEmpty()) {
             const QString where = choice.where(service_info);
-            throw Error(u"%1 has no model “%2”%3: choose another"_s.arg(
-                service_info.name, model, where.isEmpty() ? QString() : u" ("_s + where + u')'));
+            throw Error(
+                QCoreApplication::translate("km::names", "%1 has no model “%2”%3: choose another")
+                    .arg(service_info.name, model,
+                         where.isEmpty() ? QString() : u" ("_s + where + u')'));
         }
         const std::optional<QString> pick =
             newest_of_family(id, list_from(id, service, key), {choice.id, model});
         if (!pick) {
-            throw Error(
-                u"%1 is no longer served, and %2 lists no model to use instead: set one "
-                u"as %3"_s.arg(model, service_info.name, service_info.model_member));
+            throw Error(QCoreApplication::translate(
+                            "km::names",
+                            "%1 is no longer served, and %2 lists no model to use instead: set one "
+                            "as %3")
+                            .arg(model, service_info.name, service_info.model_member));
         }
         if (service.picks) {
             service.picks->keep(choice.id, *pick);
         }
         if (service.log) {
-            service.log(u"%1 is no longer served; using %2 instead."_s.arg(model, *pick),
+            service.log(QCoreApplication::translate("km::names",
+                                                    "%1 is no longer served; using %2 instead.")
+                            .arg(model, *pick),
                         LogTag::warn);
         }
         return answered_by(*pick, ask(*pick));

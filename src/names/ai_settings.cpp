@@ -2,6 +2,8 @@
 
 #include "names/api_key_store.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace km::names {
@@ -90,11 +92,13 @@ QString ModelChoice::where(const AiServiceInfo& service) const
 {
     switch (source) {
         case Source::config_file:
-            return u"set in config.json as "_s + service.model_member;
+            return QCoreApplication::translate("km::names", "set in config.json as %1")
+                .arg(service.model_member);
         case Source::environment:
-            return u"set in "_s + service.model_variable;
+            return QCoreApplication::translate("km::names", "set in %1")
+                .arg(service.model_variable);
         case Source::request:
-            return u"given with --model"_s;
+            return QCoreApplication::translate("km::names", "given with --model");
         case Source::built_in:
             break;
     }

@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "names/ai_settings.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -34,7 +35,12 @@ constexpr int MAX_DEPTH = 64;
 // As the system's own limit on links followed in one path.
 constexpr int MAX_LINK_HOPS = 40;
 
-const QString KEPT = u"; it was left as it is and nothing was stored."_s;
+// Said after a fault of the settings file.
+QString kept()
+{
+    return QCoreApplication::translate("km::names",
+                                       "; it was left as it is and nothing was stored.");
+}
 
 QString settings_file()
 {
@@ -61,7 +67,7 @@ QString place_of(const QByteArray& bytes, qsizetype offset)
             ++column;
         }
     }
-    return u"line %1, column %2"_s.arg(line).arg(column);
+    return QCoreApplication::translate("km::names", "line %1, column %2").arg(line).arg(column);
 }
 
 // Where the first byte that is not strict UTF-8 stands (an overlong form, a surrogate, a
@@ -141,14 +147,17 @@ using SettingsRead = std::variant<ordered_json, std::monostate, QString>;
 SettingsRead parse_settings(const QByteArray& bytes)
 {
     if (const std::optional<qsizetype> at = first_invalid_utf8(bytes)) {
-        return u"the settings file %1 is not UTF-8 text (%2)"_s.arg(shown_name(),
-                                                                    place_of(bytes, *at));
+        return QCoreApplication::translate("km::names",
+                                           "the settings file %1 is not UTF-8 text (%2)")
+            .arg(shown_name(), place_of(bytes, *at));
     }
     if (QByteArrayView(bytes).trimmed().isEmpty()) {
         return std::monostate();
     }
     if (const std::optional<qsizetype> at = too_deep_at(bytes)) {
-        return u"the settings file %1 is nested deeper than %2 levels (%3)"_s.arg(shown_name())
+        return QCoreApplication::translate(
+                   "km::names", "the settings file %1 is nested deeper than %2 levels (%3)")
+            .arg(shown_name())
             .arg(MAX_DEPTH)
             .arg(place_of(bytes, *at));
     }
@@ -157,11 +166,16 @@ SettingsRead parse_settings(const QByteArray& bytes)
     } catch (const ordered_json::parse_error& error) {
         // `byte` counts the bytes read, the faulty one included.
         const qsizetype at = error.byte > 0 ? static_cast<qsizetype>(error.byte) - 1 : 0;
-        return u"the settings file %1 is not valid JSON (%2; JSON allows no comments and no "
-               u"comma before a closing bracket)"_s.arg(shown_name(), place_of(bytes, at));
+        return QCoreApplication::translate(
+                   "km::names",
+                   "the settings file %1 is not valid JSON (%2; JSON allows no comments and no "
+                   "comma before a closing bracket)")
+            .arg(shown_name(), place_of(bytes, at));
     } catch (const ordered_json::exception&) {
         // Well-formed but unreadable, such as a number too large for a double.
-        return u"the settings file %1 holds a value that cannot be read"_s.arg(shown_name());
+        return QCoreApplication::translate("km::names",
+                                           "the settings file %1 holds a value that cannot be read")
+            .arg(shown_name());
     }
 }
 
@@ -177,8 +191,10 @@ QString real_settings_file()
         }
         path = info.symLinkTarget();
     }
-    throw Error(u"the settings file %1 is a link that leads round in a circle"_s.arg(shown_name()) +
-                KEPT);
+    throw Error(QCoreApplication::translate(
+                    "km::names", "the settings file %1 is a link that leads round in a circle")
+                    .arg(shown_name()) +
+                kept());
 }
 
 // A settings file that is there but cannot be read whole is refused rather than replaced:
@@ -190,26 +206,34 @@ std::optional<QByteArray> read_whole(const QString& path)
         return std::nullopt;
     }
     if (!info.isFile()) {
-        throw Error(u"the settings file %1 is not a regular file"_s.arg(shown_name()) + KEPT);
+        throw Error(
+            QCoreApplication::translate("km::names", "the settings file %1 is not a regular file")
+                .arg(shown_name()) +
+            kept());
     }
     if (info.size() > MAX_SETTINGS_BYTES) {
         throw Error(
-            u"the settings file %1 is larger than the %2 MB this tool reads"_s.arg(shown_name())
+            QCoreApplication::translate(
+                "km::names", "the settings file %1 is larger than the %2 MB this tool reads")
+                .arg(shown_name())
                 .arg(MAX_SETTINGS_BYTES / (1024 * 1024)) +
-            KEPT);
+            kept());
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         throw Error(
-            u"the settings file %1 could not be read (%2)"_s.arg(shown_name(), file.errorString()) +
-            KEPT);
+            QCoreApplication::translate("km::names", "the settings file %1 could not be read (%2)")
+                .arg(shown_name(), file.errorString()) +
+            kept());
     }
     QByteArray bytes = file.read(MAX_SETTINGS_BYTES + 1);
     if (bytes.size() > MAX_SETTINGS_BYTES) {
         throw Error(
-            u"the settings file %1 is larger than the %2 MB this tool reads"_s.arg(shown_name())
+            QCoreApplication::translate(
+                "km::names", "the settings file %1 is larger than the %2 MB this tool reads")
+                .arg(shown_name())
                 .arg(MAX_SETTINGS_BYTES / (1024 * 1024)) +
-            KEPT);
+            kept());
     }
     return bytes;
 }
@@ -269,12 +293,15 @@ void ensure_settings_dir()
     const QByteArray native = QFile::encodeName(dir);
     const bool made = ::mkdir(native.constData(), 0700) == 0;
     if (!made && !(errno == EEXIST && QFileInfo(dir).isDir())) {
-        throw Error(u"the settings folder %1 could not be made (%2)."_s.arg(
-            dir, QString::fromLocal8Bit(std::strerror(errno))));
+        throw Error(QCoreApplication::translate("km::names",
+                                                "the settings folder %1 could not be made (%2).")
+                        .arg(dir, QString::fromLocal8Bit(std::strerror(errno))));
     }
     // The umask may have taken bits away; the owner needs all three.
     if (made && ::chmod(native.constData(), 0700) != 0) {
-        throw Error(u"the settings folder %1 could not be made private."_s.arg(dir));
+        throw Error(QCoreApplication::translate("km::names",
+                                                "the settings folder %1 could not be made private.")
+                        .arg(dir));
     }
 }
 
@@ -285,18 +312,21 @@ void replace_file_privately(const QString& path, const QByteArray& bytes)
 {
     QTemporaryFile temp(path + u".XXXXXX"_s);
     if (!temp.open()) {
-        throw Error(u"the settings file %1 could not be written (%2)."_s.arg(shown_name(),
-                                                                             temp.errorString()));
+        throw Error(QCoreApplication::translate("km::names",
+                                                "the settings file %1 could not be written (%2).")
+                        .arg(shown_name(), temp.errorString()));
     }
     if (::fchmod(temp.handle(), 0600) != 0 || temp.write(bytes) != bytes.size() || !temp.flush() ||
         ::fsync(temp.handle()) != 0) {
-        throw Error(u"the settings file %1 could not be written (%2)."_s.arg(
-            shown_name(), system_error_text(errno)));
+        throw Error(QCoreApplication::translate("km::names",
+                                                "the settings file %1 could not be written (%2).")
+                        .arg(shown_name(), system_error_text(errno)));
     }
     if (std::rename(QFile::encodeName(temp.fileName()).constData(),
                     QFile::encodeName(path).constData()) != 0) {
-        throw Error(u"the settings file %1 could not be replaced (%2)."_s.arg(
-            shown_name(), system_error_text(errno)));
+        throw Error(QCoreApplication::translate("km::names",
+                                                "the settings file %1 could not be replaced (%2).")
+                        .arg(shown_name(), system_error_text(errno)));
     }
     temp.setAutoRemove(false);
 }
@@ -359,13 +389,15 @@ void save_setting(const QString& member, const QString& value)
     const std::optional<QByteArray> bytes = read_whole(path);
     const SettingsRead read = bytes ? parse_settings(*bytes) : SettingsRead(std::monostate());
     if (const auto* problem = std::get_if<QString>(&read)) {
-        throw Error(*problem + KEPT);
+        throw Error(*problem + kept());
     }
     const auto* existing = std::get_if<ordered_json>(&read);
     ordered_json settings = existing ? *existing : ordered_json::object();
     if (!settings.is_object()) {
-        throw Error(
-            u"the settings file %1 holds something other than settings"_s.arg(shown_name()) + KEPT);
+        throw Error(QCoreApplication::translate(
+                        "km::names", "the settings file %1 holds something other than settings")
+                        .arg(shown_name()) +
+                    kept());
     }
     settings[member.toStdString()] = value.toStdString();
     std::string line;
@@ -382,10 +414,12 @@ std::optional<QString> settings_file_problem()
 {
     const SettingsRead read = read_settings();
     if (const auto* problem = std::get_if<QString>(&read)) {
-        return problem->endsWith(KEPT) ? problem->chopped(KEPT.size()) : *problem;
+        return problem->endsWith(kept()) ? problem->chopped(kept().size()) : *problem;
     }
     if (const auto* json = std::get_if<ordered_json>(&read); json && !json->is_object()) {
-        return u"the settings file %1 holds something other than settings"_s.arg(shown_name());
+        return QCoreApplication::translate(
+                   "km::names", "the settings file %1 holds something other than settings")
+            .arg(shown_name());
     }
     return std::nullopt;
 }

@@ -50,10 +50,11 @@ FakeNamePool::FakeNamePool(RealNames real) : m_real(std::move(real))
 {
     const QString path = resource_path(DEFAULT_LIST_FILE.toString());
     if (!QFileInfo(path).isFile()) {
-        throw Error(
-            u"the list of fake names %1 is missing (looked in %2); the program's "
-            u"installation is incomplete: install it again."_s.arg(
-                quoted_file_name(path), default_list_places().join(u", "_s)));
+        throw Error(QCoreApplication::translate(
+                        "km::names",
+                        "the list of fake names %1 is missing (looked in %2); the program's "
+                        "installation is incomplete: install it again.")
+                        .arg(quoted_file_name(path), default_list_places().join(u", "_s)));
     }
     for (const QString& name : list_names_from(read_utf8_file(path))) {
         if (!m_real.shown_in(name) && !m_names.contains(name)) {
@@ -102,7 +103,8 @@ QString FakeNamePool::next()
         add_pairings();
     }
     if (m_next == m_names.size()) {
-        throw Error(u"every fake name of the list has been used."_s);
+        throw Error(
+            QCoreApplication::translate("km::names", "every fake name of the list has been used."));
     }
     return m_names[m_next++];
 }

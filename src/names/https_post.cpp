@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/job_stop.h"
 
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QHash>
 #include <QHostAddress>
@@ -105,18 +106,22 @@ QString certificate_failure(const QList<QSslError>& errors)
                          QSslError::UnableToGetLocalIssuerCertificate,
                          QSslError::UnableToVerifyFirstCertificate, QSslError::CertificateUntrusted,
                          QSslError::CertificateRejected, QSslError::InvalidCaCertificate})) {
-        return u"the service's certificate is not trusted"_s;
+        return QCoreApplication::translate("km::names", "the service's certificate is not trusted");
     }
     if (has_any(errors, {QSslError::CertificateExpired, QSslError::CertificateNotYetValid})) {
-        return u"the service's certificate has expired or is not yet valid"_s;
+        return QCoreApplication::translate(
+            "km::names", "the service's certificate has expired or is not yet valid");
     }
     if (has_any(errors, {QSslError::CertificateRevoked})) {
-        return u"the service's certificate has been revoked"_s;
+        return QCoreApplication::translate("km::names",
+                                           "the service's certificate has been revoked");
     }
     if (has_any(errors, {QSslError::HostNameMismatch})) {
-        return u"the service's certificate is made out to another host"_s;
+        return QCoreApplication::translate("km::names",
+                                           "the service's certificate is made out to another host");
     }
-    return u"a secure connection to the service could not be set up"_s;
+    return QCoreApplication::translate("km::names",
+                                       "a secure connection to the service could not be set up");
 }
 
 QString network_failure(QNetworkReply::NetworkError error, const QList<QSslError>& ssl_errors,
@@ -125,27 +130,31 @@ QString network_failure(QNetworkReply::NetworkError error, const QList<QSslError
     switch (error) {
         case QNetworkReply::OperationCanceledError:  // how Qt ends a transfer that timed out
         case QNetworkReply::TimeoutError:
-            return u"the connection timed out (no data for %1 seconds)"_s.arg(timeout_ms / 1000.0);
+            return QCoreApplication::translate("km::names",
+                                               "the connection timed out (no data for %1 seconds)")
+                .arg(timeout_ms / 1000.0);
         case QNetworkReply::ConnectionRefusedError:
-            return u"the service refused the connection"_s;
+            return QCoreApplication::translate("km::names", "the service refused the connection");
         case QNetworkReply::RemoteHostClosedError:
         case QNetworkReply::ContentReSendError:
-            return u"the service closed the connection before it answered"_s;
+            return QCoreApplication::translate(
+                "km::names", "the service closed the connection before it answered");
         case QNetworkReply::HostNotFoundError:
-            return u"the service's server could not be found (is the computer online?)"_s;
+            return QCoreApplication::translate(
+                "km::names", "the service's server could not be found (is the computer online?)");
         case QNetworkReply::SslHandshakeFailedError:
             return certificate_failure(ssl_errors);
         case QNetworkReply::TemporaryNetworkFailureError:
         case QNetworkReply::NetworkSessionFailedError:
-            return u"the network is not available"_s;
+            return QCoreApplication::translate("km::names", "the network is not available");
         case QNetworkReply::ProxyConnectionRefusedError:
         case QNetworkReply::ProxyConnectionClosedError:
         case QNetworkReply::ProxyNotFoundError:
         case QNetworkReply::ProxyTimeoutError:
         case QNetworkReply::ProxyAuthenticationRequiredError:
-            return u"the network proxy could not be used"_s;
+            return QCoreApplication::translate("km::names", "the network proxy could not be used");
         default:
-            return u"could not reach the service"_s;
+            return QCoreApplication::translate("km::names", "could not reach the service");
     }
 }
 
@@ -168,9 +177,13 @@ bool is_loopback(const QHostAddress& address)
     return !address.isNull() && address.isLoopback();
 }
 
-const QString PLAIN_HTTP_REFUSED =
-    u"plain http is allowed only to this computer (localhost, 127.0.0.1, ::1); another "
-    u"computer needs an https:// address"_s;
+QString plain_http_refused()
+{
+    return QCoreApplication::translate("km::names",
+                                       "plain http is allowed only to this computer (localhost, "
+                                       "127.0.0.1, ::1); another computer needs an https:// "
+                                       "address");
+}
 
 QList<QHostAddress> system_resolver(const QString& host)
 {
@@ -249,12 +262,15 @@ QByteArray send(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& hea
     }
     throw_if_stopped(stop);
     if (cut_off == CutOff::too_large) {
-        throw NetworkError(u"the service's answer was larger than %1 MB, so it was cut off"_s.arg(
-            MAX_ANSWER_BYTES / (1024 * 1024)));
+        throw NetworkError(
+            QCoreApplication::translate(
+                "km::names", "the service's answer was larger than %1 MB, so it was cut off")
+                .arg(MAX_ANSWER_BYTES / (1024 * 1024)));
     }
     if (cut_off == CutOff::too_slow) {
-        throw NetworkError(u"the service gave no whole answer within %1 seconds"_s.arg(
-            answer_timeout_ms / 1000.0));
+        throw NetworkError(QCoreApplication::translate(
+                               "km::names", "the service gave no whole answer within %1 seconds")
+                               .arg(answer_timeout_ms / 1000.0));
     }
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -271,7 +287,7 @@ QByteArray send(const QUrl& url, const QList<QPair<QByteArray, QByteArray>>& hea
                            reply->error() == QNetworkReply::ConnectionRefusedError);
     }
     if (!status.isValid()) {
-        throw NetworkError(u"the service sent no answer"_s);
+        throw NetworkError(QCoreApplication::translate("km::names", "the service sent no answer"));
     }
     return reply->readAll();
 }
@@ -337,17 +353,19 @@ void check_address(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() || (scheme != u"https"_s && scheme != u"http"_s)) {
-        throw AddressRefused(u"the service's address is not a web address (http:// or https://)"_s);
+        throw AddressRefused(QCoreApplication::translate(
+            "km::names", "the service's address is not a web address (http:// or https://)"));
     }
     if (!url.userInfo().isEmpty()) {
-        throw AddressRefused(
-            u"the service's address holds a user name or password, which would travel with "
-            u"every request; leave them out"_s);
+        throw AddressRefused(QCoreApplication::translate(
+            "km::names",
+            "the service's address holds a user name or password, which would travel with "
+            "every request; leave them out"));
     }
     if (scheme == u"http"_s) {
         const QHostAddress literal(url.host());
         if (literal.isNull() ? !is_loopback_name(url.host()) : !is_loopback(literal)) {
-            throw AddressRefused(PLAIN_HTTP_REFUSED);
+            throw AddressRefused(plain_http_refused());
         }
     }
 }
@@ -362,7 +380,7 @@ QUrl plain_http_target(const QUrl& url, const HostResolver& resolve)
     if (addresses.isEmpty() ||
         !std::all_of(addresses.begin(), addresses.end(),
                      [](const QHostAddress& address) { return is_loopback(address); })) {
-        throw AddressRefused(PLAIN_HTTP_REFUSED);
+        throw AddressRefused(plain_http_refused());
     }
     // The connection goes to the address that was checked: no second lookup can send it
     // elsewhere.

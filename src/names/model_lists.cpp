@@ -3,6 +3,7 @@
 #include "base/error.h"
 #include "base/text_rules.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 
 #include <nlohmann/json.hpp>
@@ -39,7 +40,8 @@ const json& list_member(const json& root, const char* name)
 {
     const json* list = member(root, name);
     if (list == nullptr || !list->is_array()) {
-        throw Error(u"the service's model list could not be read"_s);
+        throw Error(
+            QCoreApplication::translate("km::names", "the service's model list could not be read"));
     }
     return *list;
 }
@@ -134,7 +136,8 @@ QStringList model_ids_in(AiServiceId service, const QByteArray& body)
     try {
         root = json::parse(body.constData(), body.constData() + body.size());
     } catch (const json::exception&) {
-        throw Error(u"the service's model list was not JSON"_s);
+        throw Error(
+            QCoreApplication::translate("km::names", "the service's model list was not JSON"));
     }
     switch (service) {
         case AiServiceId::claude:

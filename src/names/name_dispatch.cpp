@@ -14,6 +14,7 @@
 #include "names/rule_names.h"
 #include "names/track_name_cleaning.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QSet>
 
@@ -55,7 +56,8 @@ QStringList ai_names(const QString& service, const QString& key_name, const Requ
                      const QStringList& real_names, const LogFn& log,
                      const std::function<FakeNamePool&()>& pool, NamesSource& source)
 {
-    log(u"asking %1 for fake names..."_s.arg(service), LogTag::normal);
+    log(QCoreApplication::translate("km::names", "asking %1 for fake names...").arg(service),
+        LogTag::normal);
     try {
         QStringList names = request(raw_names);
         for (QString& name : names) {
@@ -67,18 +69,28 @@ QStringList ai_names(const QString& service, const QString& key_name, const Requ
         return fix_unchanged_artists(names, raw_names);
     } catch (const std::exception& error) {
         const QString who = service.front().toUpper() + service.sliced(1);
-        source = {u"auto"_s, QString(), who + u" failed: "_s + error_text(error)};
+        source = {
+            u"auto"_s, QString(),
+            QCoreApplication::translate("km::names", "%1 failed: %2").arg(who, error_text(error))};
         if (no_fallback) {
-            throw Error(u"%1 failed: %2 — no other method was allowed, so nothing was made."_s.arg(
-                who, error_text(error)));
+            throw Error(
+                QCoreApplication::translate("km::names",
+                                            "%1 failed: %2 — no other method was allowed, so "
+                                            "nothing was made.")
+                    .arg(who, error_text(error)));
         }
         if (dynamic_cast<const MissingKey*>(&error)) {
             // Most often the method was only the default: say how to give it a key, or leave it.
-            log(u"%1 has no API key: set %2 (in “AI services”, or in the environment), or choose "
-                u"another method — names come from auto."_s.arg(who, key_name),
+            log(QCoreApplication::translate(
+                    "km::names",
+                    "%1 has no API key: set %2 (in “AI services”, or in the "
+                    "environment), or choose another method — names come "
+                    "from auto.")
+                    .arg(who, key_name),
                 LogTag::warn);
         } else {
-            log(u"%1 failed: %2 — falling back to auto."_s.arg(who, error_text(error)),
+            log(QCoreApplication::translate("km::names", "%1 failed: %2 — falling back to auto.")
+                    .arg(who, error_text(error)),
                 LogTag::warn);
         }
         // What the line says: auto, pool included, so that no real name shows in the mockup.
@@ -199,7 +211,8 @@ std::optional<QStringList> _generate_names(const QString& method, const QString&
             const QString path = shipped ? resource_path(DEFAULT_LIST_FILE.toString()) : custom_txt;
             if (!QFileInfo::exists(path)) {
                 const QString where = shipped ? default_list_places().join(u" or "_s) : path;
-                log(u"txt not found: "_s + where, LogTag::warn);
+                log(QCoreApplication::translate("km::names", "txt not found: %1").arg(where),
+                    LogTag::warn);
                 return std::nullopt;
             }
             names = read_name_list(path);
@@ -208,12 +221,13 @@ std::optional<QStringList> _generate_names(const QString& method, const QString&
     }
 
     if (post_cross || post_scramble) {
-        log(u"\napplying chaos boosters..."_s, LogTag::section);
+        log(QCoreApplication::translate("km::names", "\napplying chaos boosters..."),
+            LogTag::section);
         if (post_cross) {
-            log(u"  🔀 cross-track mix"_s, LogTag::ok);
+            log(QCoreApplication::translate("km::names", "  🔀 cross-track mix"), LogTag::ok);
         }
         if (post_scramble) {
-            log(u"  🎲 word scramble"_s, LogTag::ok);
+            log(QCoreApplication::translate("km::names", "  🎲 word scramble"), LogTag::ok);
         }
         names = apply_chaos(names, post_cross, post_scramble);
         // A booster remixes whatever it is given: a real name can come out of any list.

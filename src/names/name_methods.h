@@ -29,6 +29,9 @@ struct NameMethod {
 /// Every method, in the order the window lists them. Any thread.
 const QList<NameMethod>& name_methods();
 
+/// The method's caption in the window, in the language in use. Any thread.
+QString shown_label(const NameMethod& method);
+
 /// The method with this id; nothing for an unknown id. Any thread.
 const NameMethod* name_method(const QString& id);
 

@@ -3,6 +3,8 @@
 #include "base/error.h"
 #include "base/text_rules.h"
 
+#include <QCoreApplication>
+
 #include <nlohmann/json.hpp>
 
 #include <string>
@@ -43,18 +45,19 @@ ordered_json parse_envelope(const QByteArray& body)
         return ordered_json::parse(body.constData(), body.constData() + body.size());
     } catch (const ordered_json::exception&) {
         // Also a well-formed answer that cannot be read, such as a number beyond a double.
-        throw Error(u"the service's answer was not JSON"_s);
+        throw Error(QCoreApplication::translate("km::names", "the service's answer was not JSON"));
     }
 }
 
 [[noreturn]] void no_text()
 {
-    throw Error(u"the service's answer held no text where the names should be"_s);
+    throw Error(QCoreApplication::translate(
+        "km::names", "the service's answer held no text where the names should be"));
 }
 
 [[noreturn]] void cut_at_limit()
 {
-    throw Error(u"the answer was cut at the output limit"_s);
+    throw Error(QCoreApplication::translate("km::names", "the answer was cut at the output limit"));
 }
 
 }  // namespace
@@ -80,7 +83,7 @@ QString claude_answer_text(const QByteArray& body)
     }
     if (!found) {
         if (text_of(member(&root, "stop_reason")) == u"refusal"_s) {
-            throw Error(u"Claude declined to answer"_s);
+            throw Error(QCoreApplication::translate("km::names", "Claude declined to answer"));
         }
         no_text();
     }
@@ -130,10 +133,11 @@ QString openai_answer_text(const QByteArray& body)
     const ordered_json* content = member(message, "content");
     if (content == nullptr || !content->is_string()) {
         if (!text_of(member(message, "refusal")).isEmpty()) {
-            throw Error(u"the model declined to answer"_s);
+            throw Error(QCoreApplication::translate("km::names", "the model declined to answer"));
         }
         if (text_of(member(choice, "finish_reason")) == u"content_filter"_s) {
-            throw Error(u"the service's content filter held the answer back"_s);
+            throw Error(QCoreApplication::translate(
+                "km::names", "the service's content filter held the answer back"));
         }
         no_text();
     }

@@ -6,6 +6,8 @@
 #include "names/model_lists.h"
 #include "names/service_answers.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace km::names {
@@ -14,8 +16,10 @@ namespace {
 
 ServiceCheck works(int count, const QString& model, const QString& note = {})
 {
-    return {true, u"✓ works: %1 %2; names will come from %3%4"_s.arg(count).arg(
-                      count == 1 ? u"model"_s : u"models"_s, model, note)};
+    return {true,
+            QCoreApplication::translate(
+                "km::names", "✓ works: %Ln model(s); names will come from %1%2", nullptr, count)
+                .arg(model, note)};
 }
 
 ServiceCheck fails(const QString& what)
@@ -45,22 +49,29 @@ ServiceCheck check(AiServiceId id, const AiService& service)
     }
     if (model.isEmpty()) {
         if (ids.isEmpty()) {
-            return fails(u"the model server lists no model: load one first"_s);
+            return fails(QCoreApplication::translate(
+                "km::names", "the model server lists no model: load one first"));
         }
-        return works(ids.size(), ids.first(), u" (the first it lists)"_s);
+        return works(ids.size(), ids.first(),
+                     QCoreApplication::translate("km::names", " (the first it lists)"));
     }
     if (ids.contains(model) || has_model(id, service, model)) {
         return works(ids.size(), model);
     }
     if (choice.source == ModelChoice::Source::built_in) {
         if (const std::optional<QString> pick = newest_of_family(id, ids, {choice.id, model})) {
-            return works(ids.size(), *pick, u" (%1 is no longer served)"_s.arg(model));
+            return works(
+                ids.size(), *pick,
+                QCoreApplication::translate("km::names", " (%1 is no longer served)").arg(model));
         }
         return fails(
-            u"%1 is no longer served, and nothing like it is listed: set a model"_s.arg(model));
+            QCoreApplication::translate(
+                "km::names", "%1 is no longer served, and nothing like it is listed: set a model")
+                .arg(model));
     }
-    return fails(u"%1 answers, but has no model “%2” (%3): choose another"_s.arg(
-        info.name, model, choice.where(info)));
+    return fails(QCoreApplication::translate(
+                     "km::names", "%1 answers, but has no model “%2” (%3): choose another")
+                     .arg(info.name, model, choice.where(info)));
 }
 
 }  // namespace
@@ -69,22 +80,28 @@ ServiceCheck check_ai_service(AiServiceId id, const AiService& service)
 {
     const AiServiceInfo& info = ai_service_info(id);
     if (info.key_required && get_api_key(info.key_name).isEmpty()) {
-        return fails(u"no key: "_s + info.key_name + u" is not set"_s);
+        return fails(
+            QCoreApplication::translate("km::names", "no key: %1 is not set").arg(info.key_name));
     }
     try {
         return check(id, service);
     } catch (const AddressRefused& error) {
-        return fails(u"address refused: "_s + error_text(error));
+        return fails(
+            QCoreApplication::translate("km::names", "address refused: %1").arg(error_text(error)));
     } catch (const HttpError& error) {
         if (is_refused_key(id, error)) {
             if (get_api_key(info.key_name).isEmpty()) {
-                return fails(u"the service wants a key: set "_s + info.key_name);
+                return fails(
+                    QCoreApplication::translate("km::names", "the service wants a key: set %1")
+                        .arg(info.key_name));
             }
-            return fails(u"the key was refused (HTTP %1)"_s.arg(error.status()));
+            return fails(QCoreApplication::translate("km::names", "the key was refused (HTTP %1)")
+                             .arg(error.status()));
         }
         return fails(error_text(error));
     } catch (const NetworkError& error) {
-        return fails(u"no connection: "_s + error_text(error));
+        return fails(
+            QCoreApplication::translate("km::names", "no connection: %1").arg(error_text(error)));
     } catch (const std::exception& error) {
         return fails(error_text(error));
     }

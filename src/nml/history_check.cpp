@@ -4,6 +4,8 @@
 #include "nml/playlists_section.h"
 #include "nml/utf8_text.h"
 
+#include <QCoreApplication>
+
 #include <limits>
 
 using namespace Qt::Literals::StringLiterals;
@@ -57,20 +59,27 @@ std::optional<QString> history_problem(QByteArrayView content, QList<KeySpan>& k
         const qsizetype playlists =
             occurrences(section, "<PLAYLIST ") + occurrences(section, "<PLAYLIST>");
         if (playlists > 1) {
-            return u"holds %1 playlists, not a single history. Choose one history playlist "
-                   u"from Traktor's History folder."_s.arg(playlists);
+            return QCoreApplication::translate(
+                       "km::nml",
+                       "holds %1 playlists, not a single history. Choose one history playlist "
+                       "from Traktor's History folder.")
+                .arg(playlists);
         }
     }
     if (!found || !closes_after_last_entry(content)) {
-        return u"is cut short: it ends before its playlist is closed, so it is not a whole "
-               u"history. Was it copied while Traktor was still writing it?"_s;
+        return QCoreApplication::translate(
+            "km::nml",
+            "is cut short: it ends before its playlist is closed, so it is not a whole "
+            "history. Was it copied while Traktor was still writing it?");
     }
     keys = track_key_spans(content, std::numeric_limits<qsizetype>::max());
     const qsizetype tracks = keys.size();
     const QByteArrayView section = content.sliced(found->start, found->end - found->start);
     if (tracks != entries || occurrences(section, ENTRY_START) != entries) {
-        return u"has playlist entries that name no track file, so it cannot be made into a "
-               u"mockup."_s;
+        return QCoreApplication::translate(
+            "km::nml",
+            "has playlist entries that name no track file, so it cannot be made into a "
+            "mockup.");
     }
     return std::nullopt;
 }

@@ -6,6 +6,8 @@
 #include "nml/playlists_section.h"
 #include "nml/utf8_text.h"
 
+#include <QCoreApplication>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace km::nml {
@@ -66,15 +68,18 @@ qint64 deck_of(QByteArrayView entry)
 {
     const std::optional<QByteArrayView> digits = first_number(entry, "DECK=\"");
     if (!digits) {
-        throw Error(
-            u"the playlist's last entry has no deck, so no entries can be added after it."_s);
+        throw Error(QCoreApplication::translate(
+            "km::nml",
+            "the playlist's last entry has no deck, so no entries can be added after it."));
     }
     // The deck is used in sums; a value of more than 9 digits can only come from a damaged file.
     const std::optional<qint64> value = utf8_digits_value(*digits);
     if (!value || *value > 999'999'999) {
         throw Error(
-            u"the playlist's last entry has a deck number too large to be real: DECK=\"%1\""_s.arg(
-                left_code_points(QString::fromUtf8(*digits), 40)));
+            QCoreApplication::translate(
+                "km::nml",
+                "the playlist's last entry has a deck number too large to be real: DECK=\"%1\"")
+                .arg(left_code_points(QString::fromUtf8(*digits), 40)));
     }
     return *value;
 }

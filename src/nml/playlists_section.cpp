@@ -4,6 +4,8 @@
 #include "base/error.h"
 #include "nml/utf8_text.h"
 
+#include <QCoreApplication>
+
 #include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
@@ -99,10 +101,16 @@ QList<double> durations_in(QByteArrayView text)
         const QString all = QString::fromUtf8(digits);
         const QString written =
             code_point_count(all) > 40 ? left_code_points(all, 40) + u"…"_s : all;
-        throw Error(value ? u"the playlist has a track length too large to be real: "
-                            u"DURATION=\"%1\""_s.arg(written)
-                          : u"the playlist has a track length that is not a number: "
-                            u"DURATION=\"%1\""_s.arg(written));
+        throw Error(value ? QCoreApplication::translate(
+                                "km::nml",
+                                "the playlist has a track length too large to be real: "
+                                "DURATION=\"%1\"")
+                                .arg(written)
+                          : QCoreApplication::translate(
+                                "km::nml",
+                                "the playlist has a track length that is not a number: "
+                                "DURATION=\"%1\"")
+                                .arg(written));
     });
     return durations;
 }

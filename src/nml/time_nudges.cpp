@@ -10,6 +10,7 @@
 #include "nml/text_edits.h"
 #include "nml/utf8_text.h"
 
+#include <QCoreApplication>
 #include <QDate>
 #include <QRegularExpression>
 #include <QSet>
@@ -196,10 +197,13 @@ QByteArray apply_nudges(QByteArrayView content, int start_nudge_secs, int end_nu
     QByteArray result = apply_edits(content, edits);
 
     if (start_nudge_secs != 0) {
-        log(u"Start nudge: "_s + nudge_minutes(start_nudge_secs), LogTag::ok);
+        log(QCoreApplication::translate("km::nml", "Start nudge: ") +
+                nudge_minutes(start_nudge_secs),
+            LogTag::ok);
     }
     if (end_nudge_secs != 0) {
-        log(u"End nudge: "_s + nudge_minutes(end_nudge_secs), LogTag::ok);
+        log(QCoreApplication::translate("km::nml", "End nudge: ") + nudge_minutes(end_nudge_secs),
+            LogTag::ok);
     }
     return result;
 }
@@ -275,7 +279,8 @@ QString stamp_end_time(const QString& fake_prefix, const SectionTimes& section_t
         result += QStringView(fake_prefix).sliced(copied);
         return result;
     } catch (const std::exception& error) {
-        log(u"end time calc error: "_s + error_text(error), LogTag::warn);
+        log(QCoreApplication::translate("km::nml", "end time calc error: ") + error_text(error),
+            LogTag::warn);
         return fake_prefix;
     }
 }

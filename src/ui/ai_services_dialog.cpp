@@ -59,7 +59,7 @@ AiServicesDialog::AiServicesDialog(QWidget* owner, Seams seams)
     : QWidget(owner, Qt::Window), m_seams(std::move(seams))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(u"AI services"_s);
+    setWindowTitle(tr("AI services"));
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor::fromString(BG));
     setPalette(palette);
@@ -69,16 +69,16 @@ AiServicesDialog::AiServicesDialog(QWidget* owner, Seams seams)
     // As wide from the start as a result or a warning makes it later: nothing moves, least of
     // all the "check" button under the pointer.
     column->addStrut(DIALOG_WIDTH);
-    add_spaced(column, make_label(this, u"AI services"_s, make_font(FONT_UI, 14), ACCENT, BG),
+    add_spaced(column, make_label(this, tr("AI services"), make_font(FONT_UI, 14), ACCENT, BG),
                {.top = 20, .bottom = 4}, Qt::AlignHCenter);
     add_spaced(column,
-               make_label(this, u"stored in "_s + names::shown_settings_file(),
+               make_label(this, tr("stored in ") + names::shown_settings_file(),
                           make_font(FONT_UI, 10), DIM, BG),
                {.bottom = 8}, Qt::AlignHCenter);
     add_spaced(
         column,
         make_label(this,
-                   u"cost per run: Claude ~€0.002  ·  Gemini Flash — free tier (60 req/min)"_s,
+                   tr("cost per run: Claude ~€0.002  ·  Gemini Flash — free tier (60 req/min)"),
                    make_font(FONT_UI, 10), GREEN, BG),
         {.bottom = 4}, Qt::AlignHCenter);
 
@@ -90,16 +90,16 @@ AiServicesDialog::AiServicesDialog(QWidget* owner, Seams seams)
     m_status->hide();
     add_spaced(column, m_status, pad(SIDE_X, 4, 0));
     if (const std::optional<QString> problem = names::settings_file_problem()) {
-        m_status->setText(*problem + u": what it holds cannot be used until it is mended."_s);
+        m_status->setText(*problem + tr(": what it holds cannot be used until it is mended."));
         m_status->show();
     }
 
-    add_service(AiServiceId::claude, u"Anthropic (Claude)"_s);
-    add_service(AiServiceId::gemini, u"Google (Gemini)"_s);
-    add_service(AiServiceId::openai, u"Local or OpenAI-compatible model"_s);
+    add_service(AiServiceId::claude, tr("Anthropic (Claude)"));
+    add_service(AiServiceId::gemini, tr("Google (Gemini)"));
+    add_service(AiServiceId::openai, tr("Local or OpenAI-compatible model"));
 
     m_no_fallback = new TickCheckBox(
-        u"no fallback: when the chosen AI service fails, stop rather than use auto"_s, this);
+        tr("no fallback: when the chosen AI service fails, stop rather than use auto"), this);
     m_no_fallback->setObjectName(u"noFallbackCheck"_s);
     m_no_fallback->setChecked(names::no_fallback_setting());
     connect(m_no_fallback, &QCheckBox::toggled, this, [this](bool on) {
@@ -117,7 +117,7 @@ AiServicesDialog::AiServicesDialog(QWidget* owner, Seams seams)
     });
     add_spaced(column, m_no_fallback, pad(SIDE_X, 16, 0));
 
-    m_close = new RoundedButton(this, u"Close"_s, [this] { close(); });
+    m_close = new RoundedButton(this, tr("Close"), [this] { close(); });
     m_close->setObjectName(u"closeButton"_s);
     add_spaced(column, m_close, {.top = 16, .bottom = 16}, Qt::AlignHCenter);
     // Keys typed as the window opens (a Return or Space meant for the main window) find no
@@ -158,7 +158,7 @@ void AiServicesDialog::add_service(AiServiceId id, const QString& title)
     QBoxLayout* top_row = bare_row(top);
     top_row->addWidget(heading(top, title));
     top_row->addStretch(1);
-    rows.check = new RoundedButton(top, u"check"_s, [this, id] {
+    rows.check = new RoundedButton(top, tr("check"), [this, id] {
         for (ServiceRows& service : m_services) {
             if (service.id == id) {
                 run_check(service);
@@ -170,16 +170,18 @@ void AiServicesDialog::add_service(AiServiceId id, const QString& title)
 
     if (id == AiServiceId::openai) {
         m_address = add_field(
-            section, u"address"_s, names::OPENAI_BASE_URL_MEMBER,
+            section, tr("address"), names::OPENAI_BASE_URL_MEMBER,
             names::get_setting(names::OPENAI_BASE_URL_VARIABLE, names::OPENAI_BASE_URL_MEMBER),
             names::OPENAI_DEFAULT_BASE_URL, false);
     }
-    rows.key = add_field(section, u"key"_s, info.key_name, names::get_api_key(info.key_name),
-                         info.key_required ? QString() : u"none needed for a local server"_s, true);
+    rows.key =
+        add_field(section, tr("key"), info.key_name, names::get_api_key(info.key_name),
+                  info.key_required ? QString() : tr("none needed for a local server"), true);
     rows.model = add_field(
-        section, u"model"_s, info.model_member,
+        section, tr("model"), info.model_member,
         names::get_setting(info.model_variable, info.model_member),
-        info.default_model.isEmpty() ? u"the first the server lists"_s : info.default_model, false);
+        info.default_model.isEmpty() ? tr("the first the server lists") : info.default_model,
+        false);
 
     rows.outcome = make_label(section, QString(), make_font(FONT_UI, 10), DIM, BG);
     rows.outcome->setWordWrap(true);
@@ -260,7 +262,7 @@ void AiServicesDialog::store(Field& field)
     // Blanks are no key, model or address: a setting is never replaced by what a stray Space
     // typed (an empty field is how a DJ removes one).
     if (!value.isEmpty() && value.trimmed().isEmpty()) {
-        m_status->setText(u"a field of blanks is not stored; nothing changed."_s);
+        m_status->setText(tr("a field of blanks is not stored; nothing changed."));
         m_status->show();
         fit_height();
         return;
@@ -280,7 +282,7 @@ void AiServicesDialog::store(Field& field)
         if (field.entry == rows.key || field.entry == rows.model ||
             (rows.id == AiServiceId::openai && field.entry == m_address)) {
             rows.outcome->setStyleSheet(u"color: %1;"_s.arg(GREEN));
-            rows.outcome->setText(u"✓ saved"_s);
+            rows.outcome->setText(tr("✓ saved"));
             rows.outcome->show();
         }
     }
@@ -322,7 +324,7 @@ void AiServicesDialog::run_check(ServiceRows& rows)
         return;
     }
     if (!store_all(rows)) {
-        show_check(rows.id, {false, u"✗ not checked: what is typed above could not be stored"_s});
+        show_check(rows.id, {false, tr("✗ not checked: what is typed above could not be stored")});
         return;
     }
     names::AiService service = service_of(rows.id);
@@ -330,7 +332,7 @@ void AiServicesDialog::run_check(ServiceRows& rows)
     service.stop = m_stop.get_token();
     rows.check->setEnabled(false);
     rows.outcome->setStyleSheet(u"color: %1;"_s.arg(DIM));
-    rows.outcome->setText(u"checking…"_s);
+    rows.outcome->setText(tr("checking…"));
     rows.outcome->show();
     fit_height();
 
@@ -356,7 +358,7 @@ void AiServicesDialog::run_check(ServiceRows& rows)
     try {
         m_seams.start_worker(work);
     } catch (const std::exception& error) {
-        show_check(rows.id, {false, u"✗ the check could not be started: "_s + error_text(error)});
+        show_check(rows.id, {false, tr("✗ the check could not be started: ") + error_text(error)});
     }
 }
 

@@ -77,11 +77,11 @@ bool App::has_playlist() const
 bool App::choices_are_complete()
 {
     if (!has_playlist()) {
-        _log(u"no nml file selected."_s, LogTag::warn);
+        _log(tr("no nml file selected."), LogTag::warn);
         return false;
     }
     if (method.get() == u"txt_custom"_s && custom_txt.get().isEmpty()) {
-        _log(u"no custom txt file selected."_s, LogTag::warn);
+        _log(tr("no custom txt file selected."), LogTag::warn);
         return false;
     }
     return true;
@@ -97,8 +97,8 @@ void App::_run_preview()
         start_preview();
         return;
     }
-    m_dialogs->ask(root, u"preview again"_s,
-                   u"a new preview replaces the names you edited.\n\nreplace them?"_s, false,
+    m_dialogs->ask(root, tr("preview again"),
+                   tr("a new preview replaces the names you edited.\n\nreplace them?"), false,
                    [self = QPointer(this)](Answer answer) {
                        if (!self || self->running) {
                            return;
@@ -106,7 +106,7 @@ void App::_run_preview()
                        if (answer == Answer::yes) {
                            self->start_preview();
                        } else {
-                           self->_log(u"nothing changed: the names you edited stay."_s);
+                           self->_log(tr("nothing changed: the names you edited stay."));
                        }
                    });
 }
@@ -124,7 +124,7 @@ void App::start_preview()
         .post_scramble = post_scramble.get(),
         .stop = m_stop.get_token(),
         .model_picks = m_model_picks,
-        .names_advice = u"edit below then hit generate mockup"_s,
+        .names_advice = tr("edit below then hit generate mockup"),
         .no_fallback = names::no_fallback_setting(),
     };
     start_job(
@@ -146,10 +146,9 @@ void App::_run_generate()
     // An editor shown but emptied would quietly hand the real names to the method (and to an
     // AI service the DJ may not have meant to ask).
     if (!editor_frame->isHidden() && !_get_editor_names()) {
-        _log(
-            u"the name editor holds no names: preview again, or press “clear” to let the "
-            u"method make them."_s,
-            LogTag::warn);
+        _log(tr("the name editor holds no names: preview again, or press “clear” to let the "
+                "method make them."),
+             LogTag::warn);
         return;
     }
     const QStringList earlier = jobs::mockup_names_of_history(nml_path.get());
@@ -158,7 +157,7 @@ void App::_run_generate()
         start_generate();
         return;
     }
-    m_dialogs->ask(root, u"previous mockup found"_s, previous_mockup_question(earlier), true,
+    m_dialogs->ask(root, tr("previous mockup found"), previous_mockup_question(earlier), true,
                    [self = QPointer(this)](Answer answer) {
                        if (self) {
                            self->continue_generate(answer);
@@ -173,7 +172,7 @@ void App::continue_generate(Answer answer)
         return;
     }
     if (answer == Answer::cancel) {
-        _log(u"nothing changed: no mockup was made."_s);
+        _log(tr("nothing changed: no mockup was made."));
         return;
     }
     _clear_log();
@@ -207,11 +206,11 @@ void App::start_generate(bool clean_first)
             try {
                 clean_before(args.nml_path, queue_log_fn(log), args.stop);
             } catch (const JobStopped&) {
-                log.put({u"stopped."_s, LogTag::warn});
+                log.put({tr("stopped."), LogTag::warn});
                 done.put(std::monostate());
                 return;
             } catch (const std::exception& error) {
-                log.put({u"Error: "_s + error_text(error), LogTag::warn});
+                log.put({tr("Error: ") + error_text(error), LogTag::warn});
                 done.put(std::monostate());
                 return;
             }
@@ -228,7 +227,7 @@ void App::start_job(std::function<void(LogQueue&, DoneQueue&)> job)
         run_on_worker([job = std::move(job), log = log_q, done = done_q] { job(*log, *done); });
     } catch (const std::exception& error) {
         _set_running(false);
-        _log(u"Error: the job could not be started: "_s + error_text(error), LogTag::warn);
+        _log(tr("Error: the job could not be started: ") + error_text(error), LogTag::warn);
     }
 }
 
@@ -259,7 +258,7 @@ void App::_clear_editor()
         clear_editor_now();
         return;
     }
-    m_dialogs->ask(root, u"clear names"_s, u"throw away the names you edited?"_s, false,
+    m_dialogs->ask(root, tr("clear names"), tr("throw away the names you edited?"), false,
                    [self = QPointer(this)](Answer answer) {
                        if (!self) {
                            return;
@@ -267,7 +266,7 @@ void App::_clear_editor()
                        if (answer == Answer::yes) {
                            self->clear_editor_now();
                        } else {
-                           self->_log(u"nothing changed: the names you edited stay."_s);
+                           self->_log(tr("nothing changed: the names you edited stay."));
                        }
                    });
 }
@@ -382,7 +381,7 @@ void App::_update_kestrine_button(const QString& nml_path_text)
         return;
     }
     RoundedButton* button =
-        _btn(_kestrine_row, u"▶  open mockup in Kestrine"_s,
+        _btn(_kestrine_row, tr("▶  open mockup in Kestrine"),
              [self = QPointer(this), path = *newest] {
                  if (!self) {
                      return;
@@ -393,7 +392,7 @@ void App::_update_kestrine_button(const QString& nml_path_text)
              },
              {.accent = true});
     button->setObjectName(u"openMockupButton"_s);
-    button->setToolTip(u"opens "_s + QFileInfo(*newest).fileName() + u" in Kestrine"_s);
+    button->setToolTip(tr("opens %1 in Kestrine").arg(QFileInfo(*newest).fileName()));
     button->setEnabled(!running);
     _kestrine_row->layout()->addWidget(button);
     QWidget::setTabOrder(clean_btn, button);

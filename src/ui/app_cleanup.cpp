@@ -11,6 +11,7 @@
 #include "ui/log_view.h"
 #include "ui/rounded_button.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 
@@ -36,11 +37,14 @@ void log_outcome(const jobs::CleanupOutcome& outcome, bool each_deletion, const 
 {
     if (each_deletion) {
         for (const QString& path : outcome.deleted) {
-            log(u"✓ deleted "_s + QFileInfo(path).fileName(), LogTag::ok);
+            log(QCoreApplication::translate("km::ui", "✓ deleted ") + QFileInfo(path).fileName(),
+                LogTag::ok);
         }
     }
     for (const QString& path : outcome.failed) {
-        log(u"⚠  could not delete "_s + QFileInfo(path).fileName(), LogTag::warn);
+        log(QCoreApplication::translate("km::ui", "⚠  could not delete ") +
+                QFileInfo(path).fileName(),
+            LogTag::warn);
     }
     log_problems(outcome.problems, log);
 }
@@ -67,16 +71,16 @@ std::optional<jobs::CleanupTargets> others_only(const jobs::CleanupTargets& foun
 
 void clean_before(const QString& nml_path, const LogFn& log, const std::stop_token& stop)
 {
-    log(u"scanning for existing symlinks…"_s, LogTag::section);
+    log(QCoreApplication::translate("km::ui", "scanning for existing symlinks…"), LogTag::section);
     const jobs::FolderLock lock(QFileInfo(nml_path).path(), stop, log);
     const jobs::CleanupTargets targets = jobs::find_cleanup_targets(nml_path);
     log_problems(targets.problems, log);
     const jobs::CleanupOutcome outcome = jobs::remove_cleanup_targets(targets);
     if (targets.links.isEmpty()) {
-        log(u"no symlinks found."_s, LogTag::ok);
+        log(QCoreApplication::translate("km::ui", "no symlinks found."), LogTag::ok);
     } else {
-        log(u"✓ removed "_s + counted(outcome.links_removed, u"symlink", u"symlinks") +
-                u" from music folders."_s,
+        log(QCoreApplication::translate("km::ui", "✓ removed %Ln symlink(s) from music folders.",
+                                        nullptr, int(outcome.links_removed)),
             LogTag::ok);
     }
     log_outcome(outcome, false, log);
@@ -89,7 +93,7 @@ void App::_run_cleanup()
         return;
     }
     if (!has_playlist()) {
-        _log(u"no nml file selected."_s, LogTag::warn);
+        _log(tr("no nml file selected."), LogTag::warn);
         return;
     }
     start_cleanup_step(
@@ -110,7 +114,7 @@ void App::_run_cleanup()
             } catch (const std::exception& error) {
                 log->put({u"⚠  "_s + error_text(error), LogTag::warn});
             } catch (const JobStopped&) {
-                log->put({u"stopped."_s, LogTag::warn});
+                log->put({QCoreApplication::translate("km::ui", "stopped."), LogTag::warn});
                 result.stopped = true;
                 found->put(std::move(result));
                 return;
@@ -137,7 +141,7 @@ void App::start_cleanup_step(std::function<void(std::stop_token)> step, bool sto
         run_on_worker([step = std::move(step), stop = m_stop.get_token()] { step(stop); });
     } catch (const std::exception& error) {
         _set_running(false);
-        _log(u"Error: the cleanup could not be started: "_s + error_text(error), LogTag::warn);
+        _log(tr("Error: the cleanup could not be started: ") + error_text(error), LogTag::warn);
     }
 }
 
@@ -155,14 +159,14 @@ void App::ask_cleanup(CleanupFound found)
             ask_cleanup(std::move(found));
             return;
         }
-        m_dialogs->ask(root, u"cleanup"_s, *question, false,
+        m_dialogs->ask(root, tr("cleanup"), *question, false,
                        [self = QPointer(this), targets = *std::move(targets),
                         rest = std::move(found)](Answer answer) mutable {
                            if (!self || self->running) {
                                return;
                            }
                            if (answer != Answer::yes) {
-                               self->_log(u"nothing changed: those links and files stay."_s);
+                               self->_log(tr("nothing changed: those links and files stay."));
                                self->ask_cleanup(std::move(rest));
                                return;
                            }
@@ -182,7 +186,8 @@ void App::ask_cleanup(CleanupFound found)
                                    } catch (const std::exception& error) {
                                        result.outcome.problems.append(error_text(error));
                                    } catch (const JobStopped&) {
-                                       result.outcome.problems.append(u"stopped."_s);
+                                       result.outcome.problems.append(
+                                           QCoreApplication::translate("km::ui", "stopped."));
                                    }
                                    done->put(std::move(result));
                                },
@@ -195,13 +200,13 @@ void App::ask_cleanup(CleanupFound found)
     }
     const QString question = lost_links_question(found.lost.size());
     m_dialogs->ask(
-        root, u"cleanup"_s, question, false,
+        root, tr("cleanup"), question, false,
         [self = QPointer(this), lost = std::move(found.lost)](Answer answer) {
             if (!self || self->running) {
                 return;
             }
             if (answer != Answer::yes) {
-                self->_log(u"nothing changed: those links stay."_s);
+                self->_log(tr("nothing changed: those links stay."));
                 return;
             }
             self->start_cleanup_step([lost, done = self->m_cleanup_done](const std::stop_token&) {
@@ -221,7 +226,7 @@ void App::show_cleanup_progress()
         return;
     }
     const QString text =
-        u"removed %1 of %2 links…"_s.arg(count_text(seen.done), count_text(seen.total));
+        tr("removed %1 of %2 links…").arg(count_text(seen.done), count_text(seen.total));
     if (m_progress_line_shown) {
         log_text->replace_last_line(text);
     } else {
@@ -247,7 +252,7 @@ void App::take_cleanup_answers()
             }
         }
         if (empty(found->own) && empty(found->others) && found->lost.isEmpty()) {
-            _log(u"nothing to clean up."_s, LogTag::ok);
+            _log(tr("nothing to clean up."), LogTag::ok);
             return;
         }
         ask_cleanup(*std::move(found));
@@ -258,9 +263,8 @@ void App::take_cleanup_answers()
             return;
         }
         if (done->had_links) {
-            const QString removed = u"✓ removed "_s +
-                                    counted(done->outcome.links_removed, u"symlink", u"symlinks") +
-                                    u"."_s;
+            const QString removed =
+                tr("✓ removed %Ln symlink(s).", nullptr, int(done->outcome.links_removed));
             if (m_progress_line_shown) {
                 log_text->replace_last_line(removed);
             } else {
@@ -275,9 +279,10 @@ void App::take_cleanup_answers()
             for (const QString& mockup : done->outcome.kept_mockups) {
                 kept.append(QFileInfo(mockup).fileName());
             }
-            _log(u"stopped: %1 left, listed in the record of %2; cleanup again removes them."_s.arg(
-                     counted(done->outcome.links_left, u"link was", u"links were"),
-                     kept.join(u", "_s)),
+            _log(tr("stopped: %Ln link(s) left, listed in the record of %1; cleanup again removes "
+                    "them.",
+                    nullptr, int(done->outcome.links_left))
+                     .arg(kept.join(u", "_s)),
                  LogTag::warn);
             return;
         }

@@ -68,7 +68,8 @@ void App::_on_drop(const QMimeData& data)
     const QStringList files = dropped_files(data);
     if (const std::optional<QString> file = dropped_file(files)) {
         if (files.size() > 1) {
-            _log(u"%1 files dropped: took %2, one playlist at a time."_s.arg(files.size())
+            _log(tr("%1 files dropped: took %2, one playlist at a time.")
+                     .arg(files.size())
                      .arg(QFileInfo(*file).fileName()),
                  LogTag::warn);
         }
@@ -81,20 +82,21 @@ void App::_on_drop(const QMimeData& data)
 void App::_browse_nml()
 {
     assert_window_thread();
-    m_dialogs->choose_file(
-        root, u"Select NML history file"_s, history_folder.value_or(QDir::homePath()),
-        {u"NML files (*.nml)"_s, u"All files (*)"_s}, [self = QPointer(this)](const QString& path) {
-            if (self) {
-                self->_set_nml(path);
-            }
-        });
+    m_dialogs->choose_file(root, tr("Select NML history file"),
+                           history_folder.value_or(QDir::homePath()),
+                           {tr("NML files (*.nml)"), tr("All files (*)")},
+                           [self = QPointer(this)](const QString& path) {
+                               if (self) {
+                                   self->_set_nml(path);
+                               }
+                           });
 }
 
 void App::_browse_txt()
 {
     assert_window_thread();
-    m_dialogs->choose_file(root, u"Select fake names txt"_s, QString(),
-                           {u"Text files (*.txt)"_s, u"All files (*)"_s},
+    m_dialogs->choose_file(root, tr("Select fake names txt"), QString(),
+                           {tr("Text files (*.txt)"), tr("All files (*)")},
                            [self = QPointer(this)](const QString& path) {
                                if (self) {
                                    self->custom_txt.set(path);
@@ -106,7 +108,7 @@ void App::_set_nml(const QString& path)
 {
     assert_window_thread();
     if (!nml::is_nml_path(path)) {
-        _log(u"not an .nml file."_s, LogTag::warn);
+        _log(tr("not an .nml file."), LogTag::warn);
         return;
     }
     if (const std::optional<QString> refusal = jobs::mockup_refusal(path)) {
@@ -125,9 +127,9 @@ void App::_set_nml(const QString& path)
         load_playlist(path);
         return;
     }
-    m_dialogs->ask(root, u"another playlist"_s,
-                   u"the names in the editor were made for “%1”.\n\nclear them?"_s.arg(
-                       QFileInfo(previous).fileName()),
+    m_dialogs->ask(root, tr("another playlist"),
+                   tr("the names in the editor were made for “%1”.\n\nclear them?")
+                       .arg(QFileInfo(previous).fileName()),
                    false, [self = QPointer(this), path, previous](Answer answer) {
                        if (!self) {
                            return;
@@ -136,8 +138,8 @@ void App::_set_nml(const QString& path)
                            self->clear_editor_now();
                            self->load_playlist(path);
                        } else {
-                           self->_log(u"nothing changed: “%1” and the names you edited stay."_s.arg(
-                               QFileInfo(previous).fileName()));
+                           self->_log(tr("nothing changed: “%1” and the names you edited stay.")
+                                          .arg(QFileInfo(previous).fileName()));
                        }
                    });
 }
@@ -149,7 +151,7 @@ void App::load_playlist(const QString& path)
     drop_label->setText(u"📄  "_s + name);
     drop_zone->set_caption(drop_label->text());
     drop_label->setStyleSheet(label_style(TEXT, BG2));
-    _log(u"loaded: "_s + name, LogTag::ok);
+    _log(tr("loaded: ") + name, LogTag::ok);
     _update_kestrine_button(path);
 
     // The date and nudges shown are this playlist's: without a date in its name the fields

@@ -30,10 +30,10 @@ void App::build_keyboard()
         connect(new QShortcut(sequence, root), &QShortcut::activated, this, command);
         button->setToolTip(tip + u"  ("_s + sequence.toString(QKeySequence::NativeText) + u')');
     };
-    bind(Qt::CTRL | Qt::Key_O, browse_btn, u"choose a history playlist"_s, &App::_browse_nml);
-    bind(Qt::CTRL | Qt::Key_P, preview_btn, u"preview the fake names"_s, &App::_run_preview);
-    bind(Qt::CTRL | Qt::Key_G, gen_btn, u"write the mockup and its links"_s, &App::_run_generate);
-    bind(Qt::Key_Escape, stop_btn, u"stop the running job"_s, &App::_stop_job);
+    bind(Qt::CTRL | Qt::Key_O, browse_btn, tr("choose a history playlist"), &App::_browse_nml);
+    bind(Qt::CTRL | Qt::Key_P, preview_btn, tr("preview the fake names"), &App::_run_preview);
+    bind(Qt::CTRL | Qt::Key_G, gen_btn, tr("write the mockup and its links"), &App::_run_generate);
+    bind(Qt::Key_Escape, stop_btn, tr("stop the running job"), &App::_stop_job);
     chain_tab_order();
 }
 

@@ -146,7 +146,7 @@ void App::_build_main_ui()
     build_method_list(column);
     add_spaced(column, make_separator(controls), pad(12, 1, 1));
     add_spaced(column,
-               make_label(controls, u"fake name method"_s, make_font(FONT_UI, 12), TEXT, BG),
+               make_label(controls, tr("fake name method"), make_font(FONT_UI, 12), TEXT, BG),
                pad(16, 0, 2), Qt::AlignLeft);
     add_spaced(column, make_separator(controls), pad(12, 1, 6));
     build_boosters(column);
@@ -194,7 +194,7 @@ void App::build_header(QBoxLayout* column)
 
     add_spaced(row, left, pad(12), Qt::AlignVCenter | Qt::AlignLeft);
     row->addStretch(1);
-    api_btn = _btn(header, u"⚙️  AI services"_s, [this] { _show_api_settings(); });
+    api_btn = _btn(header, tr("⚙️  AI services"), [this] { _show_api_settings(); });
     api_btn->setObjectName(u"aiServicesButton"_s);
     add_centred(row, api_btn, pad(12));
     column->addWidget(header);
@@ -219,7 +219,7 @@ void App::build_font_tip(QBoxLayout* column, int index)
     font_tip->setFocusPolicy(Qt::TabFocus);
     QBoxLayout* strip = bare_column(font_tip);
     const QString address = QUrl(font_page()).toString(QUrl::RemoveScheme).mid(2);
-    font_tip_lbl = make_label(font_tip, u"tip: install Didact Gothic for best look — "_s + address,
+    font_tip_lbl = make_label(font_tip, tr("tip: install Didact Gothic for best look — ") + address,
                               make_font(u"Helvetica"_s, 10), TIP_TEXT, TIP_BG);
     font_tip_lbl->setObjectName(u"fontTipLabel"_s);
     font_tip_lbl->setCursor(Qt::PointingHandCursor);
@@ -234,7 +234,7 @@ void App::build_lexicon_banner(QBoxLayout* column)
     lexicon_banner = make_frame(column->parentWidget(), BG2);
     lexicon_banner->setObjectName(u"lexiconBanner"_s);
     QBoxLayout* inside = bare_column(lexicon_banner);
-    lexicon_lbl = make_label(lexicon_banner, u"checking whether Lexicon is open…"_s,
+    lexicon_lbl = make_label(lexicon_banner, tr("checking whether Lexicon is open…"),
                              make_font(FONT_UI, 11), DIM, BG2);
     lexicon_lbl->setObjectName(u"lexiconLabel"_s);
     add_spaced(inside, lexicon_lbl, pad(0, 6, 6), Qt::AlignHCenter);
@@ -254,7 +254,7 @@ void App::build_drop_zone(QBoxLayout* column)
     QBoxLayout* row = bare_row(drop_zone);
 
     // A long file name keeps its start and its stamp in view.
-    drop_label = new ElidedLabel(u"drop .nml file here"_s, drop_zone);
+    drop_label = new ElidedLabel(tr("drop .nml file here"), drop_zone);
     drop_label->setObjectName(u"dropLabel"_s);
     drop_label->setTextFormat(Qt::PlainText);
     drop_label->setFont(make_font(FONT_UI, 12));
@@ -266,7 +266,7 @@ void App::build_drop_zone(QBoxLayout* column)
     drop_label->setMinimumWidth(1);
     drop_zone->set_caption(drop_label->text());
     add_spaced(row, drop_label, pad(12), Qt::AlignVCenter, 1);
-    browse_btn = _btn(drop_zone, u"browse…"_s, [this] { _browse_nml(); });
+    browse_btn = _btn(drop_zone, tr("browse…"), [this] { _browse_nml(); });
     browse_btn->setObjectName(u"browseButton"_s);
     add_centred(row, browse_btn, pad(12, 8, 8));
     add_spaced(column, drop_zone, pad(12, 10, 0));
@@ -302,28 +302,28 @@ void App::build_time_row(QBoxLayout* column)
     };
 
     QLabel* const calendar = make_label(time_row, u"📅"_s, make_font(u"SF Pro"_s, 10), TEXT, BG);
-    calendar->setToolTip(u"the date the mockup shows: empty fields keep the history's own date"_s);
+    calendar->setToolTip(tr("the date the mockup shows: empty fields keep the history's own date"));
     add_centred(row, calendar, {.left = 4, .right = 2});
-    add_centred(row, muted(u"y"_s));
+    add_centred(row, muted(tr("y", "year")));
     year_entry = date_entry(time_row, fake_year, 4);
     year_entry->setObjectName(u"yearEntry"_s);
     add_centred(row, year_entry, {.left = 1, .right = 1, .top = 2});
-    add_centred(row, muted(u" m"_s));
+    add_centred(row, muted(tr(" m", "month")));
     month_entry = date_entry(time_row, fake_month, 2);
     month_entry->setObjectName(u"monthEntry"_s);
     add_centred(row, month_entry, {.left = 1, .right = 1, .top = 2});
-    add_centred(row, muted(u" d"_s));
+    add_centred(row, muted(tr(" d", "day")));
     day_entry = date_entry(time_row, fake_day, 2);
     day_entry->setObjectName(u"dayEntry"_s);
     add_centred(row, day_entry, {.left = 1, .right = 1, .top = 2});
 
     _current_start_lbl = make_label(time_row, QString(), small, HINT, BG);
     _current_start_lbl->setObjectName(u"startTimeLabel"_s);
-    _current_start_lbl->setToolTip(u"↗ when the mockup's first track starts"_s);
+    _current_start_lbl->setToolTip(tr("↗ when the mockup's first track starts"));
     add_centred(row, _current_start_lbl, {.left = 2});
     dot();
     const QString start_tip =
-        u"⇔s moves the whole mockup earlier or later, in minutes (↑ ↓ or type)"_s;
+        tr("⇔s moves the whole mockup earlier or later, in minutes (↑ ↓ or type)");
     QLabel* const start_symbol = plain(u"⇔s "_s);
     start_symbol->setToolTip(start_tip);
     add_centred(row, start_symbol);
@@ -331,10 +331,10 @@ void App::build_time_row(QBoxLayout* column)
     start_nudge_ctrl->setObjectName(u"startNudge"_s);
     start_nudge_ctrl->setToolTip(start_tip);
     add_centred(row, start_nudge_ctrl);
-    add_centred(row, muted(u" m"_s));
+    add_centred(row, muted(tr(" m", "minutes")));
     dot();
     const QString end_tip =
-        u"⇔e moves the last track's start, and so the mockup's end, in minutes"_s;
+        tr("⇔e moves the last track's start, and so the mockup's end, in minutes");
     QLabel* const end_symbol = plain(u"⇔e "_s);
     end_symbol->setToolTip(end_tip);
     add_centred(row, end_symbol);
@@ -342,13 +342,13 @@ void App::build_time_row(QBoxLayout* column)
     end_nudge_ctrl->setObjectName(u"endNudge"_s);
     end_nudge_ctrl->setToolTip(end_tip);
     add_centred(row, end_nudge_ctrl);
-    add_centred(row, muted(u" m"_s));
+    add_centred(row, muted(tr(" m", "minutes")));
     dot();
     _end_est_lbl = make_label(time_row, QString(), small, HINT, BG);
     _end_est_lbl->setObjectName(u"endEstimateLabel"_s);
     _end_est_lbl->setToolTip(
-        u"↘ when the mockup as it will be made ends (+1d: the next day), and how long it "
-        u"lasts"_s);
+        tr("↘ when the mockup as it will be made ends (+1d: the next day), and how long it "
+           "lasts"));
     add_centred(row, _end_est_lbl, {.right = 2});
     row->addStretch(1);
     _track_count_ctrl = new TrackCountControl(time_row, track_count);
@@ -371,7 +371,7 @@ void App::build_method_list(QBoxLayout* column)
     method_buttons = new QButtonGroup(list);
     method_buttons->setObjectName(u"methods"_s);
     for (const names::NameMethod& m : names::name_methods()) {
-        auto* radio = new QRadioButton(caption(m.label), list);
+        auto* radio = new QRadioButton(caption(names::shown_label(m)), list);
         radio->setObjectName(u"method_"_s + m.id);
         radio->setFont(make_font(FONT_UI, 12));
         radio->setCursor(Qt::PointingHandCursor);
@@ -421,7 +421,7 @@ void App::build_method_list(QBoxLayout* column)
         }
     });
     add_centred(custom, custom_entry, {.left = 22, .right = 4});
-    custom_browse_btn = _btn(custom_row, u"Browse…"_s, [this] { _browse_txt(); });
+    custom_browse_btn = _btn(custom_row, tr("Browse…"), [this] { _browse_txt(); });
     custom_browse_btn->setObjectName(u"customListBrowseButton"_s);
     add_centred(custom, custom_browse_btn);
     custom->addStretch(1);
@@ -436,9 +436,9 @@ void App::build_boosters(QBoxLayout* column)
     auto* heading = new QWidget(column->parentWidget());
     QBoxLayout* heading_row = bare_row(heading);
     add_centred(heading_row,
-                make_label(heading, u"💥  chaos boosters"_s, make_font(FONT_UI, 11), DIM, BG));
+                make_label(heading, tr("💥  chaos boosters"), make_font(FONT_UI, 11), DIM, BG));
     add_centred(heading_row,
-                make_label(heading, u"stack on top of any method above"_s, make_font(FONT_UI, 10),
+                make_label(heading, tr("stack on top of any method above"), make_font(FONT_UI, 10),
                            HINT, BG),
                 {.left = 8});
     heading_row->addStretch(1);
@@ -463,25 +463,26 @@ void App::build_boosters(QBoxLayout* column)
         return box;
     };
     cross_check =
-        check(u"🔀  cross-track mix  — swap artists & titles between tracks"_s, post_cross);
+        check(tr("🔀  cross-track mix  — swap artists & titles between tracks"), post_cross);
     cross_check->setObjectName(u"crossBooster"_s);
-    scramble_check = check(u"🎲  word scramble  — remix words within each track"_s, post_scramble);
+    scramble_check = check(tr("🎲  word scramble  — remix words within each track"), post_scramble);
     scramble_check->setObjectName(u"scrambleBooster"_s);
     // Remembered in the settings file: a DJ who wants no folder shown wants it every time.
     links_in_one_folder.set(names::get_setting(QString(), jobs::LINKS_IN_ONE_FOLDER_SETTING) ==
                             u"yes"_s);
     one_folder_check =
-        check(u"📁  links in one folder  — the mockup shows no folder of your music"_s,
+        check(tr("📁  links in one folder  — the mockup shows no folder of your music"),
               links_in_one_folder);
     one_folder_check->setObjectName(u"linksInOneFolder"_s);
-    one_folder_check->setToolTip(u"Every link goes to %1 instead of beside its audio."_s.arg(
-        jobs::shown_with_tilde(jobs::home_links_folder())));
+    one_folder_check->setToolTip(tr("Every link goes to %1 instead of beside its audio.")
+                                     .arg(jobs::shown_with_tilde(jobs::home_links_folder())));
     connect(&links_in_one_folder, &VarSignals::written, this, [this] {
         try {
             names::save_setting(jobs::LINKS_IN_ONE_FOLDER_SETTING,
                                 links_in_one_folder.get() ? u"yes"_s : QString());
         } catch (const std::exception& error) {
-            _log(u"⚠  the choice was not kept for next time: "_s + error_text(error), LogTag::warn);
+            _log(tr("⚠  the choice was not kept for next time: ") + error_text(error),
+                 LogTag::warn);
         }
     });
     add_spaced(column, boosters, pad(16, 0, 2));
@@ -493,11 +494,11 @@ void App::build_actions(QBoxLayout* column)
     QBoxLayout* row = bare_row(actions);
     const BtnOptions wide{.width = 20, .padx = 8};
     preview_btn = _btn(
-        actions, u"preview & edit names"_s, [this] { _run_preview(); }, wide);
-    gen_btn = _btn(actions, u"generate mockup"_s, [this] { _run_generate(); },
+        actions, tr("preview & edit names"), [this] { _run_preview(); }, wide);
+    gen_btn = _btn(actions, tr("generate mockup"), [this] { _run_generate(); },
                    {.accent = true, .width = 20, .padx = 8});
     clean_btn = _btn(
-        actions, u"cleanup symlinks"_s, [this] { _run_cleanup(); }, wide);
+        actions, tr("cleanup symlinks"), [this] { _run_cleanup(); }, wide);
     preview_btn->setObjectName(u"previewButton"_s);
     gen_btn->setObjectName(u"generateButton"_s);
     clean_btn->setObjectName(u"cleanupButton"_s);
@@ -525,11 +526,11 @@ void App::build_panes(QBoxLayout* column)
     QBoxLayout* editor = bare_column(editor_frame);
     auto* heading = new QWidget(editor_frame);
     QBoxLayout* heading_row = bare_row(heading);
-    heading_row->addWidget(make_label(heading, u"edit names before generating  (one per line)"_s,
+    heading_row->addWidget(make_label(heading, tr("edit names before generating  (one per line)"),
                                       make_font(FONT_UI, 10), DIM, BG2),
                            0, Qt::AlignVCenter);
     heading_row->addStretch(1);
-    clear_btn = new QPushButton(u"clear"_s, heading);
+    clear_btn = new QPushButton(tr("clear"), heading);
     clear_btn->setObjectName(u"clearButton"_s);
     clear_btn->setFont(make_font(FONT_UI, 9));
     clear_btn->setFlat(true);
@@ -570,7 +571,7 @@ void App::build_log_heading(QBoxLayout* log)
 {
     auto* heading = new QWidget(_log_frame);
     QBoxLayout* row = bare_row(heading);
-    add_centred(row, make_label(heading, u"output"_s, make_font(FONT_UI, 10), DIM, BG2));
+    add_centred(row, make_label(heading, tr("output"), make_font(FONT_UI, 10), DIM, BG2));
 
     busy_bar = new QProgressBar(heading);
     busy_bar->setObjectName(u"busyBar"_s);
@@ -582,7 +583,7 @@ void App::build_log_heading(QBoxLayout* log)
         u"QProgressBar::chunk { background-color: %2; border-radius: 2px; }"_s.arg(BG3, ACCENT));
     add_spaced(row, busy_bar, pad(12), Qt::AlignVCenter, 1);
 
-    stop_btn = new RoundedButton(heading, u"stop"_s, [this] { _stop_job(); },
+    stop_btn = new RoundedButton(heading, tr("stop"), [this] { _stop_job(); },
                                  {.font = make_font(FONT_UI, 10), .padx = 10, .pady = 3});
     stop_btn->setObjectName(u"stopButton"_s);
     add_centred(row, stop_btn);

@@ -100,8 +100,8 @@ void App::show_lexicon_state(bool open)
     QPalette palette = lexicon_banner->palette();
     palette.setColor(QPalette::Window, QColor::fromString(bg));
     lexicon_banner->setPalette(palette);
-    lexicon_lbl->setText(open ? u"⚠️  Lexicon is open — close it before generating!"_s
-                              : u"✓  Lexicon is closed — safe to generate"_s);
+    lexicon_lbl->setText(open ? tr("⚠️  Lexicon is open — close it before generating!")
+                              : tr("✓  Lexicon is closed — safe to generate"));
     lexicon_lbl->setStyleSheet(label_style(open ? WARN : GREEN, bg));
 }
 

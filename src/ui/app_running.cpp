@@ -80,7 +80,7 @@ bool App::may_close()
     if (m_closing == Closing::no) {
         m_closing = Closing::when_stopped;
         _stop_job();
-        _log(u"stopping…"_s, LogTag::warn);
+        _log(tr("stopping…"), LogTag::warn);
         QTimer::singleShot(CLOSE_WAIT_MS, this, [this] {
             m_closing = Closing::now;
             root->close();

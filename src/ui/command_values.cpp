@@ -3,6 +3,7 @@
 #include "base/counts.h"
 #include "nml/mockup_dates.h"
 
+#include <QCoreApplication>
 #include <QLocale>
 #include <QStringList>
 
@@ -18,46 +19,54 @@ std::optional<QString> date_problem(const QString& year, const QString& month, c
     }
     switch (problem->kind) {
         case nml::DateProblem::Kind::incomplete:
-            return u"incomplete date: fill in year, month and day, or clear all three."_s;
+            return QCoreApplication::translate(
+                "km::ui", "incomplete date: fill in year, month and day, or clear all three.");
         case nml::DateProblem::Kind::year:
-            return u"not a calendar date: the year must be four digits, like 2024."_s;
+            return QCoreApplication::translate(
+                "km::ui", "not a calendar date: the year must be four digits, like 2024.");
         case nml::DateProblem::Kind::month:
-            return u"not a calendar date: the month must be 1 to 12."_s;
+            return QCoreApplication::translate("km::ui",
+                                               "not a calendar date: the month must be 1 to 12.");
         case nml::DateProblem::Kind::day:
-            return u"not a calendar date: the day must be 1 to 31."_s;
+            return QCoreApplication::translate("km::ui",
+                                               "not a calendar date: the day must be 1 to 31.");
         case nml::DateProblem::Kind::past_month_end:
             break;
     }
-    return u"not a calendar date: %1 %2 has only %3 days."_s.arg(
-        QLocale::c().monthName(problem->month), u"%1"_s.arg(problem->year, 4, 10, QChar(u'0')),
-        QString::number(problem->days_in_month));
+    return QCoreApplication::translate("km::ui", "not a calendar date: %1 %2 has only %3 days.")
+        .arg(QLocale().monthName(problem->month), u"%1"_s.arg(problem->year, 4, 10, QChar(u'0')),
+             QString::number(problem->days_in_month));
 }
 
 QString previous_mockup_question()
 {
-    return u"a previous mockup NML exists.\n"
-           u"\n"
-           u"clean up before generating?\n"
-           u"\n"
-           u"  Yes — remove old symlinks + delete mockup NML, then generate\n"
-           u"  No — generate without cleaning up\n"
-           u"  Cancel — abort"_s;
+    return QCoreApplication::translate("km::ui",
+                                       "a previous mockup NML exists.\n"
+                                       "\n"
+                                       "clean up before generating?\n"
+                                       "\n"
+                                       "  Yes — remove old symlinks + delete mockup NML, then "
+                                       "generate\n"
+                                       "  No — generate without cleaning up\n"
+                                       "  Cancel — abort");
 }
 
 std::optional<QString> cleanup_question(qsizetype links, qsizetype mockup_files)
 {
     QStringList parts;
     if (links > 0) {
-        parts.append(counted(links, u"symlink", u"symlinks") + u" in music folders"_s);
+        parts.append(QCoreApplication::translate("km::ui", "%Ln symlink(s) in music folders",
+                                                 nullptr, int(links)));
     }
     if (mockup_files > 0) {
-        parts.append(counted(mockup_files, u"mockup file", u"mockup files") +
-                     u" in the History folder"_s);
+        parts.append(QCoreApplication::translate(
+            "km::ui", "%Ln mockup file(s) in the History folder", nullptr, int(mockup_files)));
     }
     if (parts.isEmpty()) {
         return std::nullopt;
     }
-    return u"found: "_s + parts.join(u", "_s) + u".\nremove all?"_s;
+    return QCoreApplication::translate("km::ui", "found: %1.\nremove all?")
+        .arg(parts.join(u", "_s));
 }
 
 }  // namespace km::ui
@@ -66,13 +75,15 @@ namespace km::ui {
 
 QString previous_mockup_question(const QStringList& mockup_names)
 {
-    return u"a previous mockup of this playlist exists: %1.\n"
-           u"\n"
-           u"clean up before generating?\n"
-           u"\n"
-           u"  Yes — remove its symlinks + delete it, then generate\n"
-           u"  No — generate, replacing it\n"
-           u"  Cancel — abort"_s.arg(mockup_names.join(u", "_s));
+    return QCoreApplication::translate("km::ui",
+                                       "a previous mockup of this playlist exists: %1.\n"
+                                       "\n"
+                                       "clean up before generating?\n"
+                                       "\n"
+                                       "  Yes — remove its symlinks + delete it, then generate\n"
+                                       "  No — generate, replacing it\n"
+                                       "  Cancel — abort")
+        .arg(mockup_names.join(u", "_s));
 }
 
 std::optional<QString> cleanup_question(qsizetype links, qsizetype mockup_files,
@@ -83,16 +94,20 @@ std::optional<QString> cleanup_question(qsizetype links, qsizetype mockup_files,
         return std::nullopt;
     }
     const QString found = counts->first(counts->lastIndexOf(u'\n'));
-    return (others ? u"other playlists' mockups in this folder — "_s : QString()) + found +
-           u"\nsets: "_s + set_names.join(u", "_s) +
-           (others ? u"\nremove them too?"_s : u"\nremove all?"_s);
+    return (others ? QCoreApplication::translate("km::ui",
+                                                 "other playlists' mockups in this folder — ")
+                   : QString()) +
+           found + QCoreApplication::translate("km::ui", "\nsets: ") + set_names.join(u", "_s) +
+           (others ? QCoreApplication::translate("km::ui", "\nremove them too?")
+                   : QCoreApplication::translate("km::ui", "\nremove all?"));
 }
 
 QString lost_links_question(qsizetype links)
 {
-    return u"found: "_s + counted(links, u"symlink", u"symlinks") +
-           u" of mockups that no longer exist (deleted by hand).\n"_s +
-           (links == 1 ? u"remove it?"_s : u"remove them?"_s);
+    return QCoreApplication::translate("km::ui",
+                                       "found: %Ln symlink(s) of mockups that no longer exist "
+                                       "(deleted by hand).\nremove it/them?",
+                                       nullptr, int(links));
 }
 
 }  // namespace km::ui

@@ -25,8 +25,8 @@ NudgeControl::NudgeControl(QWidget* parent, StringVar& var, const QString& bg,
     m_lbl = new QLabel(m_var.get(), this);
     m_next = new ArrowLabel(u">"_s, bg, this);
     // A screen reader would read the arrows as "less than" and "greater than".
-    m_prev->setAccessibleName(u"one less"_s);
-    m_next->setAccessibleName(u"one more"_s);
+    m_prev->setAccessibleName(tr("one less"));
+    m_next->setAccessibleName(tr("one more"));
 
     m_lbl->setFont(make_font(FONT_MONO, 10));
     m_lbl->setStyleSheet(label_style(ACCENT, bg));

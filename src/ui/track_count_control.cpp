@@ -47,16 +47,16 @@ TrackCountControl::TrackCountControl(QWidget* parent, IntVar& var, const QString
     m_entry = new QLineEdit(QString::number(m_var.get()), this);
     m_next_btn = new ArrowLabel(u">"_s, bg, this);
     // A screen reader would read the arrows as "less than" and "greater than".
-    m_prev_btn->setAccessibleName(u"one track fewer"_s);
-    m_next_btn->setAccessibleName(u"one track more"_s);
-    QLabel* const tracks = small_label(u"tracks"_s, DIM, bg, this);
-    QLabel* const now = small_label(u"now"_s, HINT, bg, this);
+    m_prev_btn->setAccessibleName(tr("one track fewer"));
+    m_next_btn->setAccessibleName(tr("one track more"));
+    QLabel* const tracks = small_label(tr("tracks"), DIM, bg, this);
+    QLabel* const now = small_label(tr("now"), HINT, bg, this);
     m_current_lbl = small_label(QString(), HINT, bg, this);
-    const QString now_tip = u"now: how many tracks the chosen playlist holds"_s;
+    const QString now_tip = tr("now: how many tracks the chosen playlist holds");
     now->setToolTip(now_tip);
     m_current_lbl->setToolTip(now_tip);
     m_entry->setToolTip(
-        u"how many tracks the mockup shows: fewer cuts the set, more repeats its tracks"_s);
+        tr("how many tracks the mockup shows: fewer cuts the set, more repeats its tracks"));
 
     m_entry->setFont(make_font(FONT_MONO, 10));
     m_entry->setFrame(false);

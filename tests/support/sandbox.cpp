@@ -29,6 +29,11 @@ Sandbox::Sandbox()
                               "ALL_PROXY", "no_proxy", "NO_PROXY"}) {
         qunsetenv(proxy);
     }
+    // English, whatever the machine's language: the tests read the English texts, and a test
+    // of another language asks for it.
+    for (const char* language : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LC_NUMERIC", "LANG"}) {
+        qunsetenv(language);
+    }
     m_ready = true;
 }
 

@@ -1,3 +1,4 @@
+#include "base/translations.h"
 #include "support/sandbox.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
         return 2;
     }
     const QCoreApplication app(argc, argv);
+    km::use_language(QLocale(QLocale::English));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,3 +1,4 @@
+#include "base/translations.h"
 #include "support/sandbox.h"
 
 #include <QApplication>
@@ -18,6 +19,7 @@ int main(int argc, char* argv[])
     qputenv("QT_SCALE_FACTOR", KM_TEST_SCALE_FACTOR);
 #endif
     const QApplication app(argc, argv);
+    km::use_language(QLocale(QLocale::English));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

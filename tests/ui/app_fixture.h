@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/translations.h"
 #include "scripted_dialogs.h"
 #include "ui/app.h"
 
@@ -169,5 +170,15 @@ inline const QString CLEANUP = QStringLiteral("cleanup symlinks");
 
 /// The same as a GoogleTest fixture.
 class AppTest : public ::testing::Test, public AppFixture {};
+
+/// The program's German texts while it lives, English again after; made before the window,
+/// which takes its texts when it is built.
+class GermanLoaded {
+public:
+    GermanLoaded() { use_language(QLocale(QLocale::German, QLocale::Germany)); }
+    ~GermanLoaded() { use_language(QLocale(QLocale::English)); }
+    GermanLoaded(const GermanLoaded&) = delete;
+    GermanLoaded& operator=(const GermanLoaded&) = delete;
+};
 
 }  // namespace km::test

@@ -88,24 +88,28 @@ void expect_whole_and_apart(QWidget* context, const QList<QWidget*>& skip = {})
 }
 
 // Everything the window can show at once, in its smallest size: a long wrapped path, the font
-// tip, the open button, the custom list row, the name editor and a running job.
-TEST_F(AppTest, nothing_overlaps_at_the_smallest_size_with_everything_shown)
+// tip, the open button, the custom list row, the name editor and a running job. `preview` and
+// `custom_list` are the captions of the preview button and the custom list's method in the
+// language loaded.
+void expect_everything_to_fit(AppFixture& window, const QString& preview,
+                              const QString& custom_list)
 {
     const QTemporaryDir dir;
     const QString folder = dir.filePath(u"Native Instruments/Traktor 3.11.1/History"_s);
     const QString playlist = folder + u"/history_2024y05m17d_23h41m07s.nml"_s;
     write_file(playlist, "<NML></NML>");
     write_file(folder + u"/mockup_history_2024y05m17d_23h41m07s.nml"_s, "<NML></NML>");
-    lexicon_running = true;
-    choose_playlist(playlist);
-    preview_job = [](const jobs::PreviewArgs&, LogQueue&, DoneQueue& done) {
+    window.lexicon_running = true;
+    window.choose_playlist(playlist);
+    window.preview_job = [](const jobs::PreviewArgs&, LogQueue&, DoneQueue& done) {
         done.put(QStringList{u"Fake - One"_s, u"Fake - Two"_s});
     };
-    press(PREVIEW);
-    poll();
-    preview_job = [](const jobs::PreviewArgs&, LogQueue&, DoneQueue&) {};
-    press(PREVIEW);  // still at work: the busy bar and the stop button
-    choose_method(u"custom .txt file…"_s);
+    window.press(preview);
+    window.poll();
+    window.preview_job = [](const jobs::PreviewArgs&, LogQueue&, DoneQueue&) {};
+    window.press(preview);  // still at work: the busy bar and the stop button
+    window.choose_method(custom_list);
+    QWidget& root = window.root;
     root.show();
     QApplication::processEvents();
     root.resize(root.minimumSize());
@@ -116,16 +120,28 @@ TEST_F(AppTest, nothing_overlaps_at_the_smallest_size_with_everything_shown)
     // scale (this program runs at 1 and at 2).
     EXPECT_LE(root.width(), 640);
     EXPECT_LE(root.height(), 400);
-    ASSERT_NE(open_button(), nullptr);
-    ASSERT_TRUE(editor_shown());
-    ASSERT_TRUE(job_runs());
-    ASSERT_FALSE(find(u"customListRow"_s)->isHidden());
-    ASSERT_TRUE(has(u"fontTip"_s));
-    auto* controls = find<ui::ControlsScroll>(u"controls"_s);
+    ASSERT_NE(window.open_button(), nullptr);
+    ASSERT_TRUE(window.editor_shown());
+    ASSERT_TRUE(window.job_runs());
+    ASSERT_FALSE(window.find(u"customListRow"_s)->isHidden());
+    ASSERT_TRUE(window.has(u"fontTip"_s));
+    auto* controls = window.find<ui::ControlsScroll>(u"controls"_s);
     expect_whole_and_apart(controls->widget());
     // The column scrolls, but never sideways: it is as wide as the room beside its bar.
     EXPECT_LE(controls->widget()->width(), controls->viewport()->width());
     expect_whole_and_apart(&root, {controls->widget()});
+}
+
+TEST_F(AppTest, nothing_overlaps_at_the_smallest_size_with_everything_shown)
+{
+    expect_everything_to_fit(*this, PREVIEW, u"custom .txt file…"_s);
+}
+
+// German's longer words fit as well.
+TEST_F(AppTest, nothing_overlaps_at_the_smallest_size_in_german)
+{
+    const GermanLoaded german;
+    expect_everything_to_fit(*this, u"Vorschau & bearbeiten"_s, u"eigene .txt-Datei …"_s);
 }
 
 }  // namespace
