@@ -160,6 +160,31 @@ FolderMockups mockups_in(const QString& folder)
     return found;
 }
 
+FolderMockups mockups_of_history(const QString& folder, const QString& history,
+                                 const QString& mockup_path)
+{
+    const QMap<QString, QString> by_stem = mockups_by_stem(folder);
+    FolderMockups found;
+    for (const QString& mockup : std::as_const(by_stem)) {
+        // A month of mockups in one folder: each run reads only its own records whole.
+        if (!same_mockup(mockup, mockup_path)) {
+            std::optional<QString> named = history_named_in(nml::record_path(mockup));
+            if (!named) {
+                named = history_named_in(nml::unfinished_record_path(mockup));
+            }
+            if (named.value_or(QFileInfo(mockup).fileName().mid(7)) != history) {
+                continue;
+            }
+        }
+        try {
+            found.mockups.append(read_group(mockup));
+        } catch (const std::exception& error) {
+            found.unreadable.append({mockup, error_text(error)});
+        }
+    }
+    return found;
+}
+
 std::optional<MockupGroup> read_mockup_again(const QString& mockup_path)
 {
     MockupGroup group = read_group(mockup_path);
