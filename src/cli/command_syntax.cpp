@@ -97,7 +97,7 @@ QList<OptionSyntax> make_options()
          {},
          ValueKind::none,
          u"Print the result as one JSON object on standard output, and the log on standard "
-         u"error."_s},
+         u"error; with several histories, one object per history, one per line."_s},
         {u"yes"_s,
          u'y',
          {},
@@ -121,13 +121,18 @@ QList<CommandSyntax> make_commands()
 {
     return {
         {u"generate"_s,
-         u"HISTORY.nml"_s,
+         u"HISTORY.nml..."_s,
          ValueKind::history,
          u"Write a mockup beside the playlist and a link with each fake name beside the real "
          u"audio file."_s,
          u"Writes a mockup of a history playlist beside it, with a sidecar of its fake names "
          u"and a record of its links, and beside each real audio file a link with the track's "
-         u"fake name. Prints the log; the last line is the mockup's path alone."_s,
+         u"fake name. Prints the log; the last line is the mockup's path alone. Several "
+         u"histories (history_2024y05m*.nml) are made one after the other with the same "
+         u"options, each with the date in its own name: each gets its log and its result "
+         u"line (the mockup's path, or ✗ and why), one failing does not stop the others, "
+         u"and the exit status is the worst of them; --names and --date go with one history "
+         u"only. Ctrl+C stops after the history under way and lists those not made."_s,
          {u"tracks"_s, u"method"_s, u"model"_s, u"list"_s, u"names"_s, u"cross"_s, u"scramble"_s,
           u"date"_s, u"start-nudge"_s, u"end-nudge"_s, u"no-fallback"_s, u"links-in-one-folder"_s,
           u"seed"_s, u"dry-run"_s, u"json"_s}},
@@ -140,7 +145,7 @@ QList<CommandSyntax> make_commands()
          {u"tracks"_s, u"method"_s, u"model"_s, u"list"_s, u"cross"_s, u"scramble"_s,
           u"no-fallback"_s, u"seed"_s, u"json"_s}},
         {u"cleanup"_s,
-         u"HISTORY.nml"_s,
+         u"HISTORY.nml..."_s,
          ValueKind::history,
          u"Show, and with --yes remove, the playlist's mockups and their links."_s,
          u"Shows the mockups made from the playlist (mockup_*.nml, with its .fakenames.txt and "
@@ -149,7 +154,9 @@ QList<CommandSyntax> make_commands()
          u"alone, a History folder every mockup in it, and --all every mockup beside the "
          u"playlist. --lost, without a playlist, finds the links of mockups deleted by hand. "
          u"Removes them only with --yes; never the files the links lead to. A link on a drive "
-         u"that is not connected stays listed, and a later cleanup removes it."_s,
+         u"that is not connected stays listed, and a later cleanup removes it. Several "
+         u"playlists are cleaned up after one by one, each with its result, then the totals; "
+         u"the exit status is the worst of them."_s,
          {u"yes"_s, u"all"_s, u"lost"_s, u"json"_s}},
         {u"verify"_s,
          u"MOCKUP.nml"_s,

@@ -1,0 +1,99 @@
+#include "cli/history_batch.h"
+
+#include "base/counts.h"
+#include "cli/signal_watch.h"
+
+#include <QFileInfo>
+#include <QJsonArray>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace km::cli {
+
+namespace {
+
+QString file_names(const QStringList& paths)
+{
+    QStringList names;
+    names.reserve(paths.size());
+    for (const QString& path : paths) {
+        names.append(QFileInfo(path).fileName());
+    }
+    return names.join(u", "_s);
+}
+
+}  // namespace
+
+BatchEnding run_each(const QStringList& paths, const QString& command,
+                     const std::function<int(const QString&)>& run_one, const Terminal& terminal)
+{
+    BatchEnding ending;
+    // One watch for every run: a job's own would stop it half way, and would leave the
+    // signals ignored for the runs after it.
+    SignalWatch watch([&ending, &terminal](int signal) {
+        if (ending.signal == 0) {
+            ending.signal = signal;
+            terminal.log({u"stopping after this one… (Ctrl+C again quits at once)"_s, LogTag::warn},
+                         Stream::out);
+        }
+    });
+    for (qsizetype i = 0; i < paths.size(); ++i) {
+        const QString& path = paths[i];
+        watch.take_signals();
+        if (ending.signal != 0) {
+            ending.not_started = paths.mid(i);
+            break;
+        }
+        terminal.log(
+            {u"\n%1  (%2 of %3)"_s.arg(QFileInfo(path).fileName()).arg(i + 1).arg(paths.size()),
+             LogTag::section},
+            Stream::out);
+        const int status = run_one(path);
+        SignalWatch::set_last_words({});
+        terminal.set_result(u"command"_s, command);
+        terminal.set_result(u"history"_s, path);
+        terminal.next_json_result(status);
+        ending.status = std::max(ending.status, status);
+        if (status == 0) {
+            ++ending.done;
+        } else {
+            ending.failed.append(path);
+        }
+    }
+    watch.settle();
+    for (const QString& path : ending.not_started) {
+        terminal.set_result(u"command"_s, command);
+        terminal.set_result(u"history"_s, path);
+        terminal.set_result(u"problems"_s, QJsonArray{u"stopped before it was started"_s});
+        terminal.next_json_result(1);
+    }
+
+    const QString of_all = u"%1 of %2"_s.arg(ending.done).arg(paths.size());
+    if (ending.failed.isEmpty() && ending.not_started.isEmpty()) {
+        terminal.log({u"\n✓ all %1 done."_s.arg(counted(paths.size(), u"history", u"histories")),
+                      LogTag::ok},
+                     Stream::out);
+        return ending;
+    }
+    QStringList parts;
+    if (!ending.failed.isEmpty()) {
+        parts.append(u"failed: "_s + file_names(ending.failed));
+    }
+    if (!ending.not_started.isEmpty()) {
+        parts.append(u"not started: "_s + file_names(ending.not_started));
+    }
+    const LogLine line{u"⚠  %1%2 done; %3."_s.arg(ending.signal != 0 ? u"stopped: "_s : QString(),
+                                                  of_all, parts.join(u"; "_s)),
+                       LogTag::warn};
+    if (terminal.quiet() || terminal.json()) {
+        terminal.err(line);
+    } else {
+        terminal.out(line);
+        terminal.also_err(line);
+    }
+    return ending;
+}
+
+}  // namespace km::cli
