@@ -267,16 +267,13 @@ Ending generate_one(jobs::GenerateArgs args, const GenerateCommand& command,
     }
     if (args.dry_run) {
         show_plan(facts, terminal);
-        if (!several) {
-            return {success, outcome.signal};
-        }
-    } else if (outcome.signal != 0) {
+        return {success, outcome.signal};
+    }
+    if (outcome.signal != 0) {
         // Once the mockup is in place a stop undoes nothing: the run has succeeded.
         terminal.log({jobs::STOP_TOO_LATE, LogTag::warn}, Stream::out);
     }
-    if (!args.dry_run || several) {
-        terminal.out({*mockup});
-    }
+    terminal.out({*mockup});
     return {success};
 }
 
