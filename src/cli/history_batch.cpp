@@ -63,6 +63,10 @@ BatchEnding run_each(const QStringList& paths, const QString& command,
         }
     }
     watch.settle();
+    // A stop during the last one left nothing undone: as with one history, the call is done.
+    if (ending.not_started.isEmpty()) {
+        ending.signal = 0;
+    }
     for (const QString& path : ending.not_started) {
         terminal.set_result(u"command"_s, command);
         terminal.set_result(u"history"_s, path);
