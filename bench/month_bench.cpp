@@ -21,6 +21,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -35,8 +36,9 @@ constexpr int ENTRIES = 54;
 constexpr int ROUNDS = 3;
 constexpr double GOAL = 3.0;
 
-// Whether the program ran to its end with status 0; its output is not what is measured.
-bool run(const QStringList& command)
+// Whether the program ran to its end with status 0, adding its CPU time (user and system)
+// to `cpu_ms`; its output is not what is measured.
+bool run(const QStringList& command, double& cpu_ms)
 {
     std::vector<QByteArray> bytes;
     bytes.reserve(std::size_t(command.size()));
@@ -57,7 +59,10 @@ bool run(const QStringList& command)
         _exit(127);
     }
     int status = 0;
-    waitpid(pid, &status, 0);
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    const auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
+    cpu_ms += ms(usage.ru_utime) + ms(usage.ru_stime);
     return pid > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -151,39 +156,49 @@ int main(int argc, char* argv[])
     const QString program = QStringLiteral(KM_PROGRAM);
     const QStringList options = {u"--method"_s, u"auto"_s, u"--tracks"_s, u"30"_s, u"-q"_s};
 
-    std::vector<double> loop_ms, call_ms;
+    std::vector<double> loop_ms, call_ms, loop_cpu, call_cpu, ratios;
     for (int round = 0; round < rounds; ++round) {
         clean(volume_root, history_folder, ledger);
+        double cpu = 0;
         auto start = std::chrono::steady_clock::now();
         for (const QString& history : histories) {
-            if (!run(QStringList{program, u"generate"_s, history} + options)) {
+            if (!run(QStringList{program, u"generate"_s, history} + options, cpu)) {
                 std::fprintf(stderr, "a generate of the loop failed\n");
                 return 1;
             }
         }
         loop_ms.push_back(ms_since(start));
+        loop_cpu.push_back(cpu);
         clean(volume_root, history_folder, ledger);
+        cpu = 0;
         start = std::chrono::steady_clock::now();
-        if (!run(QStringList{program, u"generate"_s} + histories + options)) {
+        if (!run(QStringList{program, u"generate"_s} + histories + options, cpu)) {
             std::fprintf(stderr, "the one call failed\n");
             return 1;
         }
         call_ms.push_back(ms_since(start));
+        call_cpu.push_back(cpu);
+        // Each round's own ratio: the two ways ran side by side, under the same load.
+        ratios.push_back(loop_ms.back() / call_ms.back());
     }
     clean(volume_root, history_folder, ledger);
 
     const Summary loop = summary(loop_ms);
     const Summary call = summary(call_ms);
+    const Summary ratio = summary(ratios);
+    const double loop_cpu_ms = summary(loop_cpu).median;
+    const double call_cpu_ms = summary(call_cpu).median;
     std::printf(
         "a month of %d histories (%d entries each), method auto, 30 tracks; median of %d "
         "runs each\n",
         HISTORIES, ENTRIES, rounds);
-    std::printf("%-22s %9s %17s %12s\n", "", "wall ms", "wall spread", "per history");
-    std::printf("%-22s %9.0f %8.0f-%-8.0f %12.1f\n", "loop of processes", loop.median, loop.low,
-                loop.high, loop.median / HISTORIES);
-    std::printf("%-22s %9.0f %8.0f-%-8.0f %12.1f\n", "one call", call.median, call.low, call.high,
-                call.median / HISTORIES);
-    std::printf("ratio %.2fx   goal: the one call at least %.1fx faster than the loop\n",
-                loop.median / call.median, GOAL);
+    std::printf("%-20s %9s %17s %12s %9s\n", "", "wall ms", "wall spread", "per history", "CPU ms");
+    std::printf("%-20s %9.0f %8.0f-%-8.0f %12.1f %9.0f\n", "loop of processes", loop.median,
+                loop.low, loop.high, loop.median / HISTORIES, loop_cpu_ms);
+    std::printf("%-20s %9.0f %8.0f-%-8.0f %12.1f %9.0f\n", "one call", call.median, call.low,
+                call.high, call.median / HISTORIES, call_cpu_ms);
+    std::printf("ratio: wall %.2fx (each round's, median; spread %.2f-%.2f), CPU %.2fx\n",
+                ratio.median, ratio.low, ratio.high, loop_cpu_ms / call_cpu_ms);
+    std::printf("goal: the one call at least %.1fx faster than the loop\n", GOAL);
     return 0;
 }
