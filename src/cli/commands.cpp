@@ -217,6 +217,12 @@ Ending generate_one(jobs::GenerateArgs args, const GenerateCommand& command,
                     const Terminal& terminal, bool several)
 {
     if (!prepare(args, terminal)) {
+        // Why is on standard error already; the log of several still gets its result line.
+        if (several) {
+            terminal.log(
+                {u"✗ no mockup of "_s + QFileInfo(args.nml_path).fileName() + u'.', LogTag::warn},
+                Stream::out);
+        }
         return {failure};
     }
     std::optional<LogLine> last_line;
