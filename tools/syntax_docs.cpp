@@ -351,9 +351,11 @@ QString zsh_completion()
         for (const QString& name : command.options + common_options()) {
             script += u"            "_s + zsh_option(option_syntax(name)) + u" \\\n"_s;
         }
+        // "HISTORY.nml..." repeats: each further word is one more.
+        const QString position = command.operand.endsWith(u"..."_s) ? u"*"_s : u"1"_s;
         const QString operand = command.operand.startsWith(u'[') ? u"::"_s : u":"_s;
-        script += u"            '1%1%2:%3' ;;\n"_s.arg(operand, zsh_text(command.operand),
-                                                       zsh_value_action(command.operand_kind));
+        script += u"            '%1%2%3:%4' ;;\n"_s.arg(position, operand, zsh_text(command.operand),
+                                                        zsh_value_action(command.operand_kind));
     }
     script +=
         u"        esac ;;\n"

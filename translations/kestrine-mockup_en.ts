@@ -38,6 +38,44 @@
             <numerusform>stopped: %Ln links were left, listed in the record of %1; kestrine-mockup cleanup %2 --yes removes them.</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>in all: %Ln symlink(s) in music folders, </source>
+        <translation>
+            <numerusform>in all: %Ln symlink in music folders, </numerusform>
+            <numerusform>in all: %Ln symlinks in music folders, </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln mockup file(s) in the History folders</source>
+        <translation>
+            <numerusform>%Ln mockup file in the History folders</numerusform>
+            <numerusform>%Ln mockup files in the History folders</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>in all: removed %Ln symlink(s), </source>
+        <translation>
+            <numerusform>in all: removed %Ln symlink, </numerusform>
+            <numerusform>in all: removed %Ln symlinks, </numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>deleted %Ln mockup file(s).</source>
+        <translation>
+            <numerusform>deleted %Ln mockup file.</numerusform>
+            <numerusform>deleted %Ln mockup files.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>
+✓ all %Ln history/histories done.</source>
+        <translation>
+            <numerusform>
+✓ all %Ln history done.</numerusform>
+            <numerusform>
+✓ all %Ln histories done.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>km::jobs</name>

@@ -98,22 +98,41 @@ QString parse_error(const QCommandLineParser& parser)
     return text.isEmpty() ? text : text.front().toLower() + text.sliced(1);
 }
 
-QString history_argument(const QCommandLineParser& parser)
+// The history playlists named, in order; one unless `several` may be.
+QStringList history_arguments(const QCommandLineParser& parser, bool several)
 {
     const QStringList positional = parser.positionalArguments();
     if (positional.isEmpty()) {
         refuse(QCoreApplication::translate("km::cli", "missing the history playlist HISTORY.nml"));
     }
-    if (positional.size() > 1) {
+    if (!several && positional.size() > 1) {
         refuse(QCoreApplication::translate("km::cli", "unexpected argument %1")
                    .arg(quoted(positional[1])));
     }
-    const QString& path = positional.first();
-    if (!path.endsWith(u".nml"_s, Qt::CaseInsensitive)) {
-        refuse(QCoreApplication::translate("km::cli", "%1 is not a history playlist (.nml)")
-                   .arg(quoted(path)));
+    for (const QString& path : positional) {
+        if (!path.endsWith(u".nml"_s, Qt::CaseInsensitive)) {
+            refuse(QCoreApplication::translate("km::cli", "%1 is not a history playlist (.nml)")
+                       .arg(quoted(path)));
+        }
     }
-    return path;
+    return positional;
+}
+
+// An option that holds for one history only, refused with several: the same names or date
+// given to a whole month would make mockups that look alike, or clash by name.
+void refuse_with_several(const QCommandLineParser& parser, const QStringList& histories)
+{
+    if (histories.size() < 2) {
+        return;
+    }
+    for (const QCommandLineOption& option : {NAMES, DATE}) {
+        if (parser.isSet(option)) {
+            refuse(QCoreApplication::translate("km::cli",
+                                               "%1 goes with one history, and %2 were given")
+                       .arg(long_name(option))
+                       .arg(histories.size()));
+        }
+    }
 }
 
 std::optional<quint64> seed(const QCommandLineParser& parser)
@@ -221,12 +240,7 @@ std::optional<QString> fake_prefix(const QCommandLineParser& parser, const QStri
         }
         return nml::fake_prefix_for(nml_path, fields[0], fields[1], fields[2]);
     }
-    const QRegularExpressionMatch stamp =
-        nml::stamp_fields_pattern().match(QFileInfo(nml_path).fileName());
-    if (!stamp.hasMatch()) {
-        return std::nullopt;
-    }
-    return nml::fake_prefix_for(nml_path, stamp.captured(1), stamp.captured(2), stamp.captured(3));
+    return fake_prefix_from_name(nml_path);
 }
 
 Command read_config(const QCommandLineParser& parser, bool quiet)
@@ -298,10 +312,6 @@ Command read_check(const QCommandLineParser& parser, bool quiet)
 Command read_cleanup(const QCommandLineParser& parser, bool quiet)
 {
     const QStringList positional = parser.positionalArguments();
-    if (positional.size() > 1) {
-        refuse(QCoreApplication::translate("km::cli", "unexpected argument %1")
-                   .arg(quoted(positional[1])));
-    }
     if (parser.isSet(LOST)) {
         if (!positional.isEmpty()) {
             refuse(QCoreApplication::translate("km::cli",
@@ -313,13 +323,19 @@ Command read_cleanup(const QCommandLineParser& parser, bool quiet)
         }
         return CleanupCommand{{}, parser.isSet(YES), quiet, false, true, parser.isSet(JSON)};
     }
-    if (positional.isEmpty() || positional[0].isEmpty()) {
+    if (positional.isEmpty() || positional.contains(QString())) {
         refuse(QCoreApplication::translate(
             "km::cli",
             "missing the history playlist HISTORY.nml (or a mockup, or a History folder)"));
     }
-    return CleanupCommand{positional[0], parser.isSet(YES), quiet, parser.isSet(ALL),
-                          false,         parser.isSet(JSON)};
+    // --all already takes the whole folder of its playlist: several would clean it again.
+    if (positional.size() > 1 && parser.isSet(ALL)) {
+        refuse(QCoreApplication::translate(
+                   "km::cli", "--all cleans up the whole folder of one playlist, and %1 were given")
+                   .arg(positional.size()));
+    }
+    return CleanupCommand{positional[0], parser.isSet(YES),  quiet,     parser.isSet(ALL),
+                          false,         parser.isSet(JSON), positional};
 }
 
 Reply usage_reply(const QString& where, const QString& what)
@@ -361,7 +377,8 @@ Command read_command(const QString& command, const QCommandLineParser& parser, b
     if (command == CLEANUP) {
         return read_cleanup(parser, quiet);
     }
-    const QString nml_path = history_argument(parser);
+    const QStringList histories = history_arguments(parser, command == GENERATE);
+    const QString& nml_path = histories.first();
     if (command == VERIFY) {
         return VerifyCommand{nml_path, quiet, parser.isSet(JSON)};
     }
@@ -380,6 +397,7 @@ Command read_command(const QString& command, const QCommandLineParser& parser, b
                               seed(parser),
                               parser.isSet(JSON)};
     }
+    refuse_with_several(parser, histories);
     return GenerateCommand{
         {.nml_path = nml_path,
          .method = method_id,
@@ -397,10 +415,21 @@ Command read_command(const QString& command, const QCommandLineParser& parser, b
         parser.isSet(NAMES) ? std::optional(file_argument(parser, NAMES)) : std::nullopt,
         quiet,
         seed(parser),
-        parser.isSet(JSON)};
+        parser.isSet(JSON),
+        histories};
 }
 
 }  // namespace
+
+std::optional<QString> fake_prefix_from_name(const QString& nml_path)
+{
+    const QRegularExpressionMatch stamp =
+        nml::stamp_fields_pattern().match(QFileInfo(nml_path).fileName());
+    if (!stamp.hasMatch()) {
+        return std::nullopt;
+    }
+    return nml::fake_prefix_for(nml_path, stamp.captured(1), stamp.captured(2), stamp.captured(3));
+}
 
 Command parse_command_line(const QStringList& arguments)
 {

@@ -24,6 +24,9 @@ struct GenerateCommand {
     bool quiet = false;                 ///< only the result, warnings and errors
     std::optional<quint64> seed;        ///< where the shared random generator starts
     bool json = false;                  ///< the result as one JSON object on standard output
+    /// Every history named, in order, `args.nml_path` first; each gets `args` with its own
+    /// path and the date in its own name.
+    QStringList histories;
 };
 
 /// `preview`: the job's values; the method is "" when none was chosen.
@@ -44,6 +47,8 @@ struct CleanupCommand {
     bool all = false;   ///< every mockup of the folder, not only the history's
     bool lost = false;  ///< the links of mockups that no longer exist, from the ledger
     bool json = false;  ///< the result as one JSON object on standard output
+    /// Everything named, in order, `nml_path` first; empty with `lost`.
+    QStringList targets;
 };
 
 /// `verify`: the mockup to check.
@@ -89,6 +94,10 @@ using Command = std::variant<GenerateCommand, PreviewCommand, CleanupCommand, Ch
 /// one AI service, or all three; `help [COMMAND]` and --help show a help text, and
 /// --version anywhere the version. A usage error names the argument at fault. Pure.
 Command parse_command_line(const QStringList& arguments);
+
+/// The fake prefix of a mockup of `nml_path` from the date in the playlist's name, as the
+/// window fills its date fields; none when the name holds no date. Pure.
+std::optional<QString> fake_prefix_from_name(const QString& nml_path);
 
 /// Whether a program started with these arguments runs a command rather than the window:
 /// any argument but the process serial number that older macOS hands a program started

@@ -136,7 +136,7 @@ QList<OptionSyntax> make_options()
          QCoreApplication::translate(
              "km::cli",
              "Print the result as one JSON object on standard output, and the log on standard "
-             "error.")},
+             "error; with several histories, one object per history, one per line.")},
         {u"yes"_s,
          u'y',
          {},
@@ -165,7 +165,7 @@ QList<CommandSyntax> make_commands()
 {
     return {
         {u"generate"_s,
-         u"HISTORY.nml"_s,
+         u"HISTORY.nml..."_s,
          ValueKind::history,
          QCoreApplication::translate(
              "km::cli",
@@ -175,7 +175,12 @@ QList<CommandSyntax> make_commands()
              "km::cli",
              "Writes a mockup of a history playlist beside it, with a sidecar of its fake names "
              "and a record of its links, and beside each real audio file a link with the track's "
-             "fake name. Prints the log; the last line is the mockup's path alone."),
+             "fake name. Prints the log; the last line is the mockup's path alone. Several "
+             "histories (history_2024y05m*.nml) are made one after the other with the same "
+             "options, each with the date in its own name: each gets its log and its result "
+             "line (the mockup's path, or ✗ and why), one failing does not stop the others, "
+             "and the exit status is the worst of them; --names and --date go with one history "
+             "only. Ctrl+C stops after the history under way and lists those not made."),
          {u"tracks"_s, u"method"_s, u"model"_s, u"list"_s, u"names"_s, u"cross"_s, u"scramble"_s,
           u"date"_s, u"start-nudge"_s, u"end-nudge"_s, u"no-fallback"_s, u"links-in-one-folder"_s,
           u"seed"_s, u"dry-run"_s, u"json"_s}},
@@ -191,7 +196,7 @@ QList<CommandSyntax> make_commands()
          {u"tracks"_s, u"method"_s, u"model"_s, u"list"_s, u"cross"_s, u"scramble"_s,
           u"no-fallback"_s, u"seed"_s, u"json"_s}},
         {u"cleanup"_s,
-         u"HISTORY.nml"_s,
+         u"HISTORY.nml..."_s,
          ValueKind::history,
          QCoreApplication::translate(
              "km::cli", "Show, and with --yes remove, the playlist's mockups and their links."),
@@ -203,7 +208,9 @@ QList<CommandSyntax> make_commands()
              "alone, a History folder every mockup in it, and --all every mockup beside the "
              "playlist. --lost, without a playlist, finds the links of mockups deleted by hand. "
              "Removes them only with --yes; never the files the links lead to. A link on a drive "
-             "that is not connected stays listed, and a later cleanup removes it."),
+             "that is not connected stays listed, and a later cleanup removes it. Several "
+             "playlists are cleaned up after one by one, each with its result, then the totals; "
+             "the exit status is the worst of them."),
          {u"yes"_s, u"all"_s, u"lost"_s, u"json"_s}},
         {u"verify"_s,
          u"MOCKUP.nml"_s,

@@ -4,9 +4,11 @@
 #include "base/error.h"
 #include "base/random.h"
 #include "base/utf8_file.h"
+#include "cli/history_batch.h"
 #include "cli/job_runner.h"
 #include "cli/progress_meter.h"
 #include "cli/result_json.h"
+#include "cli/signal_watch.h"
 #include "jobs/cleanup.h"
 #include "jobs/folder_lock.h"
 #include "jobs/job_guard.h"
@@ -220,12 +222,98 @@ bool choose_method(Args& args, const Terminal& terminal, Stream log_stream)
 
 }  // namespace
 
+namespace {
+
+// One history's generate, the method or names chosen: its log, then its result line, the
+// mockup's path. Of several, a failure's reason also ends in a line naming the history.
+Ending generate_one(jobs::GenerateArgs args, const GenerateCommand& command,
+                    const Terminal& terminal, bool several)
+{
+    if (!prepare(args, terminal)) {
+        // Why is on standard error already; the log of several still gets its result line.
+        if (several) {
+            terminal.log({QCoreApplication::translate("km::cli", "✗ no mockup of %1.")
+                              .arg(QFileInfo(args.nml_path).fileName()),
+                          LogTag::warn},
+                         Stream::out);
+        }
+        return {failure};
+    }
+    std::optional<LogLine> last_line;
+    bool last_line_shown_on_err = false;
+    // A second Ctrl+C leaves the links made so far; the run listed each before making it.
+    const QString last_words =
+        args.dry_run ? QString()
+                     : QCoreApplication::translate("km::cli",
+                                                   "⚠  the links made so far were left: "
+                                                   "kestrine-mockup cleanup %1 --yes removes them.")
+                           .arg(shell_quoted(args.nml_path));
+    if (several) {
+        SignalWatch::set_last_words((last_words + u'\n').toUtf8());
+    }
+    const QString chosen = command.names_file ? u"names"_s : args.method;
+    jobs::RunFacts facts;
+    const JobOutcome outcome = run_job_on(
+        args, &jobs::do_generate,
+        [&last_line, &last_line_shown_on_err, &terminal](const LogLine& line) {
+            last_line = line;
+            last_line_shown_on_err = terminal.log(line, Stream::out) && terminal.quiet();
+        },
+        terminal, facts, last_words);
+    terminal.set_result(u"command"_s, u"generate"_s);
+    terminal.set_result(u"history"_s, args.nml_path);
+    terminal.set_result(u"dry_run"_s, args.dry_run);
+    terminal.set_result(u"names"_s, names_json(facts.names, chosen));
+    terminal.add_results(generate_json(facts, args.dry_run));
+    const auto* mockup = std::get_if<QString>(&outcome.result);
+    if (!mockup) {
+        if (several) {
+            const QString history = QFileInfo(args.nml_path).fileName();
+            const LogLine line{
+                last_line
+                    ? QCoreApplication::translate("km::cli", "✗ no mockup of %1: %2")
+                          .arg(history, last_line->text.trimmed())
+                    : QCoreApplication::translate("km::cli", "✗ no mockup of %1").arg(history),
+                LogTag::warn};
+            terminal.log(line, Stream::out);
+            if (!terminal.quiet()) {
+                terminal.also_err(line);
+            }
+        } else if (last_line && terminal.quiet() && !last_line_shown_on_err) {
+            // The job has logged why, last; a script that reads standard output only still
+            // sees it on standard error.
+            terminal.err(*last_line);
+        } else if (last_line && !terminal.quiet()) {
+            terminal.also_err(*last_line);
+        }
+        return {failure, outcome.signal};
+    }
+    if (const QString by = names_by_text(facts.names); !by.isEmpty()) {
+        terminal.log({by}, Stream::out);
+    }
+    if (args.dry_run) {
+        show_plan(facts, terminal);
+        return {success, outcome.signal};
+    }
+    if (outcome.signal != 0) {
+        // Once the mockup is in place a stop undoes nothing: the run has succeeded.
+        terminal.log({jobs::STOP_TOO_LATE, LogTag::warn}, Stream::out);
+    }
+    terminal.out({*mockup});
+    return {success};
+}
+
+}  // namespace
+
 Ending run_generate(GenerateCommand command, const Terminal& terminal)
 {
     terminal.set_result(u"command"_s, u"generate"_s);
-    if (!prepare(command.args, terminal)) {
+    const bool several = command.histories.size() > 1;
+    // One history missing is said before anything else is asked; of several, each in turn.
+    if (!several && !prepare(command.args, terminal)) {
         return {failure};
     }
+    // What every history shares is settled once: the settings, the chance, the method.
     warn_of_damaged_settings(terminal);
     if (command.seed) {
         rng().seed(*command.seed);
@@ -248,52 +336,23 @@ Ending run_generate(GenerateCommand command, const Terminal& terminal)
     } else if (!choose_method(command.args, terminal, Stream::out)) {
         return {usage_error};
     }
-    std::optional<LogLine> last_line;
-    bool last_line_shown_on_err = false;
-    // A second Ctrl+C leaves the links made so far; the run listed each before making it.
-    const QString last_words =
-        command.args.dry_run
-            ? QString()
-            : u"⚠  the links made so far were left: kestrine-mockup cleanup %1 --yes removes "
-              u"them."_s.arg(shell_quoted(command.args.nml_path));
-    const QString chosen = command.names_file ? u"names"_s : command.args.method;
-    jobs::RunFacts facts;
-    const JobOutcome outcome = run_job_on(
-        command.args, &jobs::do_generate,
-        [&last_line, &last_line_shown_on_err, &terminal](const LogLine& line) {
-            last_line = line;
-            last_line_shown_on_err = terminal.log(line, Stream::out) && terminal.quiet();
+    if (!several) {
+        return generate_one(command.args, command, terminal, false);
+    }
+    // The AI methods look up their models once for the whole month, not once per history.
+    if (!command.args.model_picks) {
+        command.args.model_picks = std::make_shared<names::ModelPicks>();
+    }
+    const BatchEnding ending = run_each(
+        command.histories, u"generate"_s,
+        [&command, &terminal](const QString& path) {
+            jobs::GenerateArgs args = command.args;
+            args.nml_path = path;
+            args.fake_prefix = fake_prefix_from_name(path);
+            return generate_one(std::move(args), command, terminal, true).status;
         },
-        terminal, facts, last_words);
-    terminal.set_result(u"command"_s, u"generate"_s);
-    terminal.set_result(u"history"_s, command.args.nml_path);
-    terminal.set_result(u"dry_run"_s, command.args.dry_run);
-    terminal.set_result(u"names"_s, names_json(facts.names, chosen));
-    terminal.add_results(generate_json(facts, command.args.dry_run));
-    const auto* mockup = std::get_if<QString>(&outcome.result);
-    if (!mockup) {
-        // The job has logged why, last; a script that reads standard output only still sees
-        // it on standard error.
-        if (last_line && terminal.quiet() && !last_line_shown_on_err) {
-            terminal.err(*last_line);
-        } else if (last_line && !terminal.quiet()) {
-            terminal.also_err(*last_line);
-        }
-        return {failure, outcome.signal};
-    }
-    if (const QString by = names_by_text(facts.names); !by.isEmpty()) {
-        terminal.log({by}, Stream::out);
-    }
-    if (command.args.dry_run) {
-        show_plan(facts, terminal);
-        return {success, outcome.signal};
-    }
-    if (outcome.signal != 0) {
-        // Once the mockup is in place a stop undoes nothing: the run has succeeded.
-        terminal.log({jobs::STOP_TOO_LATE, LogTag::warn}, Stream::out);
-    }
-    terminal.out({*mockup});
-    return {success};
+        terminal);
+    return {ending.status, ending.signal};
 }
 
 Ending run_preview(PreviewCommand command, const Terminal& terminal)
@@ -337,9 +396,9 @@ namespace {
 // What a cleanup named on the command line is about; nothing, after saying why, when it names
 // nothing that can be cleaned up after.
 std::optional<jobs::CleanupScope> cleanup_scope(const CleanupCommand& command,
-                                                const Terminal& terminal)
+                                                const QString& target, const Terminal& terminal)
 {
-    const QString path = absolute(command.nml_path);
+    const QString path = absolute(target);
     const QFileInfo info(path);
     if (info.isDir()) {
         return jobs::CleanupScope::of_folder(path);
@@ -349,7 +408,7 @@ std::optional<jobs::CleanupScope> cleanup_scope(const CleanupCommand& command,
         terminal.err({PROGRAM_PREFIX +
                           QCoreApplication::translate(
                               "km::cli", "no such history playlist, mockup or folder: ") +
-                          command.nml_path,
+                          target,
                       LogTag::warn});
         return std::nullopt;
     }
@@ -409,11 +468,19 @@ bool run_lost_cleanup(bool yes, const std::function<void(const LogLine&)>& say,
     return true;
 }
 
-}  // namespace
+// What several cleanups found and removed, added up.
+struct CleanupTotals {
+    qsizetype links = 0;
+    qsizetype files = 0;
+    qsizetype links_removed = 0;
+    qsizetype files_deleted = 0;
+};
 
-Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
+// The cleanup after one playlist, mockup or folder; with `totals` (one of several), what it
+// found and removed is added there, and what --yes would do is said once for all at the end.
+Ending cleanup_one(const CleanupCommand& command, const QString& target, const Terminal& terminal,
+                   CleanupTotals* totals)
 {
-    terminal.set_result(u"command"_s, u"cleanup"_s);
     int status = success;
     const auto warn = [&terminal, &status](const QString& text) {
         const LogLine line{u"⚠  "_s + text, LogTag::warn};
@@ -426,11 +493,7 @@ Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
         status = failure;
     };
     const auto say = [&terminal](const LogLine& line) { terminal.log(line, Stream::out); };
-    if (command.lost) {
-        const bool read = run_lost_cleanup(command.yes, say, warn, terminal);
-        return {read ? status : failure};
-    }
-    const std::optional<jobs::CleanupScope> scope = cleanup_scope(command, terminal);
+    const std::optional<jobs::CleanupScope> scope = cleanup_scope(command, target, terminal);
     if (!scope) {
         return {failure};
     }
@@ -458,12 +521,19 @@ Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
     if (!targets.set_names.isEmpty()) {
         say({QCoreApplication::translate("km::cli", "sets: ") + targets.set_names.join(u", "_s)});
     }
+    if (totals) {
+        totals->links += targets.links.size();
+        totals->files += targets.mockup_files.size();
+    }
     if (!command.yes) {
         // The paths are the listing's result; quiet, they stand alone for a script to read.
         for (const QString& path : targets.links + targets.mockup_files) {
             terminal.out({(terminal.quiet() ? QString() : u"  "_s) + path, LogTag::path});
         }
-        say({QCoreApplication::translate("km::cli", "nothing removed: add --yes to remove them.")});
+        if (!totals) {
+            say({QCoreApplication::translate("km::cli",
+                                             "nothing removed: add --yes to remove them.")});
+        }
         return {status};
     }
 
@@ -480,6 +550,10 @@ Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
         say, {}, [&meter] { meter.poll(); });
     terminal.end_progress();
     terminal.add_results(cleanup_json(targets, &outcome));
+    if (totals) {
+        totals->links_removed += outcome.links_removed;
+        totals->files_deleted += outcome.deleted.size();
+    }
     if (!targets.links.isEmpty()) {
         say({QCoreApplication::translate("km::cli", "✓ removed %Ln symlink(s).", nullptr,
                                          int(outcome.links_removed)),
@@ -505,9 +579,62 @@ Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
                                          "stopped: %Ln link(s) left, listed in the record of %1; "
                                          "kestrine-mockup cleanup %2 --yes removes them.",
                                          nullptr, int(outcome.links_left))
-                 .arg(kept.join(u", "_s), shell_quoted(absolute(command.nml_path))));
+                 .arg(kept.join(u", "_s), shell_quoted(absolute(target))));
     }
     return {status, ran.signal};
+}
+
+}  // namespace
+
+Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
+{
+    terminal.set_result(u"command"_s, u"cleanup"_s);
+    if (command.lost) {
+        int status = success;
+        const bool read = run_lost_cleanup(
+            command.yes, [&terminal](const LogLine& line) { terminal.log(line, Stream::out); },
+            [&terminal, &status](const QString& text) {
+                const LogLine line{u"⚠  "_s + text, LogTag::warn};
+                if (!terminal.quiet()) {
+                    terminal.out(line);
+                    terminal.also_err(line);
+                } else {
+                    terminal.err(line);
+                }
+                status = failure;
+            },
+            terminal);
+        return {read ? status : failure};
+    }
+    if (command.targets.size() < 2) {
+        return cleanup_one(command, command.nml_path, terminal, nullptr);
+    }
+    CleanupTotals totals;
+    const BatchEnding ending = run_each(
+        command.targets, u"cleanup"_s,
+        [&command, &terminal, &totals](const QString& target) {
+            return cleanup_one(command, target, terminal, &totals).status;
+        },
+        terminal);
+    // The totals, as the window's question puts them, once for the whole list.
+    const QString found =
+        QCoreApplication::translate("km::cli", "in all: %Ln symlink(s) in music folders, ", nullptr,
+                                    int(totals.links)) +
+        QCoreApplication::translate("km::cli", "%Ln mockup file(s) in the History folders", nullptr,
+                                    int(totals.files));
+    if (!command.yes) {
+        terminal.log({found + QCoreApplication::translate(
+                                  "km::cli", "; nothing removed: add --yes to remove them.")},
+                     Stream::out);
+    } else {
+        terminal.log({QCoreApplication::translate("km::cli", "in all: removed %Ln symlink(s), ",
+                                                  nullptr, int(totals.links_removed)) +
+                          QCoreApplication::translate("km::cli", "deleted %Ln mockup file(s).",
+                                                      nullptr, int(totals.files_deleted)),
+                      LogTag::ok},
+                     Stream::out);
+    }
+    return {ending.status, ending.signal};
 }
 
 }  // namespace km::cli

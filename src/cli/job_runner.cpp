@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QTimer>
 
+#include <optional>
 #include <thread>
 
 using namespace Qt::Literals::StringLiterals;
@@ -20,20 +21,25 @@ JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& sh
     DoneQueue done_q;
     JobOutcome outcome;
     std::jthread worker;
-    SignalWatch watch(
-        [&outcome, &worker, &show](int signal) {
-            if (outcome.signal == 0) {
-                outcome.signal = signal;
-                // Once the job has ended there is nothing left to stop.
-                if (worker.joinable()) {
-                    worker.request_stop();
-                    show({QCoreApplication::translate("km::cli",
-                                                      "stopping… (Ctrl+C again quits at once)"),
-                          LogTag::warn});
+    // Jobs run one after another (a month of histories) share one watch, whose owner decides
+    // what a signal does; a job under it leaves the signals to it.
+    std::optional<SignalWatch> watch;
+    if (!SignalWatch::watching()) {
+        watch.emplace(
+            [&outcome, &worker, &show](int signal) {
+                if (outcome.signal == 0) {
+                    outcome.signal = signal;
+                    // Once the job has ended there is nothing left to stop.
+                    if (worker.joinable()) {
+                        worker.request_stop();
+                        show({QCoreApplication::translate("km::cli",
+                                                          "stopping… (Ctrl+C again quits at once)"),
+                              LogTag::warn});
+                    }
                 }
-            }
-        },
-        last_words.isEmpty() ? QByteArray() : (last_words + u'\n').toUtf8());
+            },
+            last_words.isEmpty() ? QByteArray() : (last_words + u'\n').toUtf8());
+    }
     QEventLoop loop;
     QTimer poll;
     const auto show_waiting_lines = [&log_q, &show] {
@@ -69,7 +75,9 @@ JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& sh
     poll.start(poll_every);
     loop.exec();
     worker.join();
-    watch.settle();
+    if (watch) {
+        watch->settle();
+    }
     return outcome;
 }
 

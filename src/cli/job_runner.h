@@ -28,6 +28,8 @@ struct JobOutcome {
 /// clean-up; a second ends the process at once, after `last_words` on standard error (what
 /// the cut-short clean-up left, and how to finish it). Returns once the job has put its result and
 /// its thread has ended; from then on those signals are ignored, since nothing is left to stop.
+/// Under a SignalWatch that lives already (several jobs in a row), the signals are left to
+/// it: the job is not asked to stop, and `last_words` are not used.
 /// Needs the QCoreApplication; main thread.
 /// `poll`, when given, is called after each look at the queues while the job runs, every
 /// `poll_every`: for a progress line, say. The end of the job does not wait for a look.

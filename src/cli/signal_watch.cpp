@@ -65,8 +65,7 @@ sigset_t watched_set()
 SignalWatch::SignalWatch(std::function<void(int)> on_signal, const QByteArray& last_words_text)
     : m_on_signal(std::move(on_signal))
 {
-    last_words_size = std::min<std::size_t>(std::size_t(last_words_text.size()), sizeof last_words);
-    std::memcpy(last_words, last_words_text.constData(), last_words_size);
+    set_last_words(last_words_text);
     signals_seen = 0;
     if (::pipe(m_pipe) != 0) {
         return;  // no watch: the signals keep ending the process as before
@@ -123,6 +122,23 @@ void SignalWatch::settle()
         ::signal(signal, SIG_IGN);
     }
     take_signals();
+}
+
+bool SignalWatch::watching()
+{
+    return signal_pipe_write != -1;
+}
+
+void SignalWatch::set_last_words(const QByteArray& last_words_text)
+{
+    // The handler reads them only on a second signal; it waits meanwhile, so that it never
+    // sees them half written.
+    const SignalsHeldBack held_back;
+    last_words_size = 0;
+    const std::size_t size =
+        std::min<std::size_t>(std::size_t(last_words_text.size()), sizeof last_words);
+    std::memcpy(last_words, last_words_text.constData(), size);
+    last_words_size = size;
 }
 
 void SignalWatch::take_signals()

@@ -32,9 +32,19 @@ public:
     /// that a late one cannot end the process as if the work had been cut short.
     void settle();
 
-private:
+    /// Hands `on_signal` the signals that came while no event loop ran: between two jobs of
+    /// several, say.
     void take_signals();
 
+    /// Whether a watch lives: jobs run one after another under one watch leave the signals
+    /// to it rather than watching them each on their own.
+    static bool watching();
+
+    /// Replaces what a second signal writes before it ends the process (see the constructor);
+    /// main thread, between two jobs.
+    static void set_last_words(const QByteArray& last_words);
+
+private:
     bool m_settled = false;
 
     std::function<void(int)> m_on_signal;

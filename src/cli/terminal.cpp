@@ -141,6 +141,14 @@ void Terminal::json_result(int status) const
     if (!m_json || m_result_written) {
         return;
     }
+    next_json_result(status);
+}
+
+void Terminal::next_json_result(int status) const
+{
+    if (!m_json) {
+        return;
+    }
     m_result_written = true;
     QJsonObject result = m_result;
     result.insert(u"ok"_s, status == 0);
@@ -152,6 +160,8 @@ void Terminal::json_result(int status) const
         m_out_error = errno != 0 ? errno : EIO;
         std::clearerr(stdout);
     }
+    m_result = {};
+    m_problems.clear();
 }
 
 void Terminal::write(Stream stream, LogLine line) const

@@ -67,6 +67,10 @@ public:
     /// and "problems" (the warnings written, unless a command set them), once; nothing
     /// without `json`.
     void json_result(int status) const;
+    /// Writes the JSON object of the result so far as json_result does, and starts a new one
+    /// with no member and no problem: one object per history of several, one per line. The
+    /// json_result at the end then writes nothing more. Nothing without `json`.
+    void next_json_result(int status) const;
 
     /// The error number of the first write to standard output that failed, 0 when none did.
     int out_error() const { return m_out_error; }

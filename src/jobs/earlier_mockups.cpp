@@ -94,7 +94,8 @@ QList<RecordedLink> not_taken_over(const QList<RecordedLink>& replaced,
 EarlierMockups earlier_mockups(const QString& nml_path, const QString& mockup_path)
 {
     const QString history = QFileInfo(nml_path).fileName();
-    const FolderMockups found = mockups_in(QFileInfo(mockup_path).path());
+    const FolderMockups found =
+        mockups_of_history(QFileInfo(mockup_path).path(), history, mockup_path);
     for (const FolderMockups::Unreadable& unreadable : found.unreadable) {
         if (same_mockup(unreadable.mockup_path, mockup_path)) {
             throw Error(unreadable.why + u' ' +

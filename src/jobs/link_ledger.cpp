@@ -17,6 +17,8 @@
 #include <QSet>
 
 #include <cerrno>
+#include <optional>
+#include <utility>
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -107,14 +109,50 @@ private:
     int m_fd = -1;
 };
 
-QList<LedgerEntry> read_entries()
+QByteArray read_ledger_bytes()
 {
     const QString path = ledger_path();
     const QFileInfo info(path);
     if (!info.exists() && !info.isSymLink()) {
         return {};
     }
-    return read_ledger_text(read_utf8_bytes(path, MAX_LEDGER_BYTES));
+    return read_utf8_bytes(path, MAX_LEDGER_BYTES);
+}
+
+QList<LedgerEntry> read_entries()
+{
+    return read_ledger_text(read_ledger_bytes());
+}
+
+// The mockup's and the target's fields of a ledger line that reads back as the very bytes
+// entry_line would write for it: four fields, none empty, every backslash one of the four
+// escapes, no carriage return. Nothing for any other line, which must be read whole.
+std::optional<std::pair<QByteArrayView, QByteArrayView>> plain_line_fields(QByteArrayView line)
+{
+    qsizetype tabs[3] = {};
+    int count = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char c = line[i];
+        if (c == '\\') {
+            const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+            if (next != '\\' && next != 't' && next != 'n' && next != 'r') {
+                return std::nullopt;
+            }
+            ++i;
+        } else if (c == '\t') {
+            if (count == 3) {
+                return std::nullopt;
+            }
+            tabs[count++] = i;
+        } else if (c == '\r') {
+            return std::nullopt;
+        }
+    }
+    if (count != 3 || tabs[0] == 0 || tabs[1] == tabs[0] + 1 || tabs[2] == tabs[1] + 1 ||
+        tabs[2] == line.size() - 1) {
+        return std::nullopt;
+    }
+    return std::pair{line.first(tabs[0]), line.sliced(tabs[2] + 1)};
 }
 
 void write_entries(const QList<LedgerEntry>& entries)
@@ -245,16 +283,52 @@ void settle_in_ledger(const QString& mockup_path, const QList<RecordedLink>& lis
             settled.insert(key_of(link));
         }
     }
-    QList<LedgerEntry> entries;
-    for (LedgerEntry& entry : read_entries()) {
-        if (!settled.contains(key_of(entry.link)) && !mockups.contains(entry.mockup_path)) {
-            entries.append(std::move(entry));
+    // The ledger holds the links of every mockup of every folder, and a month of runs
+    // settles in it one after another: a line is read whole only where its mockup's or its
+    // target's bytes are those of one settled here, else kept as it stands. The escapes are
+    // one to one, so the bytes tell what the fields would.
+    QSet<QByteArray> mockup_fields;
+    for (const QString& mockup : std::as_const(mockups)) {
+        mockup_fields.insert(escaped_record_field(mockup));
+    }
+    QSet<QByteArray> target_fields;
+    for (const QList<RecordedLink>* links : {&listed, &done_with}) {
+        for (const RecordedLink& link : *links) {
+            target_fields.insert(escaped_record_field(link.target));
+        }
+    }
+    const QByteArray before = read_ledger_bytes();
+    QByteArray text;
+    text.reserve(before.size() + listed.size() * 256);
+    for (qsizetype start = 0, end = 0; start < before.size(); start = end + 1) {
+        end = before.indexOf('\n', start);
+        if (end < 0) {
+            end = before.size();
+        }
+        const QByteArrayView line = QByteArrayView(before).sliced(start, end - start);
+        if (line.isEmpty()) {
+            continue;
+        }
+        if (const auto fields = plain_line_fields(line)) {
+            if (mockup_fields.contains(fields->first.toByteArray())) {
+                continue;
+            }
+            if (!target_fields.contains(fields->second.toByteArray())) {
+                text += line;
+                text += '\n';
+                continue;
+            }
+        }
+        for (const LedgerEntry& entry : read_ledger_text(line.toByteArray())) {
+            if (!settled.contains(key_of(entry.link)) && !mockups.contains(entry.mockup_path)) {
+                text += entry_line(entry.mockup_path, entry.link);
+            }
         }
     }
     for (const RecordedLink& link : listed) {
-        entries.append({mockup_path, link});
+        text += entry_line(mockup_path, link);
     }
-    write_entries(entries);
+    write_file_atomically(ledger_path(), [&text](QIODevice& file) { file.write(text); });
 }
 
 void forget_in_ledger(const QList<RecordedLink>& removed)

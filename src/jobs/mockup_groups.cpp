@@ -86,18 +86,25 @@ namespace {
 // of ".nml" when it is there.
 QMap<QString, QString> mockups_by_stem(const QString& folder)
 {
+    // The folder is listed once for the records, journals, sidecars and mockups, each told by
+    // its ending as nml's record_files_in and the others match it; another program's
+    // "club-night.fakenames.txt" is not the tool's to touch, and is not "mockup_…".
+    const QDir dir(folder, u"mockup_*"_s, QDir::Name,
+                   QDir::Files | QDir::System | QDir::CaseSensitive | QDir::NoDotAndDotDot);
+    const QStringList names = dir.entryList();
     QMap<QString, QString> by_stem;
-    for (const QString& path : nml::record_files_in(folder) + nml::journal_files_in(folder) +
-                                   nml::sidecar_files_in(folder)) {
-        // Another program's "club-night.fakenames.txt" is not the tool's to touch.
-        if (!nml::is_mockup_name(path)) {
-            continue;
+    for (const QString& name : names) {
+        if (name.endsWith(u".links.tsv"_s) || name.endsWith(u".links.tsv.unfinished"_s) ||
+            name.endsWith(u".fakenames.txt"_s)) {
+            const QString mockup = *nml::mockup_of_file(dir.filePath(name));
+            by_stem.insert(stem_of(mockup), mockup);
         }
-        const QString mockup = *nml::mockup_of_file(path);
-        by_stem.insert(stem_of(mockup), mockup);
     }
-    for (const QString& path : nml::mockup_files_in(folder)) {
-        by_stem.insert(stem_of(path), path);
+    for (const QString& name : names) {
+        if (name.endsWith(u".nml"_s, Qt::CaseInsensitive)) {
+            const QString path = dir.filePath(name);
+            by_stem.insert(stem_of(path), path);
+        }
     }
     return by_stem;
 }
@@ -151,6 +158,31 @@ FolderMockups mockups_in(const QString& folder)
     const QMap<QString, QString> by_stem = mockups_by_stem(folder);
     FolderMockups found;
     for (const QString& mockup : std::as_const(by_stem)) {
+        try {
+            found.mockups.append(read_group(mockup));
+        } catch (const std::exception& error) {
+            found.unreadable.append({mockup, error_text(error)});
+        }
+    }
+    return found;
+}
+
+FolderMockups mockups_of_history(const QString& folder, const QString& history,
+                                 const QString& mockup_path)
+{
+    const QMap<QString, QString> by_stem = mockups_by_stem(folder);
+    FolderMockups found;
+    for (const QString& mockup : std::as_const(by_stem)) {
+        // A month of mockups in one folder: each run reads only its own records whole.
+        if (!same_mockup(mockup, mockup_path)) {
+            std::optional<QString> named = history_named_in(nml::record_path(mockup));
+            if (!named) {
+                named = history_named_in(nml::unfinished_record_path(mockup));
+            }
+            if (named.value_or(QFileInfo(mockup).fileName().mid(7)) != history) {
+                continue;
+            }
+        }
         try {
             found.mockups.append(read_group(mockup));
         } catch (const std::exception& error) {

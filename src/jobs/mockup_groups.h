@@ -40,6 +40,12 @@ struct FolderMockups {
 /// Finds every mockup of `folder`, its ".nml" in any letter case. Never fails; any thread.
 FolderMockups mockups_in(const QString& folder);
 
+/// The mockups of `folder` that mockups_in finds and that were made from the history of the
+/// file name `history` (by the first line of their records, read alone), and the one named
+/// as `mockup_path`, whatever it was made from. Never fails; any thread.
+FolderMockups mockups_of_history(const QString& folder, const QString& history,
+                                 const QString& mockup_path);
+
 /// The file names of the mockups made from the history playlist at `nml_path` that are in
 /// its folder, found by the first line of their records alone, so that asking costs little.
 /// Never fails; any thread.

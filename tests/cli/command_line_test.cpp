@@ -52,7 +52,8 @@ TEST(CommandLine, generate_options_become_the_job_values)
                                    u"2025-01-09"_s, u"--start-nudge"_s, u"-3"_s, u"--end-nudge"_s,
                                    u"+2"_s, u"--names"_s, u"-"_s, u"--links-in-one-folder"_s});
     ASSERT_TRUE(std::holds_alternative<GenerateCommand>(command));
-    const auto& [args, names_file, quiet, seed, json] = std::get<GenerateCommand>(command);
+    const auto& [args, names_file, quiet, seed, json, histories] =
+        std::get<GenerateCommand>(command);
     EXPECT_EQ(args.n_tracks, 12);
     EXPECT_EQ(args.method, u"txt_custom"_s) << "a list alone chooses its method";
     EXPECT_EQ(args.custom_txt, u"my list.txt"_s);
@@ -67,6 +68,23 @@ TEST(CommandLine, generate_options_become_the_job_values)
     EXPECT_FALSE(seed.has_value());
     EXPECT_FALSE(json);
     EXPECT_FALSE(args.dry_run);
+    EXPECT_EQ(histories, QStringList{HISTORY});
+}
+
+TEST(CommandLine, generate_and_cleanup_take_several_histories_in_their_order)
+{
+    const QString other = u"Sets/history_2024y05m18d_01h00m00s.nml"_s;
+    const auto generate = std::get<GenerateCommand>(
+        parse({u"generate"_s, HISTORY, other, u"-t"_s, u"30"_s, u"--seed"_s, u"7"_s}));
+    EXPECT_EQ(generate.histories, (QStringList{HISTORY, other}));
+    EXPECT_EQ(generate.args.nml_path, HISTORY);
+    EXPECT_EQ(generate.args.n_tracks, 30) << "the options hold for each";
+    EXPECT_EQ(fake_prefix_from_name(other), u"history_2024y05m18d_01h00m00s"_s)
+        << "each takes the date of its own name";
+    const auto cleanup =
+        std::get<CleanupCommand>(parse({u"cleanup"_s, other, u"Sets"_s, u"--yes"_s}));
+    EXPECT_EQ(cleanup.targets, (QStringList{other, u"Sets"_s}));
+    EXPECT_EQ(cleanup.nml_path, other);
 }
 
 TEST(CommandLine, json_and_dry_run_reach_the_commands_that_take_them)
@@ -112,7 +130,7 @@ TEST(CommandLine, help_and_the_version_answer_wherever_they_are_asked)
         {{}, "Usage: kestrine-mockup [COMMAND"},
         {{u"help"_s}, "Usage: kestrine-mockup [COMMAND"},
         {{u"-q"_s, u"--help"_s}, "Usage: kestrine-mockup [COMMAND"},
-        {{u"help"_s, u"cleanup"_s}, "Usage: kestrine-mockup cleanup HISTORY.nml [options]\n"},
+        {{u"help"_s, u"cleanup"_s}, "Usage: kestrine-mockup cleanup HISTORY.nml... [options]\n"},
         {{u"preview"_s, u"-h"_s}, "Usage: kestrine-mockup preview HISTORY.nml [options]\n"},
         {{u"--version"_s}, "kestrine-mockup "},
         {{u"generate"_s, HISTORY, u"--tracks"_s, u"3"_s, u"--version"_s}, "kestrine-mockup "},
@@ -188,7 +206,13 @@ TEST(CommandLine, usage_errors_are_one_line_naming_the_argument)
         {{u"--verbose"_s}, "'--verbose'"},
         {{u"mockup"_s, HISTORY}, "'mockup'"},
         {{u"generate"_s}, "HISTORY.nml"},
-        {{u"generate"_s, HISTORY, u"other.nml"_s}, "'other.nml'"},
+        {{u"generate"_s, HISTORY, u"other.txt"_s}, "'other.txt'"},
+        {{u"preview"_s, HISTORY, u"other.nml"_s}, "'other.nml'"},
+        {{u"verify"_s, HISTORY, u"other.nml"_s}, "'other.nml'"},
+        // What holds for one history only is refused for several.
+        {{u"generate"_s, HISTORY, u"other.nml"_s, u"--names"_s, u"n.txt"_s}, "--names"},
+        {{u"generate"_s, HISTORY, u"other.nml"_s, u"--date"_s, u"2025-01-09"_s}, "--date"},
+        {{u"cleanup"_s, HISTORY, u"other.nml"_s, u"--all"_s}, "--all"},
         {{u"generate"_s, u"notes.txt"_s}, "'notes.txt'"},
         {{u"generate"_s, HISTORY, u"-x"_s}, "'-x'"},
         {{u"generate"_s, HISTORY, u"--tracks"_s}, "'--tracks'"},
@@ -244,8 +268,9 @@ TEST(CommandLine, help_names_each_command_as_installed)
         ASSERT_TRUE(std::holds_alternative<Reply>(command));
         const Reply& reply = std::get<Reply>(command);
         EXPECT_EQ(reply.status, success);
-        const QString operand =
-            c.command == u"check"_s ? u" [SERVICE] [options]\n"_s : u" HISTORY.nml [options]\n"_s;
+        const QString operand = c.command == u"check"_s     ? u" [SERVICE] [options]\n"_s
+                                : c.command == u"preview"_s ? u" HISTORY.nml [options]\n"_s
+                                                            : u" HISTORY.nml... [options]\n"_s;
         EXPECT_TRUE(reply.text.startsWith(u"Usage: kestrine-mockup "_s + c.command + operand))
             << reply.text.toStdString();
         EXPECT_THAT(reply.text.toStdString(), HasSubstr(c.option));

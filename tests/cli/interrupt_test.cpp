@@ -43,12 +43,13 @@ protected:
     }
 
     // Starts generate and waits until its job is at work; `child_setup` runs in the new
-    // process before the program starts.
-    void start(const std::function<void()>& child_setup = {})
+    // process before the program starts. `after` are histories given after the long one.
+    void start(const std::function<void()>& child_setup = {}, const QStringList& after = {})
     {
-        set_up_program(m_process, built_program(),
-                       {u"generate"_s, m_history, u"--tracks"_s, QString::number(TRACKS),
-                        u"--method"_s, u"auto"_s});
+        set_up_program(
+            m_process, built_program(),
+            QStringList{u"generate"_s, m_history} + after +
+                QStringList{u"--tracks"_s, QString::number(TRACKS), u"--method"_s, u"auto"_s});
         m_process.setStandardInputFile(QProcess::nullDevice());
         m_process.setChildProcessModifier(child_setup);
         m_process.start();
@@ -137,6 +138,30 @@ TEST_F(Interrupt, a_second_ctrl_c_leaves_its_links_listed_and_says_how_to_remove
     EXPECT_EQ(cleanup.status, 0) << cleanup.err.toStdString();
     EXPECT_EQ(links(), QStringList());
     EXPECT_TRUE(nml::record_files_in(history_path()).isEmpty());
+}
+
+TEST_F(Interrupt, of_several_histories_the_one_under_way_is_made_and_the_rest_listed)
+{
+    const QString later = history_of(2, u"history_2024y05m18d_22h00m00s.nml"_s);
+    start({}, {later});
+    send(SIGINT);
+
+    const ProgramRun run = ended(m_process);
+
+    EXPECT_EQ(run.signal, SIGINT) << "status " << run.status;
+    const QString output = m_seen + run.out;
+    // The history under way is finished whole, not taken back half made.
+    EXPECT_EQ(nml::mockup_files_in(history_path()).size(), 1);
+    EXPECT_EQ(nml::record_files_in(history_path()).size(), 1);
+    EXPECT_EQ(links().size(), TRACKS);
+    EXPECT_THAT(output.toStdString(), HasSubstr("stopping after this one…"));
+    EXPECT_THAT(output.toStdString(),
+                HasSubstr("stopped: 1 of 2 done; not started: history_2024y05m18d_22h00m00s.nml."));
+    // The same call again makes the one left and replaces the other.
+    const ProgramRun again = run_program(
+        {u"generate"_s, m_history, later, u"--tracks"_s, u"2"_s, u"--method"_s, u"auto"_s});
+    EXPECT_EQ(again.status, 0) << again.err.toStdString();
+    EXPECT_EQ(nml::mockup_files_in(history_path()).size(), 2);
 }
 
 TEST_F(Interrupt, a_hang_up_ignored_from_the_start_stays_ignored_as_under_nohup)

@@ -86,6 +86,15 @@ TEST(SyntaxDocs, bash_completes_commands_options_and_methods)
     }
 }
 
+TEST(SyntaxDocs, zsh_completes_every_history_of_several)
+{
+    // Of generate and cleanup each word after the command may be one more history; of
+    // preview only the first.
+    const QString zsh = read(docs_file(u"_kestrine-mockup"_s));
+    EXPECT_THAT(zsh.toStdString(), HasSubstr("'*:HISTORY.nml...:_files -g \"*.nml(-.)\"' ;;"));
+    EXPECT_THAT(zsh.toStdString(), HasSubstr("'1:HISTORY.nml:_files -g \"*.nml(-.)\"' ;;"));
+}
+
 TEST(SyntaxDocs, zsh_and_fish_read_their_completions)
 {
     // Each shell is asked only where it is installed; fish also completes a line.

@@ -324,6 +324,39 @@ TEST_F(LinksSurvive, mockups_thrown_away_by_hand_leave_their_links_in_the_ledger
     EXPECT_TRUE(ledger_links().isEmpty());
 }
 
+TEST_F(LinksSurvive, a_run_keeps_the_other_lines_of_the_ledger_and_drops_its_damaged_ones)
+{
+    const QString first = write_history(HISTORY, {add_audio(u"Crate/a.mp3"_s)});
+    const QString second =
+        write_history(u"history_2024y05m18d_23h41m07s.nml"_s, {add_audio(u"Crate/b.mp3"_s)});
+    const QString first_mockup = generate(first, {u"One"_s});
+    const QString second_mockup = generate(second, {u"Two"_s});
+    QByteArray ledger = read_utf8_bytes(ledger_path());
+    const QList<LedgerEntry> before = read_ledger_text(ledger);
+    ASSERT_EQ(before.size(), 2);
+    ASSERT_EQ(before[0].mockup_path, first_mockup);
+    const RecordedLink own = before[0].link;
+    // Lines of mockups elsewhere: one with escapes, one with a Windows line end, one damaged,
+    // and one of the very link this history's run lists again.
+    const QByteArray escaped = "/x/mockup_a\\tb.nml\t/x\tn\\\\m.mp3\t/x/t\\nu.mp3\n";
+    const QByteArray same_link = "/y/mockup_c.nml\t" + record_text(QList{own});
+    ledger += escaped + "/x/mockup_w.nml\t/x\tw.mp3\t/x/w.mp3\r\n" + "damaged line\n" + same_link;
+    test::write_file(ledger_path(), ledger);
+
+    generate(first, {u"One"_s});
+
+    const QByteArray after = read_utf8_bytes(ledger_path());
+    EXPECT_TRUE(after.contains(escaped)) << "kept as it was written";
+    EXPECT_TRUE(after.contains("/x/mockup_w.nml\t/x\tw.mp3\t/x/w.mp3\n"));
+    EXPECT_FALSE(after.contains("damaged line"));
+    EXPECT_FALSE(after.contains("/y/mockup_c.nml")) << "the run's own link, listed again";
+    const QList<LedgerEntry> entries = read_ledger_text(after);
+    ASSERT_EQ(entries.size(), 4);
+    EXPECT_EQ(entries[0].mockup_path, second_mockup);
+    EXPECT_EQ(entries[1].link.name, u"n\\m.mp3"_s);
+    EXPECT_EQ(entries[3].link, own);
+}
+
 TEST_F(LinksSurvive, a_second_run_waits_for_the_folder_and_a_stop_ends_the_wait)
 {
     const FolderLock held(history_path(), {}, [](const QString&, LogTag) {});
