@@ -2,7 +2,7 @@
 
 #include "jobs/generate_job.h"
 #include "jobs/preview_job.h"
-#include "names/ai_settings.h"
+#include "services/ai_settings.h"
 
 #include <QList>
 #include <QString>

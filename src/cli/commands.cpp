@@ -11,11 +11,11 @@
 #include "jobs/folder_lock.h"
 #include "jobs/job_guard.h"
 #include "jobs/link_ledger.h"
-#include "names/ai_settings.h"
-#include "names/api_key_store.h"
 #include "names/editor_names.h"
 #include "names/name_methods.h"
 #include "nml/file_names.h"
+#include "services/ai_settings.h"
+#include "services/api_key_store.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,7 +1,7 @@
 #include "cli/result_json.h"
 
-#include "names/ai_settings.h"
 #include "names/name_methods.h"
+#include "services/ai_settings.h"
 
 #include <QJsonArray>
 #include <QSet>

@@ -2,7 +2,7 @@
 
 #include "base/job_result.h"
 #include "jobs/job_report.h"
-#include "names/ai_settings.h"
+#include "services/ai_settings.h"
 
 #include <QString>
 
