@@ -16,6 +16,8 @@
 #include "nml/file_names.h"
 #include "services/ai_settings.h"
 #include "services/api_key_store.h"
+#include "session/cleanup_flow.h"
+#include "session/defaults.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -41,7 +43,7 @@ QString absolute(const QString& path)
     return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
 }
 
-// The window starts nothing without a playlist; neither does the command line.
+// Nothing starts without a playlist.
 bool has_history(const QString& nml_path, const Terminal& terminal)
 {
     if (!QFileInfo(nml_path).isFile()) {
@@ -149,46 +151,25 @@ void show_plan(const jobs::RunFacts& facts, const Terminal& terminal)
     }
 }
 
-// What a cleanup found, counted; nothing when it found nothing.
-std::optional<QString> found_line(const jobs::CleanupTargets& targets)
-{
-    QStringList parts;
-    if (!targets.links.isEmpty()) {
-        parts.append(counted(targets.links.size(), u"symlink", u"symlinks") +
-                     u" in music folders"_s);
-    }
-    if (!targets.mockup_files.isEmpty()) {
-        parts.append(counted(targets.mockup_files.size(), u"mockup file", u"mockup files") +
-                     u" in the History folder"_s);
-    }
-    if (parts.isEmpty()) {
-        return std::nullopt;
-    }
-    return u"found: "_s + parts.join(u", "_s) + u'.';
-}
-
 // A path as a shell takes it back: in single quotes, a quote of its own spelled out.
 QString shell_quoted(const QString& path)
 {
     return u'\'' + QString(path).replace(u"'"_s, u"'\\''"_s) + u'\'';
 }
 
-// The method when none was chosen: the first AI service whose API key is set, else auto,
-// said once in the log, so that a run without any key reads as intended rather than as a
-// service that failed. Nothing, after saying why, when --model was given for auto.
+// The method when none was chosen (session::default_method), auto said once in the log, so
+// that a run without any key reads as intended rather than as a service that failed.
+// Nothing, after saying why, when --model was given for auto.
 template <class Args>
 bool choose_method(Args& args, const Terminal& terminal, Stream log_stream)
 {
     if (!args.method.isEmpty()) {
         return true;
     }
-    for (const QString& id : names::ai_method_ids()) {
-        const names::AiServiceInfo& info =
-            names::ai_service_info(*names::ai_service_for_method(id));
-        if (!names::get_api_key(info.key_name).isEmpty()) {
-            args.method = id;
-            return true;
-        }
+    const QString method = session::default_method();
+    if (!session::is_keyless_default(method)) {
+        args.method = method;
+        return true;
     }
     if (!args.model.isEmpty()) {
         terminal.err({PROGRAM_PREFIX +
@@ -198,7 +179,7 @@ bool choose_method(Args& args, const Terminal& terminal, Stream log_stream)
                       LogTag::warn});
         return false;
     }
-    args.method = u"auto"_s;
+    args.method = method;
     terminal.log({u"no AI service's API key is set: names come from auto (the swap rules); "
                   u"--method chooses another."_s},
                  log_stream);
@@ -379,7 +360,7 @@ bool run_lost_cleanup(bool yes, const std::function<void(const LogLine&)>& say,
     }
     const jobs::LostOutcome outcome = jobs::remove_lost_links(lost);
     terminal.set_result(u"links_removed"_s, outcome.removed);
-    say({u"✓ removed "_s + counted(outcome.removed, u"symlink", u"symlinks") + u'.', LogTag::ok});
+    say({session::removed_text(outcome.removed), LogTag::ok});
     for (const QString& problem : outcome.problems) {
         warn(problem);
     }
@@ -426,12 +407,13 @@ Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
         warn(problem);
     }
     terminal.add_results(cleanup_json(targets, nullptr));
-    const std::optional<QString> found = found_line(targets);
+    const std::optional<QString> found =
+        session::found_text(targets.links.size(), targets.mockup_files.size());
     if (!found) {
         say({u"nothing to clean up."_s, LogTag::ok});
         return {status};
     }
-    say({*found});
+    say({*found + u'.'});
     if (!targets.set_names.isEmpty()) {
         say({u"sets: "_s + targets.set_names.join(u", "_s)});
     }
@@ -458,28 +440,20 @@ Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
     terminal.end_progress();
     terminal.add_results(cleanup_json(targets, &outcome));
     if (!targets.links.isEmpty()) {
-        say({u"✓ removed "_s + counted(outcome.links_removed, u"symlink", u"symlinks") + u'.',
-             LogTag::ok});
+        say({session::removed_text(outcome.links_removed), LogTag::ok});
     }
     for (const QString& path : outcome.deleted) {
-        say({u"✓ deleted "_s + QFileInfo(path).fileName(), LogTag::ok});
+        say({session::deleted_text(path), LogTag::ok});
     }
     for (const QString& path : outcome.failed) {
-        warn(u"could not delete "_s + QFileInfo(path).fileName());
+        warn(session::not_deleted_text(path));
     }
     for (const QString& problem : outcome.problems) {
         warn(problem);
     }
     if (outcome.stopped) {
-        QStringList kept;
-        for (const QString& mockup : outcome.kept_mockups) {
-            kept.append(quoted_file_name(mockup));
-        }
-        warn(
-            u"stopped: %1 left, listed in the record of %2; "
-            u"kestrine-mockup cleanup %3 --yes removes them."_s.arg(
-                counted(outcome.links_left, u"link was", u"links were"), kept.join(u", "_s),
-                shell_quoted(absolute(command.nml_path))));
+        warn(u"stopped: %1; kestrine-mockup cleanup %2 --yes removes them."_s.arg(
+            session::links_left_text(outcome), shell_quoted(absolute(command.nml_path))));
     }
     return {status, ran.signal};
 }

@@ -30,7 +30,7 @@ QString method_words(const QString& method)
     if (method == u"txt_default"_s) {
         return u"the shipped list (txt_default)"_s;
     }
-    if (method == u"txt_custom"_s) {
+    if (method == names::CUSTOM_LIST_METHOD) {
         return u"your list file (txt_custom)"_s;
     }
     if (method == u"names"_s) {

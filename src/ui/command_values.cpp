@@ -2,6 +2,7 @@
 
 #include "base/counts.h"
 #include "nml/mockup_dates.h"
+#include "session/cleanup_flow.h"
 
 #include <QLocale>
 #include <QStringList>
@@ -46,18 +47,11 @@ QString previous_mockup_question()
 
 std::optional<QString> cleanup_question(qsizetype links, qsizetype mockup_files)
 {
-    QStringList parts;
-    if (links > 0) {
-        parts.append(counted(links, u"symlink", u"symlinks") + u" in music folders"_s);
-    }
-    if (mockup_files > 0) {
-        parts.append(counted(mockup_files, u"mockup file", u"mockup files") +
-                     u" in the History folder"_s);
-    }
-    if (parts.isEmpty()) {
+    const std::optional<QString> found = session::found_text(links, mockup_files);
+    if (!found) {
         return std::nullopt;
     }
-    return u"found: "_s + parts.join(u", "_s) + u".\nremove all?"_s;
+    return *found + u".\nremove all?"_s;
 }
 
 }  // namespace km::ui
