@@ -3,8 +3,8 @@
 // holds more memory at once than a small multiple of the answer it reads.
 
 #include "base/error.h"
-#include "names/model_lists.h"
-#include "names/service_answers.h"
+#include "services/model_lists.h"
+#include "services/service_answers.h"
 #include "support/fuzz_check.h"
 
 #include <QByteArray>

@@ -3,7 +3,7 @@
 // can be read reads back, with every other member and its place unchanged.
 
 #include "base/error.h"
-#include "names/api_key_store.h"
+#include "services/api_key_store.h"
 #include "support/fuzz_check.h"
 
 #include <QByteArray>

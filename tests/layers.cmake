@@ -1,6 +1,6 @@
 # Fails when a folder of src includes a header of a folder it must not know: the core folders
 # nothing above them, so that the history files and the name methods stay usable without the
-# jobs; the two front ends (ui, the window; cli, the terminal) only the core and never each
+# jobs, and the services (transport, AI clients, settings) without the names or the history; the two front ends (ui, the window; cli, the terminal) only the core and never each
 # other; and app alone both. An include that climbs ("../") is refused everywhere: it could
 # leave the view of src/ that the build gives each folder. Run as a test
 # (cmake -DSOURCE_DIR=<src> -P layers.cmake) and by the configure step, which includes it.
@@ -12,11 +12,13 @@ if(NOT DEFINED SOURCE_DIR)
 endif()
 set(allowed_base base)
 set(allowed_nml base nml)
-set(allowed_names base nml names)
-set(allowed_jobs base nml names jobs)
-set(allowed_ui base nml names jobs ui)
-set(allowed_cli base nml names jobs cli)
-set(allowed_app base nml names jobs ui cli app)
+set(allowed_services base services)
+set(allowed_names base nml services names)
+set(allowed_jobs base nml services names jobs)
+set(allowed_session base nml services names jobs session)
+set(allowed_ui base nml services names jobs session ui)
+set(allowed_cli base nml services names jobs session cli)
+set(allowed_app base nml services names jobs session ui cli app)
 
 set(faults "")
 file(GLOB folders LIST_DIRECTORIES true RELATIVE "${SOURCE_DIR}" "${SOURCE_DIR}/*")

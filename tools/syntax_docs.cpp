@@ -4,7 +4,7 @@
 
 #include "cli/command_syntax.h"
 #include "cli/help_text.h"
-#include "names/ai_settings.h"
+#include "services/ai_settings.h"
 #include "names/name_methods.h"
 
 #include <QCoreApplication>

@@ -376,24 +376,6 @@ What a run would make:</source>
         <translation>
 Was ein Lauf anlegen würde:</translation>
     </message>
-    <message numerus="yes">
-        <source>%Ln symlink(s) in music folders</source>
-        <translation>
-            <numerusform>%Ln Symlink in Musikordnern</numerusform>
-            <numerusform>%Ln Symlinks in Musikordnern</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%Ln mockup file(s) in the History folder</source>
-        <translation>
-            <numerusform>%Ln Mockup-Datei im History-Ordner</numerusform>
-            <numerusform>%Ln Mockup-Dateien im History-Ordner</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>found: %1.</source>
-        <translation>gefunden: %1.</translation>
-    </message>
     <message>
         <source>--model goes with an AI method, and no API key is set: add --method %1</source>
         <translation>--model gehört zu einer KI-Methode, und kein API-Schlüssel ist gesetzt: gib --method %1 an</translation>
@@ -429,13 +411,6 @@ Was ein Lauf anlegen würde:</translation>
         <source>nothing removed: add --yes to remove them.</source>
         <translation>nichts entfernt: mit --yes werden sie entfernt.</translation>
     </message>
-    <message numerus="yes">
-        <source>✓ removed %Ln symlink(s).</source>
-        <translation>
-            <numerusform>✓ %Ln Symlink entfernt.</numerusform>
-            <numerusform>✓ %Ln Symlinks entfernt.</numerusform>
-        </translation>
-    </message>
     <message>
         <source>nothing to clean up.</source>
         <translation>nichts aufzuräumen.</translation>
@@ -443,21 +418,6 @@ Was ein Lauf anlegen würde:</translation>
     <message>
         <source>sets: </source>
         <translation>Sets: </translation>
-    </message>
-    <message>
-        <source>✓ deleted </source>
-        <translation>✓ gelöscht: </translation>
-    </message>
-    <message>
-        <source>could not delete </source>
-        <translation>ließ sich nicht löschen: </translation>
-    </message>
-    <message numerus="yes">
-        <source>stopped: %Ln link(s) left, listed in the record of %1; kestrine-mockup cleanup %2 --yes removes them.</source>
-        <translation>
-            <numerusform>gestoppt: %Ln Link ist übrig, verzeichnet bei %1; kestrine-mockup cleanup %2 --yes entfernt ihn.</numerusform>
-            <numerusform>gestoppt: %Ln Links sind übrig, verzeichnet bei %1; kestrine-mockup cleanup %2 --yes entfernt sie.</numerusform>
-        </translation>
     </message>
     <message>
         <source>not set</source>
@@ -712,6 +672,10 @@ Exit-Status:
     <message>
         <source>⚠  %1 done; %2.</source>
         <translation>⚠  %1 fertig; %2.</translation>
+    </message>
+    <message>
+        <source>stopped: %1; kestrine-mockup cleanup %2 --yes removes them.</source>
+        <translation>gestoppt: %1; kestrine-mockup cleanup %2 --yes entfernt das Übrige.</translation>
     </message>
 </context>
 <context>
@@ -1294,14 +1258,6 @@ Chaos-Booster laufen ...</translation>
         <translation>der Einstellungsordner %1 ließ sich nicht privat machen.</translation>
     </message>
     <message>
-        <source>the settings file %1 could not be written (%2).</source>
-        <translation>die Einstellungsdatei %1 ließ sich nicht schreiben (%2).</translation>
-    </message>
-    <message>
-        <source>the settings file %1 could not be replaced (%2).</source>
-        <translation>die Einstellungsdatei %1 ließ sich nicht ersetzen (%2).</translation>
-    </message>
-    <message>
         <source>the settings file %1 holds something other than settings</source>
         <translation>die Einstellungsdatei %1 enthält etwas anderes als Einstellungen</translation>
     </message>
@@ -1501,14 +1457,50 @@ Chaos-Booster laufen ...</translation>
     </message>
 </context>
 <context>
-    <name>km::ui</name>
+    <name>km::session</name>
     <message>
-        <source>✓ deleted </source>
-        <translation>✓ gelöscht: </translation>
+        <source>stopped.</source>
+        <translation>gestoppt.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln symlink(s) in music folders</source>
+        <translation>
+            <numerusform>%Ln Symlink in Musikordnern</numerusform>
+            <numerusform>%Ln Symlinks in Musikordnern</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln mockup file(s) in the History folder</source>
+        <translation>
+            <numerusform>%Ln Mockup-Datei im History-Ordner</numerusform>
+            <numerusform>%Ln Mockup-Dateien im History-Ordner</numerusform>
+        </translation>
     </message>
     <message>
-        <source>⚠  could not delete </source>
-        <translation>⚠  ließ sich nicht löschen: </translation>
+        <source>found: %1</source>
+        <translation>gefunden: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>✓ removed %Ln symlink(s).</source>
+        <translation>
+            <numerusform>✓ %Ln Symlink entfernt.</numerusform>
+            <numerusform>✓ %Ln Symlinks entfernt.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>✓ deleted %1</source>
+        <translation>✓ gelöscht: %1</translation>
+    </message>
+    <message>
+        <source>could not delete %1</source>
+        <translation>ließ sich nicht löschen: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>%Ln link(s) left, listed in the record of %1</source>
+        <translation>
+            <numerusform>%Ln Link ist übrig, verzeichnet bei %1</numerusform>
+            <numerusform>%Ln Links sind übrig, verzeichnet bei %1</numerusform>
+        </translation>
     </message>
     <message>
         <source>scanning for existing symlinks…</source>
@@ -1525,6 +1517,13 @@ Chaos-Booster laufen ...</translation>
             <numerusform>✓ %Ln Symlinks aus Musikordnern entfernt.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Error: %1</source>
+        <translation>Fehler: %1</translation>
+    </message>
+</context>
+<context>
+    <name>km::ui</name>
     <message>
         <source>stopped.</source>
         <translation>gestoppt.</translation>
@@ -1564,26 +1563,6 @@ vor dem Erzeugen aufräumen?
   Ja — alte Symlinks entfernen + Mockup-NML löschen, dann erzeugen
   Nein — ohne Aufräumen erzeugen
   Abbrechen — nichts tun</translation>
-    </message>
-    <message numerus="yes">
-        <source>%Ln symlink(s) in music folders</source>
-        <translation>
-            <numerusform>%Ln Symlink in Musikordnern</numerusform>
-            <numerusform>%Ln Symlinks in Musikordnern</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%Ln mockup file(s) in the History folder</source>
-        <translation>
-            <numerusform>%Ln Mockup-Datei im History-Ordner</numerusform>
-            <numerusform>%Ln Mockup-Dateien im History-Ordner</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>found: %1.
-remove all?</source>
-        <translation>gefunden: %1.
-alles entfernen?</translation>
     </message>
     <message>
         <source>a previous mockup of this playlist exists: %1.
@@ -1632,6 +1611,12 @@ entfernen?</numerusform>
             <numerusform>gefunden: %Ln Symlinks von Mockups, die es nicht mehr gibt (von Hand gelöscht).
 entfernen?</numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1.
+remove all?</source>
+        <translation>%1.
+alles entfernen?</translation>
     </message>
 </context>
 <context>
@@ -1760,14 +1745,6 @@ ersetzen?</translation>
         <translation>nichts geändert: kein Mockup erzeugt.</translation>
     </message>
     <message>
-        <source>stopped.</source>
-        <translation>gestoppt.</translation>
-    </message>
-    <message>
-        <source>Error: </source>
-        <translation>Fehler: </translation>
-    </message>
-    <message>
         <source>Error: the job could not be started: </source>
         <translation>Fehler: der Auftrag ließ sich nicht starten: </translation>
     </message>
@@ -1810,20 +1787,6 @@ ersetzen?</translation>
     <message>
         <source>nothing to clean up.</source>
         <translation>nichts aufzuräumen.</translation>
-    </message>
-    <message numerus="yes">
-        <source>✓ removed %Ln symlink(s).</source>
-        <translation>
-            <numerusform>✓ %Ln Symlink entfernt.</numerusform>
-            <numerusform>✓ %Ln Symlinks entfernt.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>stopped: %Ln link(s) left, listed in the record of %1; cleanup again removes them.</source>
-        <translation>
-            <numerusform>gestoppt: %Ln Link ist übrig, verzeichnet bei %1; erneutes Aufräumen entfernt ihn.</numerusform>
-            <numerusform>gestoppt: %Ln Links sind übrig, verzeichnet bei %1; erneutes Aufräumen entfernt sie.</numerusform>
-        </translation>
     </message>
     <message>
         <source>%1 files dropped: took %2, one playlist at a time.</source>
@@ -2024,6 +1987,10 @@ leeren?</translation>
         <source> m</source>
         <comment>minutes</comment>
         <translation> min</translation>
+    </message>
+    <message>
+        <source>stopped: %1; cleanup again removes them.</source>
+        <translation>gestoppt: %1; erneutes Aufräumen entfernt das Übrige.</translation>
     </message>
 </context>
 <context>

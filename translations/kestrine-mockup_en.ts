@@ -4,38 +4,10 @@
 <context>
     <name>km::cli</name>
     <message numerus="yes">
-        <source>%Ln symlink(s) in music folders</source>
-        <translation>
-            <numerusform>%Ln symlink in music folders</numerusform>
-            <numerusform>%Ln symlinks in music folders</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%Ln mockup file(s) in the History folder</source>
-        <translation>
-            <numerusform>%Ln mockup file in the History folder</numerusform>
-            <numerusform>%Ln mockup files in the History folder</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
         <source>found: %Ln link(s) of mockups that no longer exist.</source>
         <translation>
             <numerusform>found: %Ln link of mockups that no longer exist.</numerusform>
             <numerusform>found: %Ln links of mockups that no longer exist.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>✓ removed %Ln symlink(s).</source>
-        <translation>
-            <numerusform>✓ removed %Ln symlink.</numerusform>
-            <numerusform>✓ removed %Ln symlinks.</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>stopped: %Ln link(s) left, listed in the record of %1; kestrine-mockup cleanup %2 --yes removes them.</source>
-        <translation>
-            <numerusform>stopped: %Ln link was left, listed in the record of %1; kestrine-mockup cleanup %2 --yes removes them.</numerusform>
-            <numerusform>stopped: %Ln links were left, listed in the record of %1; kestrine-mockup cleanup %2 --yes removes them.</numerusform>
         </translation>
     </message>
     <message numerus="yes">
@@ -181,14 +153,7 @@
     </message>
 </context>
 <context>
-    <name>km::ui</name>
-    <message numerus="yes">
-        <source>✓ removed %Ln symlink(s) from music folders.</source>
-        <translation>
-            <numerusform>✓ removed %Ln symlink from music folders.</numerusform>
-            <numerusform>✓ removed %Ln symlinks from music folders.</numerusform>
-        </translation>
-    </message>
+    <name>km::session</name>
     <message numerus="yes">
         <source>%Ln symlink(s) in music folders</source>
         <translation>
@@ -204,19 +169,6 @@
         </translation>
     </message>
     <message numerus="yes">
-        <source>found: %Ln symlink(s) of mockups that no longer exist (deleted by hand).
-remove it/them?</source>
-        <translation>
-            <numerusform>found: %Ln symlink of mockups that no longer exist (deleted by hand).
-remove it?</numerusform>
-            <numerusform>found: %Ln symlinks of mockups that no longer exist (deleted by hand).
-remove them?</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
-    <name>km::ui::App</name>
-    <message numerus="yes">
         <source>✓ removed %Ln symlink(s).</source>
         <translation>
             <numerusform>✓ removed %Ln symlink.</numerusform>
@@ -224,10 +176,30 @@ remove them?</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>stopped: %Ln link(s) left, listed in the record of %1; cleanup again removes them.</source>
+        <source>%Ln link(s) left, listed in the record of %1</source>
         <translation>
-            <numerusform>stopped: %Ln link was left, listed in the record of %1; cleanup again removes them.</numerusform>
-            <numerusform>stopped: %Ln links were left, listed in the record of %1; cleanup again removes them.</numerusform>
+            <numerusform>%Ln link was left, listed in the record of %1</numerusform>
+            <numerusform>%Ln links were left, listed in the record of %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>✓ removed %Ln symlink(s) from music folders.</source>
+        <translation>
+            <numerusform>✓ removed %Ln symlink from music folders.</numerusform>
+            <numerusform>✓ removed %Ln symlinks from music folders.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>km::ui</name>
+    <message numerus="yes">
+        <source>found: %Ln symlink(s) of mockups that no longer exist (deleted by hand).
+remove it/them?</source>
+        <translation>
+            <numerusform>found: %Ln symlink of mockups that no longer exist (deleted by hand).
+remove it?</numerusform>
+            <numerusform>found: %Ln symlinks of mockups that no longer exist (deleted by hand).
+remove them?</numerusform>
         </translation>
     </message>
 </context>

@@ -72,7 +72,7 @@ void refuse_link_at(const QString& path)
 }
 
 PendingFile::PendingFile(const QString& path, const std::function<void(QIODevice&)>& fill,
-                         AtLink at_link)
+                         AtLink at_link, FileAccess access)
     : m_path(path), m_at_link(at_link)
 {
     if (is_link(path)) {
@@ -84,14 +84,16 @@ PendingFile::PendingFile(const QString& path, const std::function<void(QIODevice
     const QFileInfo place(m_path);
     const QString folder = place.absolutePath();
 
-    // Made by open() with the usual permissions, so the umask applies as to any new file.
+    // Made by open() with the usual permissions, so the umask applies as to any new file; a
+    // private one is never readable by others, not even for a moment.
+    const mode_t made_as = access == FileAccess::owner_only ? 0600 : 0666;
     int fd = -1;
     for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
         m_temporary =
             QDir(folder).filePath(u".%1.%2.tmp"_s.arg(place.fileName())
                                       .arg(QRandomGenerator::global()->generate64(), 0, 36));
         fd = ::open(QFile::encodeName(m_temporary).constData(),
-                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                    O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, made_as);
         if (fd < 0 && errno != EEXIST) {
             break;
         }
@@ -103,7 +105,9 @@ PendingFile::PendingFile(const QString& path, const std::function<void(QIODevice
             not_written(path, reason(error, QCoreApplication::translate("km", "no place for it"))));
     }
     struct stat old {};
-    if (::stat(QFile::encodeName(m_path).constData(), &old) == 0 && S_ISREG(old.st_mode)) {
+    if (access == FileAccess::owner_only) {
+        ::fchmod(fd, 0600);  // the umask may have taken the owner's own bits
+    } else if (::stat(QFile::encodeName(m_path).constData(), &old) == 0 && S_ISREG(old.st_mode)) {
         ::fchmod(fd, old.st_mode & 07777);
     }
 

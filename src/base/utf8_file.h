@@ -7,10 +7,15 @@
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QIODevice;
 
 namespace km {
+
+/// Where the first byte that is not strict UTF-8 stands (an overlong form, a surrogate, a
+/// code point beyond U+10FFFF, a sequence cut short), if any, for a message that points at it.
+std::optional<qsizetype> first_invalid_utf8(const QByteArray& bytes);
 
 /// Decodes bytes as strict UTF-8: an invalid or truncated sequence is an error, never
 /// replaced. A byte-order mark is kept as U+FEFF, so writing the text back restores it.

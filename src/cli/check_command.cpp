@@ -1,7 +1,7 @@
 #include "cli/check_command.h"
 
-#include "names/api_key_store.h"
-#include "names/service_check.h"
+#include "services/api_key_store.h"
+#include "services/service_check.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

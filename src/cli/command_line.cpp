@@ -8,6 +8,7 @@
 #include "nml/history_tracks.h"
 #include "nml/mockup_dates.h"
 #include "nml/time_nudges.h"
+#include "session/defaults.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -26,9 +27,6 @@ const QString CHECK = u"check"_s;
 const QString CONFIG = u"config"_s;
 const QString VERIFY = u"verify"_s;
 const QString HELP_COMMAND = u"help"_s;
-
-const QString CUSTOM_LIST_METHOD = u"txt_custom"_s;
-constexpr int DEFAULT_TRACKS = 35;
 
 // An option as Qt's parser takes it, made from the table.
 QCommandLineOption option(const QString& name)
@@ -161,7 +159,7 @@ QString file_argument(const QCommandLineParser& parser, const QCommandLineOption
 int track_count(const QCommandLineParser& parser)
 {
     if (!parser.isSet(TRACKS)) {
-        return DEFAULT_TRACKS;
+        return nml::DEFAULT_TRACKS;
     }
     const QString text = parser.value(TRACKS);
     const std::optional<qint64> count = parse_whole_number(text);
@@ -177,17 +175,17 @@ int track_count(const QCommandLineParser& parser)
 QString method(const QCommandLineParser& parser)
 {
     if (!parser.isSet(METHOD)) {
-        return parser.isSet(LIST) ? CUSTOM_LIST_METHOD : QString();
+        return parser.isSet(LIST) ? names::CUSTOM_LIST_METHOD : QString();
     }
     const QString id = parser.value(METHOD);
     if (!names::name_method(id)) {
         refuse(QCoreApplication::translate("km::cli", "--method wants one of %1, not %2")
                    .arg(names::name_method_ids().join(u", "_s), quoted(id)));
     }
-    if (id == CUSTOM_LIST_METHOD && !parser.isSet(LIST)) {
+    if (id == names::CUSTOM_LIST_METHOD && !parser.isSet(LIST)) {
         refuse(QCoreApplication::translate("km::cli", "--method txt_custom needs --list FILE"));
     }
-    if (id != CUSTOM_LIST_METHOD && parser.isSet(LIST)) {
+    if (id != names::CUSTOM_LIST_METHOD && parser.isSet(LIST)) {
         refuse(
             QCoreApplication::translate("km::cli", "--list goes with --method txt_custom, not %1")
                 .arg(quoted(id)));
@@ -225,8 +223,8 @@ int nudge_seconds(const QCommandLineParser& parser, const QCommandLineOption& op
     return *seconds;
 }
 
-// The window fills its date fields from the playlist's name and builds the prefix from them;
-// --date stands for fields typed over, and is held to the window's rule for them.
+// The date in the playlist's name by default; --date stands for a date typed over, held to
+// the same rule as a typed one.
 std::optional<QString> fake_prefix(const QCommandLineParser& parser, const QString& nml_path)
 {
     if (parser.isSet(DATE)) {
@@ -423,12 +421,11 @@ Command read_command(const QString& command, const QCommandLineParser& parser, b
 
 std::optional<QString> fake_prefix_from_name(const QString& nml_path)
 {
-    const QRegularExpressionMatch stamp =
-        nml::stamp_fields_pattern().match(QFileInfo(nml_path).fileName());
-    if (!stamp.hasMatch()) {
+    const std::optional<session::DateFields> date = session::date_in_name(nml_path);
+    if (!date) {
         return std::nullopt;
     }
-    return nml::fake_prefix_for(nml_path, stamp.captured(1), stamp.captured(2), stamp.captured(3));
+    return nml::fake_prefix_for(nml_path, date->year, date->month, date->day);
 }
 
 Command parse_command_line(const QStringList& arguments)

@@ -2,7 +2,7 @@
 
 #include "jobs/generate_job.h"
 #include "jobs/preview_job.h"
-#include "names/ai_settings.h"
+#include "services/ai_settings.h"
 
 #include <QList>
 #include <QString>
@@ -88,10 +88,11 @@ using Command = std::variant<GenerateCommand, PreviewCommand, CleanupCommand, Ch
 
 /// Reads a command line: the program first, then the options any command takes (help,
 /// version, quiet), the command and its arguments, as the table of command_syntax.h has
-/// them. Paths are kept as given; no file is looked at. Everything the window offers has its
-/// option, with the window's defaults: 35 tracks, the date in the playlist's name; the
-/// method is left to the commands when none is chosen. `check [claude|gemini|openai]` asks
-/// one AI service, or all three; `help [COMMAND]` and --help show a help text, and
+/// them. Paths are kept as given; no file is looked at. Every choice of a run has its option,
+/// with the defaults of session/defaults.h: nml::DEFAULT_TRACKS tracks, the date in the
+/// playlist's name; the method is left to the commands when none is chosen. `check
+/// [claude|gemini|openai]` asks one AI service, or all three; `help [COMMAND]` and --help show a
+/// help text, and
 /// --version anywhere the version. A usage error names the argument at fault. Pure.
 Command parse_command_line(const QStringList& arguments);
 

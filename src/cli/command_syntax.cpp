@@ -1,8 +1,8 @@
 #include "cli/command_syntax.h"
 
-#include "names/ai_settings.h"
 #include "names/name_methods.h"
 #include "nml/history_tracks.h"
+#include "services/ai_settings.h"
 
 #include <QCoreApplication>
 

@@ -13,11 +13,13 @@
 #include "jobs/folder_lock.h"
 #include "jobs/job_guard.h"
 #include "jobs/link_ledger.h"
-#include "names/ai_settings.h"
-#include "names/api_key_store.h"
 #include "names/editor_names.h"
 #include "names/name_methods.h"
 #include "nml/file_names.h"
+#include "services/ai_settings.h"
+#include "services/api_key_store.h"
+#include "session/cleanup_flow.h"
+#include "session/defaults.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -44,7 +46,7 @@ QString absolute(const QString& path)
     return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
 }
 
-// The window starts nothing without a playlist; neither does the command line.
+// Nothing starts without a playlist.
 bool has_history(const QString& nml_path, const Terminal& terminal)
 {
     if (!QFileInfo(nml_path).isFile()) {
@@ -160,47 +162,25 @@ void show_plan(const jobs::RunFacts& facts, const Terminal& terminal)
     }
 }
 
-// What a cleanup found, counted; nothing when it found nothing.
-std::optional<QString> found_line(const jobs::CleanupTargets& targets)
-{
-    QStringList parts;
-    if (!targets.links.isEmpty()) {
-        parts.append(QCoreApplication::translate("km::cli", "%Ln symlink(s) in music folders",
-                                                 nullptr, int(targets.links.size())));
-    }
-    if (!targets.mockup_files.isEmpty()) {
-        parts.append(QCoreApplication::translate("km::cli",
-                                                 "%Ln mockup file(s) in the History folder",
-                                                 nullptr, int(targets.mockup_files.size())));
-    }
-    if (parts.isEmpty()) {
-        return std::nullopt;
-    }
-    return QCoreApplication::translate("km::cli", "found: %1.").arg(parts.join(u", "_s));
-}
-
 // A path as a shell takes it back: in single quotes, a quote of its own spelled out.
 QString shell_quoted(const QString& path)
 {
     return u'\'' + QString(path).replace(u"'"_s, u"'\\''"_s) + u'\'';
 }
 
-// The method when none was chosen: the first AI service whose API key is set, else auto,
-// said once in the log, so that a run without any key reads as intended rather than as a
-// service that failed. Nothing, after saying why, when --model was given for auto.
+// The method when none was chosen (session::default_method), auto said once in the log, so
+// that a run without any key reads as intended rather than as a service that failed.
+// Nothing, after saying why, when --model was given for auto.
 template <class Args>
 bool choose_method(Args& args, const Terminal& terminal, Stream log_stream)
 {
     if (!args.method.isEmpty()) {
         return true;
     }
-    for (const QString& id : names::ai_method_ids()) {
-        const names::AiServiceInfo& info =
-            names::ai_service_info(*names::ai_service_for_method(id));
-        if (!names::get_api_key(info.key_name).isEmpty()) {
-            args.method = id;
-            return true;
-        }
+    const QString method = session::default_method();
+    if (!session::is_keyless_default(method)) {
+        args.method = method;
+        return true;
     }
     if (!args.model.isEmpty()) {
         terminal.err({PROGRAM_PREFIX + QCoreApplication::translate(
@@ -211,7 +191,7 @@ bool choose_method(Args& args, const Terminal& terminal, Stream log_stream)
                       LogTag::warn});
         return false;
     }
-    args.method = u"auto"_s;
+    args.method = method;
     terminal.log({QCoreApplication::translate(
                      "km::cli",
                      "no AI service's API key is set: names come from auto (the swap "
@@ -459,9 +439,7 @@ bool run_lost_cleanup(bool yes, const std::function<void(const LogLine&)>& say,
     }
     const jobs::LostOutcome outcome = jobs::remove_lost_links(lost);
     terminal.set_result(u"links_removed"_s, outcome.removed);
-    say({QCoreApplication::translate("km::cli", "✓ removed %Ln symlink(s).", nullptr,
-                                     int(outcome.removed)),
-         LogTag::ok});
+    say({session::removed_text(outcome.removed), LogTag::ok});
     for (const QString& problem : outcome.problems) {
         warn(problem);
     }
@@ -512,12 +490,13 @@ Ending cleanup_one(const CleanupCommand& command, const QString& target, const T
         warn(problem);
     }
     terminal.add_results(cleanup_json(targets, nullptr));
-    const std::optional<QString> found = found_line(targets);
+    const std::optional<QString> found =
+        session::found_text(targets.links.size(), targets.mockup_files.size());
     if (!found) {
         say({QCoreApplication::translate("km::cli", "nothing to clean up."), LogTag::ok});
         return {status};
     }
-    say({*found});
+    say({*found + u'.'});
     if (!targets.set_names.isEmpty()) {
         say({QCoreApplication::translate("km::cli", "sets: ") + targets.set_names.join(u", "_s)});
     }
@@ -555,31 +534,22 @@ Ending cleanup_one(const CleanupCommand& command, const QString& target, const T
         totals->files_deleted += outcome.deleted.size();
     }
     if (!targets.links.isEmpty()) {
-        say({QCoreApplication::translate("km::cli", "✓ removed %Ln symlink(s).", nullptr,
-                                         int(outcome.links_removed)),
-             LogTag::ok});
+        say({session::removed_text(outcome.links_removed), LogTag::ok});
     }
     for (const QString& path : outcome.deleted) {
-        say({QCoreApplication::translate("km::cli", "✓ deleted ") + QFileInfo(path).fileName(),
-             LogTag::ok});
+        say({session::deleted_text(path), LogTag::ok});
     }
     for (const QString& path : outcome.failed) {
-        warn(QCoreApplication::translate("km::cli", "could not delete ") +
-             QFileInfo(path).fileName());
+        warn(session::not_deleted_text(path));
     }
     for (const QString& problem : outcome.problems) {
         warn(problem);
     }
     if (outcome.stopped) {
-        QStringList kept;
-        for (const QString& mockup : outcome.kept_mockups) {
-            kept.append(quoted_file_name(mockup));
-        }
         warn(QCoreApplication::translate("km::cli",
-                                         "stopped: %Ln link(s) left, listed in the record of %1; "
-                                         "kestrine-mockup cleanup %2 --yes removes them.",
-                                         nullptr, int(outcome.links_left))
-                 .arg(kept.join(u", "_s), shell_quoted(absolute(target))));
+                                         "stopped: %1; kestrine-mockup cleanup %2 --yes removes "
+                                         "them.")
+                 .arg(session::links_left_text(outcome), shell_quoted(absolute(target))));
     }
     return {status, ran.signal};
 }

@@ -21,9 +21,9 @@ Ending run_generate(GenerateCommand command, const Terminal& terminal);
 /// error. Fails when the playlist is missing or the job ends without names. Main thread.
 Ending run_preview(PreviewCommand command, const Terminal& terminal);
 
-/// Shows what a cleanup after the playlist would remove, with the counts of the window's
-/// question, then each path; with `yes` removes it instead, line by line as the window logs
-/// it. Fails when the playlist is missing or something could not be removed. Main thread.
+/// Shows what a cleanup after the playlist would remove, counted, then each path; with `yes`
+/// removes it instead, line by line. Fails when the playlist is missing or something could not be
+/// removed. Main thread.
 Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal);
 
 }  // namespace km::cli

@@ -2,8 +2,8 @@
 
 #include "base/error.h"
 #include "base/safe_text.h"
-#include "names/ai_settings.h"
-#include "names/api_key_store.h"
+#include "services/ai_settings.h"
+#include "services/api_key_store.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "cli/job_runner.h"
 
 #include "cli/signal_watch.h"
+#include "session/job_queues.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -42,17 +43,13 @@ JobOutcome run_job(const Job& job, const std::function<void(const LogLine&)>& sh
     }
     QEventLoop loop;
     QTimer poll;
-    const auto show_waiting_lines = [&log_q, &show] {
-        while (std::optional<LogLine> line = log_q.try_get()) {
-            show(*line);
-        }
-    };
     const auto take_lines_and_result = [&] {
-        show_waiting_lines();
-        if (std::optional<JobResult> result = done_q.try_get()) {
-            // The job put all of its lines before its result; some may have come meanwhile.
-            show_waiting_lines();
-            outcome.result = std::move(*result);
+        session::JobOutput output = session::take_job_output(log_q, done_q);
+        for (const LogLine& line : output.lines) {
+            show(line);
+        }
+        if (output.result) {
+            outcome.result = std::move(*output.result);
             poll.stop();
             loop.quit();
         } else if (poll_job) {

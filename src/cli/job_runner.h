@@ -9,7 +9,7 @@
 namespace km::cli {
 
 /// A job as the command line runs it: the token asks it to stop; it sends its lines on the
-/// log queue and then exactly one result on the done queue, as the window's jobs do.
+/// log queue and then exactly one result on the done queue, as every job does.
 using Job = std::function<void(std::stop_token stop, LogQueue& log_q, DoneQueue& done_q)>;
 
 /// How often the queues are looked at while a job runs: often enough that lines appear as they

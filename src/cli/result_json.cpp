@@ -1,7 +1,7 @@
 #include "cli/result_json.h"
 
-#include "names/ai_settings.h"
 #include "names/name_methods.h"
+#include "services/ai_settings.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -31,7 +31,7 @@ QString method_words(const QString& method)
     if (method == u"txt_default"_s) {
         return QCoreApplication::translate("km::cli", "the shipped list (txt_default)");
     }
-    if (method == u"txt_custom"_s) {
+    if (method == names::CUSTOM_LIST_METHOD) {
         return QCoreApplication::translate("km::cli", "your list file (txt_custom)");
     }
     if (method == u"names"_s) {

@@ -20,7 +20,7 @@ namespace km::cli {
 
 namespace {
 
-// The window's log colours in the 256-colour palette that macOS Terminal also shows:
+// The log's colours in the 256-colour palette that macOS Terminal also shows:
 // GREEN #5DBB63 → 71, WARN #E8A020 → 172 (amber, kept apart from the accent), ACCENT
 // #FDC400 → 220; sections are bold.
 const char* start_of(LogTag tag)

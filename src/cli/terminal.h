@@ -10,13 +10,13 @@
 
 namespace km::cli {
 
-/// Whether lines for a stream get the window's colours: only on a terminal, and not when the
+/// Whether lines for a stream get the log's colours: only on a terminal, and not when the
 /// NO_COLOR convention asks for none (the variable set and not empty) or TERM is "dumb". Pure.
 bool colour_wanted(bool is_terminal, const QString& no_color, const QString& term);
 
 /// A log line as UTF-8 ending in a line feed; with `colour`, each of its lines in the colour
-/// of its tag (the nearest of the terminal's 256 colours to the window's), sections in bold.
-/// A text that begins with a line feed begins with an empty line, as in the window. Control
+/// of its tag (the nearest of the 256 colours to the log's own), sections in bold.
+/// A text that begins with a line feed begins with an empty line. Control
 /// characters of the text are left out (printable_text). Pure.
 QByteArray terminal_line(const LogLine& line, bool colour);
 

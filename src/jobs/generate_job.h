@@ -2,7 +2,8 @@
 
 #include "base/job_result.h"
 #include "jobs/job_report.h"
-#include "names/ai_settings.h"
+#include "nml/history_tracks.h"
+#include "services/ai_settings.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,7 @@ namespace km::jobs {
 /// What the window hands the generate job: plain values copied on the window's thread.
 struct GenerateArgs {
     QString nml_path, method, custom_txt;
-    int n_tracks = 35;
+    int n_tracks = nml::DEFAULT_TRACKS;
     bool post_cross = false, post_scramble = false;
     std::optional<QStringList> editor_names;
     std::optional<QString> fake_prefix;

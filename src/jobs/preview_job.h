@@ -2,7 +2,8 @@
 
 #include "base/job_result.h"
 #include "jobs/job_report.h"
-#include "names/ai_settings.h"
+#include "nml/history_tracks.h"
+#include "services/ai_settings.h"
 
 #include <QString>
 
@@ -14,7 +15,7 @@ namespace km::jobs {
 /// What the window hands the preview job: plain values copied on the window's thread.
 struct PreviewArgs {
     QString nml_path, method, custom_txt;
-    int n_tracks = 35;
+    int n_tracks = nml::DEFAULT_TRACKS;
     bool post_cross = false, post_scramble = false;
     /// Asks the running job to stop: it then ends with "stopped." and none. A default token
     /// never asks.

@@ -5,7 +5,7 @@
 #include "base/resource_path.h"
 #include "base/safe_text.h"
 #include "base/utf8_file.h"
-#include "names/ai_client.h"
+#include "names/ai_names.h"
 #include "names/ai_repair.h"
 #include "names/editor_names.h"
 #include "names/fake_name_pool.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "base/log.h"
-#include "names/ai_client.h"
+#include "services/ai_client.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "names/name_methods.h"
 
-#include "names/ai_settings.h"
+#include "services/ai_settings.h"
 
 #include <QCoreApplication>
 

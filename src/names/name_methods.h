@@ -6,6 +6,9 @@
 
 namespace km::names {
 
+/// The id of the method that takes the names from a list file of the DJ's own.
+inline const QString CUSTOM_LIST_METHOD = QStringLiteral("txt_custom");
+
 /// How fake names are made.
 enum class NameMethodKind {
     ai,             ///< an AI service, with auto as its fallback

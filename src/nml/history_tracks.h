@@ -41,6 +41,9 @@ QList<TrackRecord> get_history_tracks(QByteArrayView content, int n);
 /// above any DJ set, and within what one run can link and write in moments.
 inline constexpr int MAX_TRACKS = 9999;
 
+/// The tracks a mockup takes when the DJ chooses no number.
+inline constexpr int DEFAULT_TRACKS = 35;
+
 /// Where a track's key stands in the UTF-8 bytes of a history's text.
 struct KeySpan {
     qsizetype start = 0;

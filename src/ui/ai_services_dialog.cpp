@@ -2,8 +2,8 @@
 
 #include "base/error.h"
 #include "base/job_stop.h"
-#include "names/ai_client.h"
-#include "names/api_key_store.h"
+#include "services/ai_client.h"
+#include "services/api_key_store.h"
 #include "ui/layout_helpers.h"
 #include "ui/rounded_button.h"
 #include "ui/theme.h"

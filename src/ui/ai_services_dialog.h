@@ -1,7 +1,7 @@
 #pragma once
 
-#include "names/ai_settings.h"
-#include "names/service_check.h"
+#include "services/ai_settings.h"
+#include "services/service_check.h"
 
 #include <QString>
 #include <QWidget>

@@ -1,15 +1,16 @@
 #include "ui/app.h"
 
 #include "base/error.h"
-#include "base/job_stop.h"
 #include "jobs/cleanup.h"
 #include "jobs/folder_lock.h"
 #include "jobs/mockup_groups.h"
-#include "names/api_key_store.h"
 #include "names/editor_names.h"
 #include "nml/file_names.h"
 #include "nml/mockup_dates.h"
 #include "nml/time_nudges.h"
+#include "services/api_key_store.h"
+#include "session/cleanup_flow.h"
+#include "session/job_queues.h"
 #include "ui/command_values.h"
 #include "ui/log_view.h"
 #include "ui/name_editor.h"
@@ -80,7 +81,7 @@ bool App::choices_are_complete()
         _log(tr("no nml file selected."), LogTag::warn);
         return false;
     }
-    if (method.get() == u"txt_custom"_s && custom_txt.get().isEmpty()) {
+    if (method.get() == names::CUSTOM_LIST_METHOD && custom_txt.get().isEmpty()) {
         _log(tr("no custom txt file selected."), LogTag::warn);
         return false;
     }
@@ -203,19 +204,10 @@ void App::start_generate(bool clean_first)
         // The clean-up asked for first runs on the job's worker too: a large one never holds
         // the window.
         if (clean_first) {
-            try {
-                clean_before(args.nml_path, queue_log_fn(log), args.stop);
-            } catch (const JobStopped&) {
-                log.put({tr("stopped."), LogTag::warn});
-                done.put(std::monostate());
-                return;
-            } catch (const std::exception& error) {
-                log.put({tr("Error: ") + error_text(error), LogTag::warn});
-                done.put(std::monostate());
-                return;
-            }
+            session::clean_then_generate(args, log, done, run);
+        } else {
+            run(args, log, done);
         }
-        run(args, log, done);
     });
 }
 
@@ -288,19 +280,9 @@ void App::_poll_queue()
 {
     assert_window_thread();
     take_probe_answers();
-    QList<LogLine> lines;
-    const auto take_lines = [this, &lines] {
-        while (std::optional<LogLine> line = log_q->try_get()) {
-            lines.append(std::move(*line));
-        }
-    };
-    take_lines();
-    const std::optional<JobResult> result = done_q->try_get();
-    if (result) {
-        // A job puts all of its lines before its result: those that came in since the first
-        // take belong before the result too.
-        take_lines();
-    }
+    const session::JobOutput output = session::take_job_output(*log_q, *done_q);
+    const QList<LogLine>& lines = output.lines;
+    const std::optional<JobResult>& result = output.result;
     log_text->append_lines(lines);
     if (!lines.isEmpty()) {
         m_progress_line_shown = false;  // the count is no longer the last line

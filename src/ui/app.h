@@ -4,8 +4,10 @@
 #include "base/progress.h"
 #include "jobs/cleanup.h"
 #include "jobs/link_ledger.h"
-#include "names/ai_settings.h"
 #include "nml/playlist_stats.h"
+#include "services/ai_settings.h"
+#include "session/cleanup_flow.h"
+#include "session/defaults.h"
 #include "ui/dialogs.h"
 #include "ui/host_seams.h"
 #include "ui/var.h"
@@ -110,9 +112,9 @@ private:
 
     // The window's variables.
     StringVar nml_path;
-    StringVar method{QStringLiteral("claude")};
+    StringVar method{session::default_method()};
     StringVar custom_txt;
-    IntVar track_count{35};
+    IntVar track_count{nml::DEFAULT_TRACKS};
     BoolVar post_cross{false};
     BoolVar post_scramble{false};
     BoolVar links_in_one_folder{false};  ///< kept in the settings file
@@ -244,14 +246,7 @@ private:
     const std::shared_ptr<ThreadSafeQueue<HeaderPicture>> m_picture_answer =
         std::make_shared<ThreadSafeQueue<HeaderPicture>>();
     const std::shared_ptr<std::atomic<int>> m_jobs_alive = std::make_shared<std::atomic<int>>(0);
-    /// What a cleanup found: the playlist's own mockups, the folder's others, and the links
-    /// of mockups deleted by hand, asked about in this order.
-    struct CleanupFound {
-        std::optional<jobs::CleanupTargets> own;
-        std::optional<jobs::CleanupTargets> others;
-        QList<jobs::LedgerEntry> lost;
-        bool stopped = false;  ///< while it waited for another run on the folder
-    };
+    using CleanupFound = session::CleanupFindings;
     // What the cleanup's workers found and removed, taken by the poll.
     const std::shared_ptr<ThreadSafeQueue<CleanupFound>> m_cleanup_found =
         std::make_shared<ThreadSafeQueue<CleanupFound>>();
@@ -271,11 +266,5 @@ private:
     /// the jobs and the AI services window.
     const std::shared_ptr<names::ModelPicks> m_model_picks = std::make_shared<names::ModelPicks>();
 };
-
-/// The clean-up that generate runs first when the DJ asks for it, on the job's worker: finds
-/// and removes what a cleanup after `nml_path` removes (that playlist's mockups), holding the
-/// folder's lock, and says so through `log`. Throws JobStopped when `stop` ends its wait for
-/// another run.
-void clean_before(const QString& nml_path, const LogFn& log, const std::stop_token& stop = {});
 
 }  // namespace km::ui

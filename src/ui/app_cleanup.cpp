@@ -7,6 +7,7 @@
 #include "base/error.h"
 #include "base/job_stop.h"
 #include "jobs/folder_lock.h"
+#include "session/cleanup_flow.h"
 #include "ui/command_values.h"
 #include "ui/log_view.h"
 #include "ui/rounded_button.h"
@@ -15,7 +16,6 @@
 #include <QFileInfo>
 #include <QPointer>
 
-#include <algorithm>
 #include <utility>
 
 using namespace Qt::Literals::StringLiterals;
@@ -31,60 +31,20 @@ void log_problems(const QStringList& problems, const LogFn& log)
     }
 }
 
-// Each deletion when asked, and always each file that could not be deleted and each link that
-// could not be removed, so that nothing is reported as gone that is not.
-void log_outcome(const jobs::CleanupOutcome& outcome, bool each_deletion, const LogFn& log)
+// Each deletion, and each file that could not be deleted and each link that could not be
+// removed, so that nothing is reported as gone that is not.
+void log_outcome(const jobs::CleanupOutcome& outcome, const LogFn& log)
 {
-    if (each_deletion) {
-        for (const QString& path : outcome.deleted) {
-            log(QCoreApplication::translate("km::ui", "✓ deleted ") + QFileInfo(path).fileName(),
-                LogTag::ok);
-        }
+    for (const QString& path : outcome.deleted) {
+        log(session::deleted_text(path), LogTag::ok);
     }
     for (const QString& path : outcome.failed) {
-        log(QCoreApplication::translate("km::ui", "⚠  could not delete ") +
-                QFileInfo(path).fileName(),
-            LogTag::warn);
+        log(u"⚠  "_s + session::not_deleted_text(path), LogTag::warn);
     }
     log_problems(outcome.problems, log);
 }
 
-// The folder's mockups that another playlist made; none when there are none.
-std::optional<jobs::CleanupTargets> others_only(const jobs::CleanupTargets& found)
-{
-    if (found.mockups.isEmpty()) {
-        return std::nullopt;
-    }
-    jobs::CleanupTargets others;
-    others.mockups = found.mockups;
-    for (const jobs::MockupToClean& mockup : found.mockups) {
-        for (const jobs::RecordedLink& link : mockup.links) {
-            others.links.append(link.path());
-        }
-        others.mockup_files += mockup.files;
-        others.set_names.append(QFileInfo(mockup.mockup_path).fileName());
-    }
-    return others;
-}
-
 }  // namespace
-
-void clean_before(const QString& nml_path, const LogFn& log, const std::stop_token& stop)
-{
-    log(QCoreApplication::translate("km::ui", "scanning for existing symlinks…"), LogTag::section);
-    const jobs::FolderLock lock(QFileInfo(nml_path).path(), stop, log);
-    const jobs::CleanupTargets targets = jobs::find_cleanup_targets(nml_path);
-    log_problems(targets.problems, log);
-    const jobs::CleanupOutcome outcome = jobs::remove_cleanup_targets(targets);
-    if (targets.links.isEmpty()) {
-        log(QCoreApplication::translate("km::ui", "no symlinks found."), LogTag::ok);
-    } else {
-        log(QCoreApplication::translate("km::ui", "✓ removed %Ln symlink(s) from music folders.",
-                                        nullptr, int(outcome.links_removed)),
-            LogTag::ok);
-    }
-    log_outcome(outcome, false, log);
-}
 
 void App::_run_cleanup()
 {
@@ -98,33 +58,7 @@ void App::_run_cleanup()
     }
     start_cleanup_step(
         [path = nml_path.get(), found = m_cleanup_found, log = log_q](const std::stop_token& stop) {
-            CleanupFound result;
-            try {
-                const jobs::FolderLock lock(QFileInfo(path).path(), stop, queue_log_fn(*log));
-                result.own = jobs::find_cleanup_targets(path);
-                jobs::CleanupTargets others =
-                    jobs::find_cleanup_targets(jobs::CleanupScope::of_folder_of(path));
-                others.mockups.removeIf([&result](const jobs::MockupToClean& mockup) {
-                    return std::any_of(result.own->mockups.cbegin(), result.own->mockups.cend(),
-                                       [&mockup](const jobs::MockupToClean& own) {
-                                           return own.mockup_path == mockup.mockup_path;
-                                       });
-                });
-                result.others = others_only(others);
-            } catch (const std::exception& error) {
-                log->put({u"⚠  "_s + error_text(error), LogTag::warn});
-            } catch (const JobStopped&) {
-                log->put({QCoreApplication::translate("km::ui", "stopped."), LogTag::warn});
-                result.stopped = true;
-                found->put(std::move(result));
-                return;
-            }
-            try {
-                result.lost = jobs::find_lost_links();
-            } catch (const std::exception& error) {
-                log->put({u"⚠  "_s + error_text(error), LogTag::warn});
-            }
-            found->put(std::move(result));
+            found->put(session::find_cleanup(path, stop, queue_log_fn(*log)));
         });
 }
 
@@ -243,15 +177,12 @@ void App::take_cleanup_answers()
         if (close_if_asked() || found->stopped) {
             return;
         }
-        const auto empty = [](const std::optional<jobs::CleanupTargets>& targets) {
-            return !targets || (targets->links.isEmpty() && targets->mockup_files.isEmpty());
-        };
         for (const std::optional<jobs::CleanupTargets>* targets : {&found->own, &found->others}) {
             if (*targets) {
                 log_problems((*targets)->problems, log);
             }
         }
-        if (empty(found->own) && empty(found->others) && found->lost.isEmpty()) {
+        if (found->empty()) {
             _log(tr("nothing to clean up."), LogTag::ok);
             return;
         }
@@ -263,8 +194,7 @@ void App::take_cleanup_answers()
             return;
         }
         if (done->had_links) {
-            const QString removed =
-                tr("✓ removed %Ln symlink(s).", nullptr, int(done->outcome.links_removed));
+            const QString removed = session::removed_text(done->outcome.links_removed);
             if (m_progress_line_shown) {
                 log_text->replace_last_line(removed);
             } else {
@@ -272,17 +202,11 @@ void App::take_cleanup_answers()
             }
         }
         m_progress_line_shown = false;
-        log_outcome(done->outcome, true, log);
+        log_outcome(done->outcome, log);
         _update_kestrine_button(nml_path.get());
         if (done->outcome.stopped) {
-            QStringList kept;
-            for (const QString& mockup : done->outcome.kept_mockups) {
-                kept.append(QFileInfo(mockup).fileName());
-            }
-            _log(tr("stopped: %Ln link(s) left, listed in the record of %1; cleanup again removes "
-                    "them.",
-                    nullptr, int(done->outcome.links_left))
-                     .arg(kept.join(u", "_s)),
+            _log(tr("stopped: %1; cleanup again removes them.")
+                     .arg(session::links_left_text(done->outcome)),
                  LogTag::warn);
             return;
         }

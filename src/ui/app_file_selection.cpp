@@ -156,10 +156,10 @@ void App::load_playlist(const QString& path)
 
     // The date and nudges shown are this playlist's: without a date in its name the fields
     // are empty, and show what they are for.
-    const QRegularExpressionMatch stamp = nml::stamp_fields_pattern().match(name);
-    fake_year.set(stamp.hasMatch() ? stamp.captured(1) : QString());
-    fake_month.set(stamp.hasMatch() ? stamp.captured(2) : QString());
-    fake_day.set(stamp.hasMatch() ? stamp.captured(3) : QString());
+    const session::DateFields date = session::date_in_name(path).value_or(session::DateFields());
+    fake_year.set(date.year);
+    fake_month.set(date.month);
+    fake_day.set(date.day);
     start_nudge_m.set(u"0"_s);
     end_nudge_m.set(u"0"_s);
 
@@ -228,7 +228,7 @@ void App::_update_end_estimate()
 void App::_on_method_change()
 {
     assert_window_thread();
-    custom_row->setVisible(method.get() == u"txt_custom"_s);
+    custom_row->setVisible(method.get() == names::CUSTOM_LIST_METHOD);
 }
 
 }  // namespace km::ui

@@ -3,8 +3,8 @@
 
 #include "base/error.h"
 #include "jobs/home_links.h"
-#include "names/api_key_store.h"
 #include "names/name_methods.h"
+#include "services/api_key_store.h"
 #include "ui/ai_services_dialog.h"
 #include "ui/app.h"
 #include "ui/click_frame.h"

@@ -2,6 +2,7 @@
 
 #include "base/counts.h"
 #include "nml/mockup_dates.h"
+#include "session/cleanup_flow.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -53,20 +54,11 @@ QString previous_mockup_question()
 
 std::optional<QString> cleanup_question(qsizetype links, qsizetype mockup_files)
 {
-    QStringList parts;
-    if (links > 0) {
-        parts.append(QCoreApplication::translate("km::ui", "%Ln symlink(s) in music folders",
-                                                 nullptr, int(links)));
-    }
-    if (mockup_files > 0) {
-        parts.append(QCoreApplication::translate(
-            "km::ui", "%Ln mockup file(s) in the History folder", nullptr, int(mockup_files)));
-    }
-    if (parts.isEmpty()) {
+    const std::optional<QString> found = session::found_text(links, mockup_files);
+    if (!found) {
         return std::nullopt;
     }
-    return QCoreApplication::translate("km::ui", "found: %1.\nremove all?")
-        .arg(parts.join(u", "_s));
+    return QCoreApplication::translate("km::ui", "%1.\nremove all?").arg(*found);
 }
 
 }  // namespace km::ui

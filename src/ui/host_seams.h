@@ -3,7 +3,7 @@
 #include "jobs/generate_job.h"
 #include "jobs/host_probes.h"
 #include "jobs/preview_job.h"
-#include "names/service_check.h"
+#include "services/service_check.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,6 +1,7 @@
 #include "base/utf8_file.h"
 
 #include "base/error.h"
+#include "base/pending_file.h"
 #include "support/qt_printers.h"
 #include "support/small_disk.h"
 #include "support/test_environment.h"
@@ -28,6 +29,40 @@ std::string failure_of(const std::function<void()>& action)
         return error.what();
     }
     return "no failure";
+}
+
+TEST(Utf8, the_first_invalid_byte_is_found_where_it_stands)
+{
+    const struct {
+        QByteArray bytes;
+        std::optional<qsizetype> at;
+    } cases[] = {
+        {"plain text", std::nullopt},
+        {"Caf\xc3\xa9 \xf0\x9f\x8e\xb2", std::nullopt},
+        {"ab\xff", 2},
+        {"abc\xc3", 3},               // cut short at the end
+        {"x\xc0\xaf", 1},             // overlong
+        {"\xc3\xa9\xed\xa0\x80", 2},  // an encoded surrogate after a good character
+        {"\xf4\x90\x80\x80", 0},      // beyond U+10FFFF
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(first_invalid_utf8(c.bytes), c.at) << c.bytes.toStdString();
+    }
+}
+
+TEST(PendingFile, a_private_file_is_the_owners_alone_whatever_it_replaces)
+{
+    const QTemporaryDir dir;
+    const QString path = dir.filePath(u"config.json"_s);
+    write_utf8_file(path, u"old"_s);
+    ::chmod(QFile::encodeName(path).constData(), 0644);
+    PendingFile(
+        path, [](QIODevice& file) { file.write("new"); }, AtLink::refuse, FileAccess::owner_only)
+        .commit();
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    EXPECT_EQ(read_utf8_file(path), u"new"_s);
 }
 
 TEST(Utf8, invalid_bytes_are_an_error_never_replaced)

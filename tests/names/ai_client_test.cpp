@@ -1,4 +1,5 @@
-#include "names/ai_client.h"
+#include "services/ai_client.h"
+#include "names/ai_names.h"
 
 #include "base/job_stop.h"
 #include "local_https_server.h"

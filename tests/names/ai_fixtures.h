@@ -1,7 +1,7 @@
 #pragma once
 
 #include "local_https_server.h"
-#include "names/ai_client.h"
+#include "services/ai_client.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,9 +1,10 @@
 #include "ai_fixtures.h"
 #include "base/error.h"
 #include "local_https_server.h"
-#include "names/ai_client.h"
-#include "names/api_key_store.h"
-#include "names/model_lists.h"
+#include "names/ai_names.h"
+#include "services/ai_client.h"
+#include "services/api_key_store.h"
+#include "services/model_lists.h"
 #include "support/qt_printers.h"
 #include "support/scoped_env.h"
 

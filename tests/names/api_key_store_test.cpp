@@ -1,4 +1,4 @@
-#include "names/api_key_store.h"
+#include "services/api_key_store.h"
 
 #include "base/error.h"
 

@@ -1,7 +1,8 @@
 #include "ai_fixtures.h"
 #include "local_https_server.h"
-#include "names/ai_client.h"
-#include "names/https_post.h"
+#include "names/ai_names.h"
+#include "services/ai_client.h"
+#include "services/https_post.h"
 #include "support/qt_printers.h"
 #include "support/scoped_env.h"
 

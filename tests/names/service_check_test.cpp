@@ -1,7 +1,7 @@
-#include "names/service_check.h"
+#include "services/service_check.h"
 #include "ai_fixtures.h"
 #include "local_https_server.h"
-#include "names/api_key_store.h"
+#include "services/api_key_store.h"
 #include "support/qt_printers.h"
 #include "support/scoped_env.h"
 

@@ -1,8 +1,8 @@
 #include "ui/ai_services_dialog.h"
 
 #include "app_fixture.h"
-#include "names/api_key_store.h"
 #include "pointer.h"
+#include "services/api_key_store.h"
 #include "support/qt_printers.h"
 #include "support/test_environment.h"
 #include "ui/rounded_button.h"

@@ -4,8 +4,8 @@
 #include "jobs/generate_job.h"
 #include "jobs/home_links.h"
 #include "jobs/link_record.h"
-#include "names/api_key_store.h"
 #include "pointer.h"
+#include "services/api_key_store.h"
 #include "support/qt_printers.h"
 #include "support/test_environment.h"
 #include "ui/log_view.h"
@@ -213,7 +213,7 @@ TEST_F(Commands, generate_hands_the_job_prefix_nudges_boosters_and_editor_names)
     EXPECT_EQ(generate_args->end_nudge_secs, 120);
     EXPECT_EQ(generate_args->editor_names, (QStringList{u"Fake - One"_s, u"Fake - Two"_s}));
     EXPECT_EQ(generate_args->n_tracks, 35);
-    EXPECT_EQ(generate_args->method, u"claude"_s);
+    EXPECT_EQ(generate_args->method, u"auto"_s);  // no API key is set in the sandbox
     EXPECT_TRUE(generate_args->post_cross);
     EXPECT_FALSE(generate_args->post_scramble);
 }

@@ -1,5 +1,5 @@
 #include "app_fixture.h"
-#include "names/api_key_store.h"
+#include "services/api_key_store.h"
 #include "support/qt_printers.h"
 #include "support/test_environment.h"
 

@@ -1,6 +1,7 @@
 #include "app_fixture.h"
 #include "pointer.h"
 #include "support/qt_printers.h"
+#include "support/scoped_env.h"
 #include "support/test_environment.h"
 #include "ui/log_view.h"
 #include "ui/theme.h"
@@ -204,7 +205,15 @@ TEST_F(AppTest, layout_starts_empty_with_the_editor_and_custom_row_hidden)
                      u"Local or OpenAI-compatible model"_s, u"auto-generate  (swap rules)"_s,
                      u"remix names from this tracklist"_s, u"🎲  scramble words within each track"_s,
                      u"mockup-fake-names.txt"_s, u"custom .txt file…"_s}));
-    EXPECT_EQ(chosen_method(), u"Claude API  (recommended)"_s);
+    // No API key is set in the sandbox: the method that needs none.
+    EXPECT_EQ(chosen_method(), u"auto-generate  (swap rules)"_s);
+}
+
+TEST(AppDefaultMethod, the_window_opens_on_the_first_service_with_a_key)
+{
+    const test::ScopedEnv gemini("GEMINI_API_KEY", QByteArray("g-key"));
+    AppFixture window;
+    EXPECT_EQ(window.chosen_method(), u"Gemini API"_s);
 }
 
 TEST_F(AppTest, choosing_custom_list_shows_its_row_and_others_hide_it)

@@ -1,4 +1,4 @@
-#include "names/service_answers.h"
+#include "services/service_answers.h"
 
 #include "base/error.h"
 #include "base/text_rules.h"

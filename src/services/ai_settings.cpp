@@ -1,6 +1,6 @@
-#include "names/ai_settings.h"
+#include "services/ai_settings.h"
 
-#include "names/api_key_store.h"
+#include "services/api_key_store.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "names/ai_client.h"
-#include "names/ai_settings.h"
+#include "services/ai_client.h"
+#include "services/ai_settings.h"
 
 #include <QString>
 

@@ -1,10 +1,10 @@
-#include "names/service_check.h"
+#include "services/service_check.h"
 
 #include "base/error.h"
-#include "names/api_key_store.h"
-#include "names/https_post.h"
-#include "names/model_lists.h"
-#include "names/service_answers.h"
+#include "services/api_key_store.h"
+#include "services/https_post.h"
+#include "services/model_lists.h"
+#include "services/service_answers.h"
 
 #include <QCoreApplication>
 

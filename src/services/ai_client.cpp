@@ -1,13 +1,11 @@
-#include "names/ai_client.h"
+#include "services/ai_client.h"
 
 #include "base/error.h"
 #include "base/text_rules.h"
-#include "names/ai_answer.h"
-#include "names/ai_prompt.h"
-#include "names/api_key_store.h"
-#include "names/https_post.h"
-#include "names/model_lists.h"
-#include "names/service_answers.h"
+#include "services/api_key_store.h"
+#include "services/https_post.h"
+#include "services/model_lists.h"
+#include "services/service_answers.h"
 
 #include <QCoreApplication>
 #include <QUrl>
@@ -296,10 +294,10 @@ AiService openai_service()
     return AiService{openai_base_url(), {}, OPENAI_TIMEOUT_MS};
 }
 
-QStringList call_claude(const QStringList& real_names, const AiService& service)
+QString ask_claude(const QString& prompt_text, const AiService& service)
 {
     const QString key = key_for(info(AiServiceId::claude));
-    const std::string prompt = build_prompt(real_names).toStdString();
+    const std::string prompt = prompt_text.toStdString();
     const QByteArray answer =
         ask_served_model(AiServiceId::claude, service, key, [&](const QString& model) {
             // No temperature, top_p or top_k: newer models refuse them.
@@ -313,13 +311,13 @@ QStringList call_claude(const QStringList& real_names, const AiService& service)
                               service.extra_ca, service.timeout_ms, service.stop,
                               service.answer_timeout_ms);
         });
-    return parse_ai_response(claude_answer_text(answer));
+    return claude_answer_text(answer);
 }
 
-QStringList call_gemini(const QStringList& real_names, const AiService& service)
+QString ask_gemini(const QString& prompt_text, const AiService& service)
 {
     const QString key = key_for(info(AiServiceId::gemini));
-    const std::string prompt = build_prompt(real_names).toStdString();
+    const std::string prompt = prompt_text.toStdString();
     const QByteArray answer =
         ask_served_model(AiServiceId::gemini, service, key, [&](const QString& model) {
             const auto send = [&](const ordered_json& thinking) {
@@ -350,14 +348,14 @@ QStringList call_gemini(const QStringList& real_names, const AiService& service)
                 return send(nullptr);
             }
         });
-    return parse_ai_response(gemini_answer_text(answer));
+    return gemini_answer_text(answer);
 }
 
-QStringList call_openai_compatible(const QStringList& real_names, const AiService& service)
+QString ask_openai_compatible(const QString& prompt_text, const AiService& service)
 {
     check_service_address(service);
     const QString key = key_for(info(AiServiceId::openai));
-    const std::string prompt = build_prompt(real_names).toStdString();
+    const std::string prompt = prompt_text.toStdString();
     const QByteArray answer =
         ask_served_model(AiServiceId::openai, service, key, [&](const QString& model) {
             const auto send = [&](const ordered_json& body) {
@@ -384,7 +382,7 @@ QStringList call_openai_compatible(const QStringList& real_names, const AiServic
                              {"max_completion_tokens", ANSWER_TOKENS + THINKING_TOKENS}});
             }
         });
-    return parse_ai_response(openai_answer_text(answer));
+    return openai_answer_text(answer);
 }
 
 QStringList list_models(AiServiceId id, const AiService& service)

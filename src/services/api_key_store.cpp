@@ -1,24 +1,23 @@
-#include "names/api_key_store.h"
+#include "services/api_key_store.h"
 
 #include "base/error.h"
-#include "names/ai_settings.h"
+#include "base/pending_file.h"
+#include "base/utf8_file.h"
+#include "services/ai_settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QTemporaryFile>
 
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <variant>
 
 #include <sys/stat.h>
-#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 using nlohmann::ordered_json;
@@ -68,48 +67,6 @@ QString place_of(const QByteArray& bytes, qsizetype offset)
         }
     }
     return QCoreApplication::translate("km::names", "line %1, column %2").arg(line).arg(column);
-}
-
-// Where the first byte that is not strict UTF-8 stands (an overlong form, a surrogate, a
-// code point beyond U+10FFFF, a sequence cut short), if any.
-std::optional<qsizetype> first_invalid_utf8(const QByteArray& bytes)
-{
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
-    const qsizetype size = bytes.size();
-    qsizetype i = 0;
-    while (i < size) {
-        const unsigned char lead = data[i];
-        int length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            low = lead == 0xE0 ? 0xA0 : 0x80;
-            high = lead == 0xED ? 0x9F : 0xBF;
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            low = lead == 0xF0 ? 0x90 : 0x80;
-            high = lead == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return i;
-        }
-        for (int k = 1; k < length; ++k) {
-            if (i + k >= size) {
-                return i;
-            }
-            const unsigned char next = data[i + k];
-            if (next < (k == 1 ? low : 0x80) || next > (k == 1 ? high : 0xBF)) {
-                return i;
-            }
-        }
-        i += length;
-    }
-    return std::nullopt;
 }
 
 // Where the first bracket that opens level MAX_DEPTH + 1 stands, counted outside strings.
@@ -305,32 +262,6 @@ void ensure_settings_dir()
     }
 }
 
-// The temporary file is made 0600 from its first moment and beside the target, so the
-// rename that puts it in place is one step on the same file system: a reader meets the old
-// file or the new one, never a part, and a crash or a full disk leaves the old one.
-void replace_file_privately(const QString& path, const QByteArray& bytes)
-{
-    QTemporaryFile temp(path + u".XXXXXX"_s);
-    if (!temp.open()) {
-        throw Error(QCoreApplication::translate("km::names",
-                                                "the settings file %1 could not be written (%2).")
-                        .arg(shown_name(), temp.errorString()));
-    }
-    if (::fchmod(temp.handle(), 0600) != 0 || temp.write(bytes) != bytes.size() || !temp.flush() ||
-        ::fsync(temp.handle()) != 0) {
-        throw Error(QCoreApplication::translate("km::names",
-                                                "the settings file %1 could not be written (%2).")
-                        .arg(shown_name(), system_error_text(errno)));
-    }
-    if (std::rename(QFile::encodeName(temp.fileName()).constData(),
-                    QFile::encodeName(path).constData()) != 0) {
-        throw Error(QCoreApplication::translate("km::names",
-                                                "the settings file %1 could not be replaced (%2).")
-                        .arg(shown_name(), system_error_text(errno)));
-    }
-    temp.setAutoRemove(false);
-}
-
 }  // namespace
 
 const QString& settings_dir()
@@ -402,7 +333,12 @@ void save_setting(const QString& member, const QString& value)
     settings[member.toStdString()] = value.toStdString();
     std::string line;
     append_single_line(settings, line);
-    replace_file_privately(path, QByteArray::fromStdString(line));
+    // Written beside the file and put in its place in one step: a reader meets the old file
+    // or the new one, never a part, and a crash or a full disk leaves the old one.
+    PendingFile(
+        path, [&line](QIODevice& file) { file.write(line.data(), qint64(line.size())); },
+        AtLink::refuse, FileAccess::owner_only)
+        .commit();
 }
 
 void save_api_key(const QString& name, const QString& value)

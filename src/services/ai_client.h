@@ -2,7 +2,7 @@
 
 #include "base/error.h"
 #include "base/log.h"
-#include "names/ai_settings.h"
+#include "services/ai_settings.h"
 
 #include <QList>
 #include <QSslCertificate>
@@ -57,26 +57,25 @@ AiService gemini_service();
 /// take minutes, so each wait for data may last 120 seconds.
 AiService openai_service();
 
-/// Asks Claude for one fake name per real name and gives the names of its answer in its
-/// order, however many there are. Looks up ANTHROPIC_API_KEY first and fails with
-/// "ANTHROPIC_API_KEY not set" before anything else when it is empty. The model is
-/// model_choice(claude, service.model); when that is the built-in default and Claude answers
-/// that it has no such model, the newest Sonnet model that Claude lists is asked instead,
-/// once, kept in `service.picks` and said through `service.log`. A model that was set is
-/// never replaced: "Claude has no model “X” (set in …): choose another". Blocks on a local
-/// event loop: worker threads only. Throws km::Error on any failure (key, network, status,
-/// answer cut at the output limit, answer); its text never holds the address or key.
-QStringList call_claude(const QStringList& real_names, const AiService& service = claude_service());
+/// Sends `prompt` to Claude and gives the text of its answer. Looks up ANTHROPIC_API_KEY
+/// first and fails with "ANTHROPIC_API_KEY not set" before anything else when it is empty.
+/// The model is model_choice(claude, service.model); when that is the built-in default and
+/// Claude answers that it has no such model, the newest Sonnet model that Claude lists is
+/// asked instead, once, kept in `service.picks` and said through `service.log`. A model that
+/// was set is never replaced: "Claude has no model “X” (set in …): choose another". Blocks on
+/// a local event loop: worker threads only. Throws km::Error on any failure (key, network,
+/// status, answer cut at the output limit, no text); its text never holds the address or key.
+QString ask_claude(const QString& prompt, const AiService& service = claude_service());
 
-/// As call_claude, asking Gemini with GEMINI_API_KEY (sent in a header, never in the
-/// address) and the newest Flash model in place of a retired default.
-QStringList call_gemini(const QStringList& real_names, const AiService& service = gemini_service());
+/// As ask_claude, asking Gemini with GEMINI_API_KEY (sent in a header, never in the address)
+/// and the newest Flash model in place of a retired default.
+QString ask_gemini(const QString& prompt, const AiService& service = gemini_service());
 
-/// As call_claude, asking an OpenAI-compatible chat endpoint at `service.base_url` (the whole
+/// As ask_claude, asking an OpenAI-compatible chat endpoint at `service.base_url` (the whole
 /// base, "/v1" included). OPENAI_API_KEY is optional, sent only when set. With no model set,
 /// the first model the server lists is asked. Plain http only to this computer; any other
 /// address needs https, and is refused before any connection otherwise.
-QStringList call_openai_compatible(const QStringList& real_names, const AiService& service);
+QString ask_openai_compatible(const QString& prompt, const AiService& service);
 
 /// The ids of the models the service lists (one GET, with the service's key), newest first
 /// where the service says. Throws as the calls do ("… not set" without a required key).

@@ -1,4 +1,4 @@
-#include "names/model_lists.h"
+#include "services/model_lists.h"
 
 #include "base/error.h"
 #include "base/text_rules.h"

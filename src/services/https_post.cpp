@@ -1,4 +1,4 @@
-#include "names/https_post.h"
+#include "services/https_post.h"
 
 #include "base/error.h"
 #include "base/job_stop.h"

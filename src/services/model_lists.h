@@ -1,6 +1,6 @@
 #pragma once
 
-#include "names/ai_settings.h"
+#include "services/ai_settings.h"
 
 #include <QByteArray>
 #include <QString>
