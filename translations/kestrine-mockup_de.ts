@@ -677,6 +677,12 @@ Exit-Status:
         <source>stopped: %1; kestrine-mockup cleanup %2 --yes removes them.</source>
         <translation>gestoppt: %1; kestrine-mockup cleanup %2 --yes entfernt das Übrige.</translation>
     </message>
+    <message>
+        <source>
+%1  (%2 of %3)</source>
+        <translation>
+%1  (%2 von %3)</translation>
+    </message>
 </context>
 <context>
     <name>km::jobs</name>

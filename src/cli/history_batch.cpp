@@ -51,7 +51,8 @@ BatchEnding run_each(const QStringList& paths, const QString& command,
             break;
         }
         terminal.log(
-            {u"\n%1  (%2 of %3)"_s.arg(QFileInfo(path).fileName()).arg(i + 1).arg(paths.size()),
+            {QCoreApplication::translate("km::cli", "\n%1  (%2 of %3)")
+                 .arg(QFileInfo(path).fileName(), count_text(i + 1), count_text(paths.size())),
              LogTag::section},
             Stream::out);
         const int status = run_one(path);
