@@ -46,6 +46,21 @@ QString absolute(const QString& path)
     return path.isEmpty() ? path : QFileInfo(path).absoluteFilePath();
 }
 
+// A warning said where the terminal's lines go, and the exit status it sets.
+auto warning_to(const Terminal& terminal, int& status)
+{
+    return [&terminal, &status](const QString& text) {
+        const LogLine line{u"⚠  "_s + text, LogTag::warn};
+        if (!terminal.quiet()) {
+            terminal.out(line);
+            terminal.also_err(line);
+        } else {
+            terminal.err(line);
+        }
+        status = failure;
+    };
+}
+
 // Nothing starts without a playlist.
 bool has_history(const QString& nml_path, const Terminal& terminal)
 {
@@ -460,16 +475,7 @@ Ending cleanup_one(const CleanupCommand& command, const QString& target, const T
                    CleanupTotals* totals)
 {
     int status = success;
-    const auto warn = [&terminal, &status](const QString& text) {
-        const LogLine line{u"⚠  "_s + text, LogTag::warn};
-        if (!terminal.quiet()) {
-            terminal.out(line);
-            terminal.also_err(line);
-        } else {
-            terminal.err(line);
-        }
-        status = failure;
-    };
+    const auto warn = warning_to(terminal, status);
     const auto say = [&terminal](const LogLine& line) { terminal.log(line, Stream::out); };
     const std::optional<jobs::CleanupScope> scope = cleanup_scope(command, target, terminal);
     if (!scope) {
@@ -563,17 +569,7 @@ Ending run_cleanup(const CleanupCommand& command, const Terminal& terminal)
         int status = success;
         const bool read = run_lost_cleanup(
             command.yes, [&terminal](const LogLine& line) { terminal.log(line, Stream::out); },
-            [&terminal, &status](const QString& text) {
-                const LogLine line{u"⚠  "_s + text, LogTag::warn};
-                if (!terminal.quiet()) {
-                    terminal.out(line);
-                    terminal.also_err(line);
-                } else {
-                    terminal.err(line);
-                }
-                status = failure;
-            },
-            terminal);
+            warning_to(terminal, status), terminal);
         return {read ? status : failure};
     }
     if (command.targets.size() < 2) {

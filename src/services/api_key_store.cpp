@@ -52,6 +52,16 @@ QString shown_name()
     return u"“"_s + shown_settings_file() + u"”"_s;
 }
 
+// A file larger than the tool reads, found by its size or by reading past it.
+Error too_large()
+{
+    return Error(QCoreApplication::translate(
+                     "km::names", "the settings file %1 is larger than the %2 MB this tool reads")
+                     .arg(shown_name())
+                     .arg(MAX_SETTINGS_BYTES / (1024 * 1024)) +
+                 kept());
+}
+
 // Line and column (both from 1, the column in characters) of the byte at `offset`.
 QString place_of(const QByteArray& bytes, qsizetype offset)
 {
@@ -169,12 +179,7 @@ std::optional<QByteArray> read_whole(const QString& path)
             kept());
     }
     if (info.size() > MAX_SETTINGS_BYTES) {
-        throw Error(
-            QCoreApplication::translate(
-                "km::names", "the settings file %1 is larger than the %2 MB this tool reads")
-                .arg(shown_name())
-                .arg(MAX_SETTINGS_BYTES / (1024 * 1024)) +
-            kept());
+        throw too_large();
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -185,12 +190,7 @@ std::optional<QByteArray> read_whole(const QString& path)
     }
     QByteArray bytes = file.read(MAX_SETTINGS_BYTES + 1);
     if (bytes.size() > MAX_SETTINGS_BYTES) {
-        throw Error(
-            QCoreApplication::translate(
-                "km::names", "the settings file %1 is larger than the %2 MB this tool reads")
-                .arg(shown_name())
-                .arg(MAX_SETTINGS_BYTES / (1024 * 1024)) +
-            kept());
+        throw too_large();
     }
     return bytes;
 }

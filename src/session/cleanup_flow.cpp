@@ -15,13 +15,6 @@ namespace km::session {
 
 namespace {
 
-void log_problems(const QStringList& problems, const LogFn& log)
-{
-    for (const QString& problem : problems) {
-        log(u"⚠  "_s + problem, LogTag::warn);
-    }
-}
-
 // The folder's mockups that another playlist made; none when there are none.
 std::optional<jobs::CleanupTargets> others_only(const jobs::CleanupTargets& found)
 {
@@ -114,6 +107,13 @@ QString not_deleted_text(const QString& path)
 {
     return QCoreApplication::translate("km::session", "could not delete %1")
         .arg(QFileInfo(path).fileName());
+}
+
+void log_problems(const QStringList& problems, const LogFn& log)
+{
+    for (const QString& problem : problems) {
+        log(u"⚠  "_s + problem, LogTag::warn);
+    }
 }
 
 QString links_left_text(const jobs::CleanupOutcome& outcome)

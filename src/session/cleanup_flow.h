@@ -49,6 +49,9 @@ QString deleted_text(const QString& path);
 /// "could not delete x.nml", for a file that stays.
 QString not_deleted_text(const QString& path);
 
+/// Says each problem a cleanup met in `log`, as a warning.
+void log_problems(const QStringList& problems, const LogFn& log);
+
 /// For a removal that a stop cut short: "3 links were left, listed in the record of a.nml".
 QString links_left_text(const jobs::CleanupOutcome& outcome);
 

@@ -24,13 +24,6 @@ namespace km::ui {
 
 namespace {
 
-void log_problems(const QStringList& problems, const LogFn& log)
-{
-    for (const QString& problem : problems) {
-        log(u"⚠  "_s + problem, LogTag::warn);
-    }
-}
-
 // Each deletion, and each file that could not be deleted and each link that could not be
 // removed, so that nothing is reported as gone that is not.
 void log_outcome(const jobs::CleanupOutcome& outcome, const LogFn& log)
@@ -41,7 +34,7 @@ void log_outcome(const jobs::CleanupOutcome& outcome, const LogFn& log)
     for (const QString& path : outcome.failed) {
         log(u"⚠  "_s + session::not_deleted_text(path), LogTag::warn);
     }
-    log_problems(outcome.problems, log);
+    session::log_problems(outcome.problems, log);
 }
 
 }  // namespace
@@ -179,7 +172,7 @@ void App::take_cleanup_answers()
         }
         for (const std::optional<jobs::CleanupTargets>* targets : {&found->own, &found->others}) {
             if (*targets) {
-                log_problems((*targets)->problems, log);
+                session::log_problems((*targets)->problems, log);
             }
         }
         if (found->empty()) {
